@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/log.hpp"
+#include "platform/input/input.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/tween.hpp"
 
@@ -47,6 +48,7 @@ void Engine::RunFrame(double realSeconds) {
   time_ += deltaTime_;
 
   for (EngineSystem* s : systems_) s->PollInput();
+  Input::BeginFrame();
 
   CallStarts();
   RunFixedSteps(deltaTime_);
@@ -69,6 +71,7 @@ void Engine::RunFrame(double realSeconds) {
   for (EngineSystem* s : systems_) s->Render();
 
   EndOfFrame();
+  Input::EndFrame();
   ++frameCount_;
 }
 
