@@ -26,7 +26,7 @@ class State : public IDisposable {
 template <typename Base>
 class Factories {
  public:
-  using Create = std::unique_ptr<Base> (*)();
+  using Maker = std::unique_ptr<Base> (*)();
 
   template <typename D>
   static void Register() {
@@ -54,8 +54,8 @@ class Factories {
   static std::unique_ptr<Base> Make() {
     return std::make_unique<D>();
   }
-  static std::unordered_map<TypeKey, Create>& Map() {
-    static std::unordered_map<TypeKey, Create> makers;
+  static std::unordered_map<TypeKey, Maker>& Map() {
+    static std::unordered_map<TypeKey, Maker> makers;
     return makers;
   }
 };

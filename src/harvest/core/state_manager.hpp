@@ -22,10 +22,11 @@ namespace Game::Core {
 
 template <typename T>
 class StateManager : public IDisposable {
-  static_assert(std::is_base_of_v<State, T>, "states derive from Game::Core::State");
-
  public:
-  StateManager() { _statesMap.reserve(kCacheCapacity); }
+  StateManager() {
+    static_assert(std::is_base_of_v<State, T>, "states derive from Game::Core::State");
+    _statesMap.reserve(kCacheCapacity);
+  }
   StateManager(const StateManager&) = delete;
   StateManager& operator=(const StateManager&) = delete;
   ~StateManager() override = default;
