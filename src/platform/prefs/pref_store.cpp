@@ -94,7 +94,7 @@ struct PrefStore::Impl {
   sqlite3_stmt* erase = nullptr;
   sqlite3_stmt* clear = nullptr;
   bool inTransaction = false;
-  // Commits since the last sync: frame commits are not fsynced, Save makes them durable.
+  // Commits since the last sync of the WAL.
   bool unsynced = false;
   // A file store whose file failed; the cache is the whole truth until it is written back.
   bool detached = false;
@@ -363,6 +363,20 @@ struct PrefStore::Impl {
     return rc;
   }
 
+  // Frame commits run with synchronous=NORMAL: they survive a crash of the game but not of
+  // the machine. Save syncs the WAL itself, which is what a FULL commit would have done (the
+  // safety level cannot change inside the open transaction).
+  int SyncWal() {
+    sqlite3_file* wal = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) == SQLITE_OK && wal &&
+        wal->pMethods) {
+      int rc = wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
+      if (rc == SQLITE_OK) unsynced = false;
+      return rc;
+    }
+    return Checkpoint();
+  }
+
   void Commit(bool durable) {
     if (detached) {
       if (durable || Clock::now() >= nextRetry) Reattach();
@@ -379,7 +393,7 @@ struct PrefStore::Impl {
       unsynced = true;
     }
     if (durable && unsynced) {
-      int rc = Checkpoint();
+      int rc = SyncWal();
       if (rc != SQLITE_OK) Detach("syncing", rc);
     }
   }
