@@ -1,0 +1,100 @@
+// The sprite table. Each sprite keeps its own texture; the renderer batches by texture.
+#include "platform/render/sprite.hpp"
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/core/log.hpp"
+
+namespace engine {
+
+TexturePtr MakeTexture(Image image) {
+  auto t = std::make_shared<Texture>(image.width, image.height, false);
+  t->pixels = std::move(image);
+  return t;
+}
+
+TexturePtr MakeRenderTexture(int width, int height) {
+  return std::make_shared<Texture>(width, height, true);
+}
+
+namespace Sprites {
+namespace {
+
+struct Table {
+  std::map<std::string, std::unique_ptr<Sprite>, std::less<>> byName;
+  std::set<std::string, std::less<>> warned;
+  std::unique_ptr<Sprite> white;
+  std::unique_ptr<Sprite> fallback;
+};
+
+Table& T() {
+  static Table t;
+  return t;
+}
+
+std::unique_ptr<Sprite> Make(std::string name, Image image, Vec4 border) {
+  auto s = std::make_unique<Sprite>();
+  s->name = std::move(name);
+  s->w = image.width;
+  s->h = image.height;
+  s->border = border;
+  s->texture = MakeTexture(std::move(image));
+  return s;
+}
+
+}  // namespace
+
+const Sprite* Register(std::string name, Image image, Vec4 border) {
+  auto s = Make(name, std::move(image), border);
+  auto* raw = s.get();
+  T().byName[std::move(name)] = std::move(s);
+  return raw;
+}
+
+const Sprite* Find(std::string_view name) {
+  auto& t = T();
+  auto it = t.byName.find(name);
+  return it == t.byName.end() ? nullptr : it->second.get();
+}
+
+const Sprite* Get(std::string_view name) {
+  if (const Sprite* s = Find(name)) return s;
+  auto& t = T();
+  if (t.warned.insert(std::string(name)).second)
+    Log::Warningf("Unknown sprite '{}': drawing the fallback", name);
+  if (!t.fallback) {
+    Image img(16, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const bool on = ((x / 4) + (y / 4)) % 2 == 0;
+        uint8_t* p = img.at(x, y);
+        p[0] = on ? 255 : 40;
+        p[1] = 0;
+        p[2] = on ? 255 : 40;
+        p[3] = 255;
+      }
+    t.fallback = Make("fallback", std::move(img), Vec4(0));
+  }
+  return t.fallback.get();
+}
+
+const Sprite* White() {
+  auto& t = T();
+  if (!t.white) {
+    Image img(4, 4);
+    for (auto& b : img.rgba) b = 255;
+    t.white = Make("white", std::move(img), Vec4(0));
+  }
+  return t.white.get();
+}
+
+void Clear() {
+  auto& t = T();
+  t.byName.clear();
+  t.warned.clear();
+}
+
+}  // namespace Sprites
+}  // namespace engine

@@ -1,0 +1,36 @@
+// Sprites: named pictures in atlases, looked up by name. The game paints its own and
+// registers them at start-up; an unknown name gives a visible fallback and a log line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/math.hpp"
+#include "platform/render/texture.hpp"
+
+namespace engine {
+
+struct Sprite {
+  std::string name;
+  TexturePtr texture;
+  // Pixel rectangle inside the texture (x, y from the top-left; w, h).
+  int x = 0, y = 0, w = 0, h = 0;
+  // Nine-slice borders in pixels (left, bottom, right, top); zero = stretch the whole.
+  Vec4 border{0, 0, 0, 0};
+  float pixelsPerUnit = 100.0f;
+  Vec2 size() const { return {static_cast<float>(w), static_cast<float>(h)}; }
+};
+
+namespace Sprites {
+// Adds or replaces a sprite made from its own image.
+const Sprite* Register(std::string name, Image image, Vec4 border = Vec4(0));
+// nullptr when unknown.
+const Sprite* Find(std::string_view name);
+// Never null: an unknown name logs once and returns a magenta-checked fallback.
+const Sprite* Get(std::string_view name);
+// The built-in plain white sprite used by images with no sprite.
+const Sprite* White();
+void Clear();
+}  // namespace Sprites
+
+}  // namespace engine
