@@ -21,7 +21,9 @@
 #include "platform/core/log.hpp"
 #include "platform/prefs/data_dir.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/prefs/prefs_frame_commit.hpp"
 #include "platform/prefs/temp_dir.hpp"
+#include "support/harness.hpp"
 
 namespace engine {
 namespace {
@@ -179,6 +181,8 @@ struct DamageCase {
   // Leaves something bad at `path`.
   std::function<void(const std::string& path)> damage;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefStoreDamage : public testing::TestWithParam<DamageCase> {};
 
@@ -368,6 +372,41 @@ TEST(Prefs, FacadeUsesTheCurrentStoreElseAMemoryStore) {
   Prefs::Use(nullptr);
   EXPECT_EQ(Prefs::GetInt("Coins"), 10);
   Prefs::DeleteAll();
+}
+
+// What another connection sees is what is committed on disk.
+std::string CommittedValue(const std::string& path, const char* key) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+  sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+  std::string value = "absent";
+  if (sqlite3_step(stmt) == SQLITE_ROW) {
+    value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return value;
+}
+
+TEST(Prefs, FrameLoopCommitsTheCurrentStore) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite3");
+  auto store = PrefStore::OpenFile(path);
+  PrefsFrameCommit commit;
+  testing_support::Harness harness;
+  harness.engine().AddSystem(&commit);
+  Prefs::Use(store.get());
+
+  harness.Frame();
+  Prefs::SetInt("Level", 4);
+  EXPECT_EQ(Prefs::GetInt("Level"), 4);
+  EXPECT_EQ(CommittedValue(path, "Level"), "absent");
+  harness.Frame();
+  EXPECT_EQ(CommittedValue(path, "Level"), "4");
+
+  Prefs::Use(nullptr);
 }
 
 TEST(DataDir, FollowsXdgDataHomeElseHome) {

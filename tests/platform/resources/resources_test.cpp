@@ -126,6 +126,8 @@ struct FieldCase {
   const char* message;
 };
 
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
 class AssetFieldErrors : public testing::TestWithParam<FieldCase> {};
 
 TEST_P(AssetFieldErrors, MessageNamesFileAndField) {
