@@ -311,6 +311,8 @@ TEST(PrefStore, WriteFailureMidRunKeepsValuesAndRecovers) {
   const std::string big(1024, 'z');
   const int code = RunInChild([&] {
     signal(SIGXFSZ, SIG_IGN);
+    // The failure is expected; Recent() still records it.
+    Log::SetMinimumLevel(LogLevel::Exception);
     auto store = PrefStore::OpenFile(path);
     store->SetInt("before", 1);
     store->Save();
