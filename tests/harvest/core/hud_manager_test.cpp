@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 namespace HudTests {
 
 std::vector<std::string> journal;
+std::map<std::string, int> made;  // mediators made per name, for numbering them
 
 class PanelView : public Game::UI::Hud::BaseHud {
  public:
@@ -38,7 +40,7 @@ class UnplacedView : public Game::UI::Hud::BaseHud {
 template <typename View>
 class Recorded : public Game::Core::UI::Mediator<View> {
  public:
-  explicit Recorded(std::string name) : name_(std::move(name)) {
+  explicit Recorded(const std::string& name) : name_(name + std::to_string(++made[name])) {
     journal.push_back(name_ + ".made");
   }
   Game::Managers::HudManager* manager() const { return _hudManager; }
@@ -109,6 +111,7 @@ using Journal = std::vector<std::string>;
 struct HudFixture : testing::Test {
   HudFixture() {
     journal.clear();
+    made.clear();
     harness.Build([this](engine::Scene& scene) {
       auto& entry = scene.Create("entry");
       gameView = &entry.AddComponent<Game::UI::GameView>();
@@ -143,7 +146,7 @@ TEST_F(HudFixture, ShowingASingleHudClosesTheOneBeforeFirst) {
   journal.clear();
   Shop& second = huds.ShowSingle<Shop>();
   EXPECT_EQ(journal,
-            (Journal{"menu.hide(dark)", "garage.hide(dark)", "shop.made", "shop.show(live)"}));
+            (Journal{"menu1.hide(dark)", "garage1.hide(dark)", "shop1.made", "shop1.show(live)"}));
   EXPECT_EQ(huds.OpenedHud(), &second);
   EXPECT_TRUE(huds.AdditionalHuds().empty());
   EXPECT_TRUE(Live(menu));  // shop shares the menu's view
@@ -157,12 +160,13 @@ TEST_F(HudFixture, ShowingASingleHudClosesTheOneBeforeFirst) {
 TEST_F(HudFixture, AdditionalHudsOfOneTypeCloseNewestFirst) {
   huds.ShowAdditional<Panel>();
   huds.ShowAdditional<Wide>();
+  huds.ShowAdditional<Panel>();
   huds.ShowAdditional<SidePanel>();
   EXPECT_TRUE(Live(panel));
   EXPECT_TRUE(Live(wide));
   journal.clear();
   huds.HideAdditional<Panel>();  // SidePanel is a Panel too
-  EXPECT_EQ(journal, (Journal{"panel.hide(dark)", "panel.hide(dark)"}));
+  EXPECT_EQ(journal, (Journal{"panel3.hide(dark)", "panel2.hide(dark)", "panel1.hide(dark)"}));
   ASSERT_EQ(huds.AdditionalHuds().size(), 1u);
   EXPECT_NE(dynamic_cast<Wide*>(huds.AdditionalHuds()[0].get()), nullptr);
   EXPECT_FALSE(Live(panel));
@@ -186,7 +190,7 @@ TEST_F(HudFixture, AHudClosedFromItsOwnHandlerGetsOneHideAndOutlivesIt) {
   Notice& notice = huds.ShowAdditional<Notice>();
   journal.clear();
   notice.OnCloseButton();
-  EXPECT_EQ(journal, (Journal{"notice.hide(dark)", "notice closed 1"}));
+  EXPECT_EQ(journal, (Journal{"notice1.hide(dark)", "notice closed 1"}));
   EXPECT_TRUE(huds.AdditionalHuds().empty());
   harness.Frame();
   huds.ShowAdditional<Panel>();  // the closed notice is freed now, a frame later
