@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "platform/core/log.hpp"
-#include "platform/input/input.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/input/input.hpp"
 
 namespace engine {
 namespace {
@@ -41,6 +41,7 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 
 void Engine::RunFrame(double realSeconds) {
   if (realSeconds < 0) realSeconds = 0;
+  ++frameCount_;
   clock_->Advance(realSeconds);
   unscaledDeltaTime_ = static_cast<float>(std::min<double>(realSeconds, kMaximumDeltaTime));
   deltaTime_ = unscaledDeltaTime_ * timeScale_;
@@ -72,7 +73,6 @@ void Engine::RunFrame(double realSeconds) {
 
   EndOfFrame();
   Input::EndFrame();
-  ++frameCount_;
 }
 
 void Engine::RunFixedSteps(float scaledDelta) {
@@ -302,7 +302,8 @@ void Engine::RefreshActive(GameObject& go, bool parentActive) {
     g->activeInHierarchy_ = now;
     changed.push_back(g);
     const auto& kids = g->transform_.children_;
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({&(*it)->gameObject(), now});
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      stack.push_back({&(*it)->gameObject(), now});
   }
   for (GameObject* g : changed) {
     if (g->building_ || g->destroying_) continue;
@@ -396,9 +397,9 @@ void Engine::FlushDestroys() {
       t.parent_ = nullptr;
     }
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](auto& o) { return o->destroying_; }),
-                 objects_.end());
+  objects_.erase(
+      std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroying_; }),
+      objects_.end());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -470,11 +471,20 @@ void Engine::ResumeSequences(bool endOfFrame) {
     } else if (e.kind != WaitKind::EndOfFrame && frameCount_ > e.frame) {
       switch (e.kind) {
         case WaitKind::None:
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::GameTime: ready = time_ >= e.until - 1e-9; break;
-        case WaitKind::RealTime: ready = realtimeSinceStartup() >= e.until - 1e-9; break;
-        case WaitKind::Until: ready = !e.predicate || e.predicate(); break;
-        case WaitKind::EndOfFrame: break;
+        case WaitKind::NextFrame:
+          ready = true;
+          break;
+        case WaitKind::GameTime:
+          ready = time_ >= e.until - 1e-9;
+          break;
+        case WaitKind::RealTime:
+          ready = realtimeSinceStartup() >= e.until - 1e-9;
+          break;
+        case WaitKind::Until:
+          ready = !e.predicate || e.predicate();
+          break;
+        case WaitKind::EndOfFrame:
+          break;
       }
     }
     if (ready) Resume(e);

@@ -98,7 +98,9 @@ class Engine {
 
   // --- time
   Clock& clock() { return *clock_; }
-  float time() const { return inFixed_ ? static_cast<float>(fixedTime_) : static_cast<float>(time_); }
+  float time() const {
+    return inFixed_ ? static_cast<float>(fixedTime_) : static_cast<float>(time_);
+  }
   float deltaTime() const { return inFixed_ ? kFixedDeltaTime : deltaTime_; }
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
