@@ -4,12 +4,11 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 
 #include "audio/synth.hpp"
+#include "platform/resources/resources.hpp"
 
 namespace GameSounds {
 namespace {
@@ -311,24 +310,6 @@ engine::AudioClipPtr FieldSong2() {
   return MakeClip("field_song_2", t, kMusicPeak, kMusicLevel);
 }
 
-// Where the sounds asset lives until the resources module serves it by name.
-nlohmann::json ReadSoundsAsset(const std::string& file) {
-  const std::string path = std::string(FURROW_ASSETS_DIR) + "/" + file;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(fmt::format("{}: cannot be read", file));
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw std::runtime_error(fmt::format("{}: {}", file, e.what()));
-  }
-}
-
-[[noreturn]] void Fail(std::string_view file, const std::string& field, std::string_view problem) {
-  throw std::runtime_error(fmt::format("{}: field '{}': {}", file, field, problem));
-}
-
 }  // namespace
 
 std::vector<engine::AudioClipPtr> SynthesizeClips() {
@@ -361,52 +342,35 @@ const engine::AudioMixerPtr& Mixer() {
   return mixer;
 }
 
-std::vector<Sound> ParseSounds(const nlohmann::json& asset, std::string_view file,
+std::vector<Sound> ParseSounds(const nlohmann::json& asset, const engine::AssetContext& ctx,
                                engine::AudioMixer& mixer) {
-  if (!asset.is_object()) Fail(file, "sounds", "expected an object holding 'sounds'");
-  const auto list = asset.find("sounds");
-  if (list == asset.end() || !list->is_array()) Fail(file, "sounds", "expected an array");
   auto music = mixer.FindGroup(kMusicGroup);
   auto effects = mixer.FindGroup(kEffectsGroup);
   if (!music || !effects)
     throw std::invalid_argument("the mixer needs groups Music and Sfx for the sound records");
 
+  const nlohmann::json& list = engine::ArrayField(asset, "sounds", ctx);
+  const engine::AssetContext listCtx = ctx.Member("sounds");
   std::vector<Sound> sounds;
-  for (size_t i = 0; i < list->size(); ++i) {
-    const nlohmann::json& rec = (*list)[i];
-    const std::string at = fmt::format("sounds[{}]", i);
-    if (!rec.is_object()) Fail(file, at, "expected an object");
-    auto text = [&](const char* key) {
-      const auto it = rec.find(key);
-      if (it == rec.end()) Fail(file, at + "." + key, "missing");
-      if (!it->is_string()) Fail(file, at + "." + key, "expected a string");
-      return it->get<std::string>();
-    };
-    auto number = [&](const char* key, float def) {
-      const auto it = rec.find(key);
-      if (it == rec.end()) return def;
-      if (!it->is_number()) Fail(file, at + "." + key, "expected a number");
-      return it->get<float>();
-    };
+  sounds.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    const nlohmann::json& rec = list[i];
+    const engine::AssetContext at = listCtx.Element(i);
     Sound s;
-    s.name = text("name");
-    const std::string clip = text("clip");
+    s.name = engine::Field<std::string>(rec, "name", at);
+    const auto clip = engine::Field<std::string>(rec, "clip", at);
     s.clip = FindClip(clip);
-    if (!s.clip) Fail(file, at + ".clip", fmt::format("no clip named '{}'", clip));
-    s.volume = number("volume", s.volume);
-    s.pitch = number("pitch", s.pitch);
-    if (const auto it = rec.find("loop"); it != rec.end()) {
-      if (!it->is_boolean()) Fail(file, at + ".loop", "expected true or false");
-      s.loop = it->get<bool>();
-    }
-    const std::string group = text("group");
+    if (!s.clip) at.Member("clip").Fail(fmt::format("no clip named '{}'", clip));
+    s.volume = engine::FieldOr<float>(rec, "volume", s.volume, at);
+    s.pitch = engine::FieldOr<float>(rec, "pitch", s.pitch, at);
+    s.loop = engine::FieldOr<bool>(rec, "loop", s.loop, at);
+    const auto group = engine::Field<std::string>(rec, "group", at);
     if (group == "music") {
       s.mixer = music;
     } else if (group == "effects") {
       s.mixer = effects;
     } else {
-      Fail(file, at + ".group",
-           fmt::format("expected \"music\" or \"effects\", got \"{}\"", group));
+      at.Member("group").Fail(fmt::format("expected \"music\" or \"effects\", got \"{}\"", group));
     }
     sounds.push_back(std::move(s));
   }
@@ -414,8 +378,8 @@ std::vector<Sound> ParseSounds(const nlohmann::json& asset, std::string_view fil
 }
 
 std::vector<Sound> LoadSounds() {
-  const std::string file = "sounds.json";
-  return ParseSounds(ReadSoundsAsset(file), file, *Mixer());
+  const std::string name = "sounds";
+  return ParseSounds(engine::Resources::LoadJson(name), engine::Resources::Context(name), *Mixer());
 }
 
 }  // namespace GameSounds
