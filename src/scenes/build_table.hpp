@@ -1,4 +1,12 @@
 // The build table: which builder makes which scene index.
 #pragma once
 
-namespace scenes {}  // namespace scenes
+#include <vector>
+
+#include "platform/core/engine.hpp"
+
+namespace scenes {
+
+std::vector<engine::SceneBuilder> BuildTable();
+
+}  // namespace scenes

@@ -30,7 +30,10 @@ class VirtualClock final : public Clock {
   double Seconds() const override { return seconds_; }
   int32_t TickCount() const override;
   DateTime Now() const override { return now_ + TimeSpan::FromSeconds(seconds_ - nowSetAt_); }
-  void SetNow(DateTime now) { now_ = now; nowSetAt_ = seconds_; }
+  void SetNow(DateTime now) {
+    now_ = now;
+    nowSetAt_ = seconds_;
+  }
   void SetTickCount(int32_t tick);
 
  private:

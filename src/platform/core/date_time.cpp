@@ -36,7 +36,8 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
       day > DaysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
       second < 0 || second > 59)
     return std::nullopt;
-  const int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+  const int64_t days =
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
   const int64_t secs = days * 86400 + hour * 3600 + minute * 60 + second;
   return DateTime(secs * TimeSpan::kTicksPerSecond);
 }
@@ -69,11 +70,27 @@ void DateTime::Civil(int& y, int& m, int& d) const {
   y = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (m <= 2));
 }
 
-int DateTime::Year() const { int y, m, d; Civil(y, m, d); return y; }
-int DateTime::Month() const { int y, m, d; Civil(y, m, d); return m; }
-int DateTime::Day() const { int y, m, d; Civil(y, m, d); return d; }
-int DateTime::Hour() const { return static_cast<int>((ticks_ % kTicksPerDay) / (TimeSpan::kTicksPerSecond * 3600)); }
-int DateTime::Minute() const { return static_cast<int>((ticks_ / (TimeSpan::kTicksPerSecond * 60)) % 60); }
+int DateTime::Year() const {
+  int y, m, d;
+  Civil(y, m, d);
+  return y;
+}
+int DateTime::Month() const {
+  int y, m, d;
+  Civil(y, m, d);
+  return m;
+}
+int DateTime::Day() const {
+  int y, m, d;
+  Civil(y, m, d);
+  return d;
+}
+int DateTime::Hour() const {
+  return static_cast<int>((ticks_ % kTicksPerDay) / (TimeSpan::kTicksPerSecond * 3600));
+}
+int DateTime::Minute() const {
+  return static_cast<int>((ticks_ / (TimeSpan::kTicksPerSecond * 60)) % 60);
+}
 int DateTime::Second() const { return static_cast<int>((ticks_ / TimeSpan::kTicksPerSecond) % 60); }
 
 std::string DateTime::ToString() const {

@@ -1,6 +1,7 @@
 // Local calendar time as 100-ns ticks since 0001-01-01, the form the saves use.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@ namespace engine {
 struct TimeSpan {
   int64_t ticks = 0;
   static constexpr int64_t kTicksPerSecond = 10'000'000;
-  static TimeSpan FromSeconds(double s) { return {static_cast<int64_t>(s * kTicksPerSecond)}; }
+  static TimeSpan FromSeconds(double s) { return {std::llround(s * kTicksPerSecond)}; }
   static TimeSpan FromMinutes(double m) { return FromSeconds(m * 60.0); }
   static TimeSpan FromHours(double h) { return FromSeconds(h * 3600.0); }
   static TimeSpan FromDays(double d) { return FromSeconds(d * 86400.0); }

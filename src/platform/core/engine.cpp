@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "platform/core/log.hpp"
-#include "platform/input/input.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/input/input.hpp"
 
 namespace engine {
 namespace {
@@ -41,6 +41,7 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 
 void Engine::RunFrame(double realSeconds) {
   if (realSeconds < 0) realSeconds = 0;
+  ++frameCount_;
   clock_->Advance(realSeconds);
   unscaledDeltaTime_ = static_cast<float>(std::min<double>(realSeconds, kMaximumDeltaTime));
   deltaTime_ = unscaledDeltaTime_ * timeScale_;
@@ -72,7 +73,6 @@ void Engine::RunFrame(double realSeconds) {
 
   EndOfFrame();
   Input::EndFrame();
-  ++frameCount_;
 }
 
 void Engine::RunFixedSteps(float scaledDelta) {
@@ -291,26 +291,33 @@ void Engine::OnComponentEnabledChanged(Component& c) {
 
 void Engine::RefreshActive(GameObject& go, bool parentActive) {
   // First settle the flags of the whole subtree, then call back, so a callback sees a
-  // consistent hierarchy.
-  std::vector<GameObject*> changed;
-  std::vector<std::pair<GameObject*, bool>> stack{{&go, parentActive}};
-  while (!stack.empty()) {
-    auto [g, pa] = stack.back();
-    stack.pop_back();
+  // consistent hierarchy. Callbacks may activate other objects, so each nesting level has its
+  // own reusable buffers: activation is a per-frame path (pools) and must not allocate.
+  if (scratchDepth_ == scratch_.size()) scratch_.emplace_back();
+  Scratch& buf = scratch_[scratchDepth_++];
+  buf.changed.clear();
+  buf.stack.clear();
+  buf.stack.push_back({&go, parentActive});
+  while (!buf.stack.empty()) {
+    auto [g, pa] = buf.stack.back();
+    buf.stack.pop_back();
     const bool now = pa && g->activeSelf_;
     if (now == g->activeInHierarchy_) continue;
     g->activeInHierarchy_ = now;
-    changed.push_back(g);
+    buf.changed.push_back(g);
     const auto& kids = g->transform_.children_;
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({&(*it)->gameObject(), now});
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      buf.stack.push_back({&(*it)->gameObject(), now});
   }
-  for (GameObject* g : changed) {
+  for (size_t i = 0; i < buf.changed.size(); ++i) {
+    GameObject* g = buf.changed[i];
     if (g->building_ || g->destroying_) continue;
     if (g->activeInHierarchy_)
       Wake(*g);
     else
       Sleep(*g);
   }
+  --scratchDepth_;
 }
 
 void Engine::OnActiveChanged(GameObject& go) {
@@ -396,9 +403,9 @@ void Engine::FlushDestroys() {
       t.parent_ = nullptr;
     }
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](auto& o) { return o->destroying_; }),
-                 objects_.end());
+  objects_.erase(
+      std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroying_; }),
+      objects_.end());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -470,11 +477,20 @@ void Engine::ResumeSequences(bool endOfFrame) {
     } else if (e.kind != WaitKind::EndOfFrame && frameCount_ > e.frame) {
       switch (e.kind) {
         case WaitKind::None:
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::GameTime: ready = time_ >= e.until - 1e-9; break;
-        case WaitKind::RealTime: ready = realtimeSinceStartup() >= e.until - 1e-9; break;
-        case WaitKind::Until: ready = !e.predicate || e.predicate(); break;
-        case WaitKind::EndOfFrame: break;
+        case WaitKind::NextFrame:
+          ready = true;
+          break;
+        case WaitKind::GameTime:
+          ready = time_ >= e.until - 1e-9;
+          break;
+        case WaitKind::RealTime:
+          ready = realtimeSinceStartup() >= e.until - 1e-9;
+          break;
+        case WaitKind::Until:
+          ready = !e.predicate || e.predicate();
+          break;
+        case WaitKind::EndOfFrame:
+          break;
       }
     }
     if (ready) Resume(e);

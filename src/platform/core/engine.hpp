@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <deque>
 #include <list>
 #include <memory>
 #include <string>
@@ -98,7 +99,9 @@ class Engine {
 
   // --- time
   Clock& clock() { return *clock_; }
-  float time() const { return inFixed_ ? static_cast<float>(fixedTime_) : static_cast<float>(time_); }
+  float time() const {
+    return inFixed_ ? static_cast<float>(fixedTime_) : static_cast<float>(time_);
+  }
   float deltaTime() const { return inFixed_ ? kFixedDeltaTime : deltaTime_; }
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
@@ -158,6 +161,12 @@ class Engine {
   std::vector<Component*> componentDestroyQueue_;
   std::vector<GameObject*> building_;
   std::vector<Transform*> rootChildren_;
+  struct Scratch {
+    std::vector<GameObject*> changed;
+    std::vector<std::pair<GameObject*, bool>> stack;
+  };
+  std::deque<Scratch> scratch_;  // one per nesting level of activation callbacks
+  size_t scratchDepth_ = 0;
   int buildDepth_ = 0;
 
   std::vector<EngineSystem*> systems_;

@@ -29,11 +29,17 @@ inline void Error(std::string_view line) { Write(LogLevel::Error, line); }
 inline void Exception(std::string_view line) { Write(LogLevel::Exception, line); }
 
 template <typename... A>
-void Infof(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+void Infof(fmt::format_string<A...> f, A&&... a) {
+  Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+}
 template <typename... A>
-void Warningf(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+void Warningf(fmt::format_string<A...> f, A&&... a) {
+  Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+}
 template <typename... A>
-void Errorf(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+void Errorf(fmt::format_string<A...> f, A&&... a) {
+  Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+}
 
 }  // namespace Log
 }  // namespace engine

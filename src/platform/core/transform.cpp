@@ -54,9 +54,7 @@ void Transform::SetForward(Vec3 f) {
   SetRotation(Rotation::LookRotation(f));
 }
 
-Vec3 Transform::TransformPoint(Vec3 p) const {
-  return Vec3(localToWorldMatrix() * Vec4(p, 1.0f));
-}
+Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
   return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f));

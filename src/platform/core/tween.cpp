@@ -14,17 +14,24 @@ float EaseValue(Ease ease, float t, float s) {
   constexpr float kHalfPi = Mathf::PI / 2;
   t = std::clamp(t, 0.0f, 1.0f);
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kHalfPi);
-    case Ease::OutSine: return std::sin(t * kHalfPi);
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return -t * (t - 2.0f);
-    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1.0f - std::cos(t * kHalfPi);
+    case Ease::OutSine:
+      return std::sin(t * kHalfPi);
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return -t * (t - 2.0f);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
     case Ease::OutBack: {
       const float u = t - 1.0f;
       return u * u * ((s + 1.0f) * u + s) + 1.0f;
     }
-    case Ease::InBack: return t * t * ((s + 1.0f) * t - s);
+    case Ease::InBack:
+      return t * t * ((s + 1.0f) * t - s);
   }
   return t;
 }
@@ -141,9 +148,8 @@ bool TweenManager::IsTweening(const void* target) const {
 }
 
 bool TweenManager::IsPlaying(uint64_t id) const {
-  return std::any_of(tweens_.begin(), tweens_.end(), [&](const auto& t) {
-    return t->id_ == id && !t->killed_ && !t->done_;
-  });
+  return std::any_of(tweens_.begin(), tweens_.end(),
+                     [&](const auto& t) { return t->id_ == id && !t->killed_ && !t->done_; });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,21 +200,36 @@ class TransformTween final : public Tween {
  private:
   Vec3 Read() const {
     switch (ch_) {
-      case Channel::Position: return t_->position();
-      case Channel::LocalPosition: return t_->localPosition();
-      case Channel::Scale: return t_->localScale();
-      case Channel::Euler: return t_->eulerAngles();
-      case Channel::LocalEuler: return t_->localEulerAngles();
+      case Channel::Position:
+        return t_->position();
+      case Channel::LocalPosition:
+        return t_->localPosition();
+      case Channel::Scale:
+        return t_->localScale();
+      case Channel::Euler:
+        return t_->eulerAngles();
+      case Channel::LocalEuler:
+        return t_->localEulerAngles();
     }
     return {};
   }
   void Write(Vec3 v) {
     switch (ch_) {
-      case Channel::Position: t_->SetPosition(v); break;
-      case Channel::LocalPosition: t_->SetLocalPosition(v); break;
-      case Channel::Scale: t_->SetLocalScale(v); break;
-      case Channel::Euler: t_->SetEulerAngles(v); break;
-      case Channel::LocalEuler: t_->SetLocalEulerAngles(v); break;
+      case Channel::Position:
+        t_->SetPosition(v);
+        break;
+      case Channel::LocalPosition:
+        t_->SetLocalPosition(v);
+        break;
+      case Channel::Scale:
+        t_->SetLocalScale(v);
+        break;
+      case Channel::Euler:
+        t_->SetEulerAngles(v);
+        break;
+      case Channel::LocalEuler:
+        t_->SetLocalEulerAngles(v);
+        break;
     }
   }
   Transform* t_;
@@ -224,8 +245,13 @@ class PunchTween final : public Tween {
  public:
   PunchTween(Transform& t, PunchKind k, Vec3 punch, float d, int vibrato, float elasticity,
              bool snapping)
-      : Tween(d), t_(&t), kind_(k), punch_(punch), vibrato_(std::max(1, vibrato)),
-        elasticity_(std::clamp(elasticity, 0.0f, 1.0f)), snapping_(snapping) {
+      : Tween(d),
+        t_(&t),
+        kind_(k),
+        punch_(punch),
+        vibrato_(std::max(1, vibrato)),
+        elasticity_(std::clamp(elasticity, 0.0f, 1.0f)),
+        snapping_(snapping) {
     SetEase(Ease::Linear);
   }
 
@@ -248,8 +274,12 @@ class PunchTween final : public Tween {
         t_->SetLocalPosition(p);
         break;
       }
-      case PunchKind::Rotation: t_->SetLocalRotation(startRot_ * Rotation::Euler(offset)); break;
-      case PunchKind::Scale: t_->SetLocalScale(startScale_ + offset); break;
+      case PunchKind::Rotation:
+        t_->SetLocalRotation(startRot_ * Rotation::Euler(offset));
+        break;
+      case PunchKind::Scale:
+        t_->SetLocalScale(startScale_ + offset);
+        break;
     }
   }
 
@@ -269,8 +299,12 @@ class ShakeTween final : public Tween {
  public:
   ShakeTween(Transform& t, float d, Vec3 strength, int vibrato, float randomness, bool snapping,
              bool fadeOut)
-      : Tween(d), t_(&t), strength_(strength), vibrato_(std::max(1, vibrato)),
-        randomness_(std::clamp(randomness, 0.0f, 180.0f)), snapping_(snapping),
+      : Tween(d),
+        t_(&t),
+        strength_(strength),
+        vibrato_(std::max(1, vibrato)),
+        randomness_(std::clamp(randomness, 0.0f, 180.0f)),
+        snapping_(snapping),
         fadeOut_(fadeOut) {
     SetEase(Ease::Linear);
   }
@@ -339,7 +373,9 @@ Tween& Value(float from, float to, float duration, std::function<void(float)> va
 }
 
 constexpr glm::bvec3 kAll{true, true, true};
-Tween& Move(Transform& t, Vec3 to, float d) { return Channelled(t, Channel::Position, to, kAll, d); }
+Tween& Move(Transform& t, Vec3 to, float d) {
+  return Channelled(t, Channel::Position, to, kAll, d);
+}
 Tween& MoveX(Transform& t, float x, float d) {
   return Channelled(t, Channel::Position, Vec3(x, 0, 0), {true, false, false}, d);
 }
@@ -374,8 +410,8 @@ Tween& PunchScale(Transform& t, Vec3 punch, float d, int vibrato, float elastici
 }
 Tween& ShakePosition(Transform& t, float d, Vec3 strength, int vibrato, float randomness,
                      bool snapping, bool fadeOut) {
-  return AddOnTransform(t, std::make_unique<ShakeTween>(t, d, strength, vibrato, randomness,
-                                                        snapping, fadeOut));
+  return AddOnTransform(
+      t, std::make_unique<ShakeTween>(t, d, strength, vibrato, randomness, snapping, fadeOut));
 }
 
 int Kill(const void* target, bool complete) { return Manager().Kill(target, complete); }

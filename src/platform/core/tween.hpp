@@ -35,15 +35,34 @@ class Tween {
     overshoot_ = overshoot;
     return *this;
   }
-  Tween& OnUpdate(std::function<void()> f) { onUpdate_ = std::move(f); return *this; }
-  Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
+  Tween& OnUpdate(std::function<void()> f) {
+    onUpdate_ = std::move(f);
+    return *this;
+  }
+  Tween& OnComplete(std::function<void()> f) {
+    onComplete_ = std::move(f);
+    return *this;
+  }
   // True: real time, unaffected by the time scale.
-  Tween& SetUpdate(bool unscaled) { unscaled_ = unscaled; return *this; }
-  Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
+  Tween& SetUpdate(bool unscaled) {
+    unscaled_ = unscaled;
+    return *this;
+  }
+  Tween& SetDelay(float seconds) {
+    delay_ = seconds;
+    return *this;
+  }
   // The key Kill(target) matches; transform tweens use their transform.
-  Tween& SetTarget(const void* target) { target_ = target; return *this; }
+  Tween& SetTarget(const void* target) {
+    target_ = target;
+    return *this;
+  }
   // Stops quietly when this object is destroyed.
-  Tween& SetLink(const Object& o) { link_ = o.lifeline(); linked_ = true; return *this; }
+  Tween& SetLink(const Object& o) {
+    link_ = o.lifeline();
+    linked_ = true;
+    return *this;
+  }
   // -1 loops forever.
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart) {
     loops_ = loops;

@@ -12,8 +12,34 @@ namespace engine {
 
 // Keys the game uses; backends map their own codes onto these.
 enum class Key {
-  None, Left, Right, Up, Down, W, A, S, D, Space, Enter, Escape, Backspace, Tab, Q, E, R, F,
-  H, P, M, F11, Shift, Ctrl, Alt, Delete, Home, End,
+  None,
+  Left,
+  Right,
+  Up,
+  Down,
+  W,
+  A,
+  S,
+  D,
+  Space,
+  Enter,
+  Escape,
+  Backspace,
+  Tab,
+  Q,
+  E,
+  R,
+  F,
+  H,
+  P,
+  M,
+  F11,
+  Shift,
+  Ctrl,
+  Alt,
+  Delete,
+  Home,
+  End,
   Count
 };
 

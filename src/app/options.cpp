@@ -1,0 +1,120 @@
+// Command-line parsing: every flag checked, every bad value named in the message.
+#include "app/options.hpp"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& s, T& out) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: furrow [options]\n"
+         "  --window | --offscreen | --headless   where to run (default: a window when a\n"
+         "                                        display exists, else offscreen)\n"
+         "  --frames N          run N frames, then exit\n"
+         "  --scene I           start at build index I instead of the splash\n"
+         "  --seed S            seed the random generator\n"
+         "  --data-dir D        keep saves and the log in D\n"
+         "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
+         "  --autoplay harvest  let the bot play the harvest mode\n"
+         "  --scene-test drive  open the tractor test ground\n"
+         "  --size WxH          window or offscreen size (default 1280x720)\n"
+         "  --offline           behave as if there were no internet connection\n"
+         "  --help, --version\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--window") {
+      o.backend = BackendChoice::Window;
+    } else if (a == "--offscreen") {
+      o.backend = BackendChoice::Offscreen;
+    } else if (a == "--headless") {
+      o.backend = BackendChoice::Headless;
+    } else if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--frames") {
+      if (!value(v)) break;
+      int64_t n = 0;
+      if (!ParseNumber(v, n) || n < 0) {
+        r.error = "--frames needs a whole number of frames, got '" + v + "'";
+        break;
+      }
+      o.frames = n;
+    } else if (a == "--scene") {
+      if (!value(v)) break;
+      if (!ParseNumber(v, o.scene) || o.scene < 0) {
+        r.error = "--scene needs a build index, got '" + v + "'";
+        break;
+      }
+      o.sceneGiven = true;
+    } else if (a == "--seed") {
+      if (!value(v)) break;
+      if (!ParseNumber(v, o.seed)) {
+        r.error = "--seed needs a non-negative number, got '" + v + "'";
+        break;
+      }
+      o.seedGiven = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) break;
+      if (o.dataDir.empty()) {
+        r.error = "--data-dir needs a folder";
+        break;
+      }
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) break;
+    } else if (a == "--autoplay") {
+      if (!value(o.autoplay)) break;
+      if (o.autoplay != "harvest") {
+        r.error = "--autoplay knows only 'harvest', got '" + o.autoplay + "'";
+        break;
+      }
+    } else if (a == "--scene-test") {
+      if (!value(o.sceneTest)) break;
+      if (o.sceneTest != "drive") {
+        r.error = "--scene-test knows only 'drive', got '" + o.sceneTest + "'";
+        break;
+      }
+    } else if (a == "--size") {
+      if (!value(v)) break;
+      const auto x = v.find('x');
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
+          !ParseNumber(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 ||
+          o.width > 8192 || o.height > 8192) {
+        r.error = "--size needs WIDTHxHEIGHT between 64 and 8192, got '" + v + "'";
+        break;
+      }
+    } else {
+      r.error = "unknown option '" + a + "'";
+      break;
+    }
+  }
+  return r;
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+// The command line of the furrow program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class BackendChoice { Auto, Window, Offscreen, Headless };
+
+struct Options {
+  BackendChoice backend = BackendChoice::Auto;
+  std::optional<int64_t> frames;
+  int scene = 0;
+  bool sceneGiven = false;
+  uint64_t seed = 1;
+  bool seedGiven = false;
+  std::string dataDir;
+  std::string screenshot;
+  std::string autoplay;
+  std::string sceneTest;
+  bool offline = false;
+  bool help = false;
+  bool version = false;
+  int width = 1280;
+  int height = 720;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app
