@@ -1,5 +1,5 @@
-// Widget test helpers: a fresh engine with a 1280x720 screen, widget builders, and pointer
-// gestures played through engine::Input and Engine::RunFrame.
+// Widget test helpers: the harness with a 1280x720 screen and a canvas, widget builders, and
+// the harness's pointer gestures (played through engine::Input and Engine::RunFrame).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,57 +12,28 @@
 #include "platform/core/screen.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/ui.hpp"
+#include "support/harness.hpp"
 
 namespace testing_support {
-
-inline constexpr double kUiFrame = 1.0 / 60.0;
-
-// A press at a pixel (origin bottom-left) in one frame, the release in the next.
-inline void Tap(engine::Engine& e, engine::Vec2 at) {
-  engine::Input::PointerDown(0, at);
-  e.RunFrame(kUiFrame);
-  engine::Input::PointerUp(0, at);
-  e.RunFrame(kUiFrame);
-}
-
-// Press at a, move to b in `frames` even steps (one per frame), release at b.
-inline void Drag(engine::Engine& e, engine::Vec2 a, engine::Vec2 b, int frames = 6) {
-  engine::Input::PointerDown(0, a);
-  e.RunFrame(kUiFrame);
-  for (int i = 1; i <= frames; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(frames);
-    engine::Input::SetPointer(a + (b - a) * t);
-    e.RunFrame(kUiFrame);
-  }
-  engine::Input::PointerUp(0, b);
-  e.RunFrame(kUiFrame);
-}
 
 // An engine, a 1280x720 screen and one canvas; objects made by the helpers wake at once.
 class UiTest : public ::testing::Test {
  protected:
   UiTest() {
-    engine::Input::Reset();
     engine::Screen::SetSize(1280, 720);
-    engine_ = std::make_unique<engine::Engine>();
     canvas_ =
         &engine::ui::CreateCanvas("Canvas").GetComponent<engine::ui::Canvas>()->rectTransform();
   }
-  ~UiTest() override {
-    engine_.reset();
-    engine::Input::Reset();
-    engine::Screen::SetSize(1280, 720);
-  }
+  ~UiTest() override { engine::Screen::SetSize(1280, 720); }
 
-  engine::Engine& engine() { return *engine_; }
+  Harness& harness() { return harness_; }
+  engine::Engine& engine() { return harness_.engine(); }
   engine::ui::RectTransform& canvas() { return *canvas_; }
-  void Frame(int n = 1) {
-    for (int i = 0; i < n; ++i) engine_->RunFrame(kUiFrame);
-  }
-  void Tap(engine::Vec2 at) { testing_support::Tap(*engine_, at); }
-  void Drag(engine::Vec2 a, engine::Vec2 b, int frames = 6) {
-    testing_support::Drag(*engine_, a, b, frames);
-  }
+  void Frame(int n = 1) { harness_.Frames(n); }
+  // Press in one frame, release in the next.
+  void Tap(engine::Vec2 at) { harness_.Tap(at); }
+  // Press at a, move to b in `frames` even steps (one per frame), release at b.
+  void Drag(engine::Vec2 a, engine::Vec2 b, int frames = 6) { harness_.Swipe(a, b, frames); }
 
   // A widget with its lower-left corner at (x, y) and the given size, relative to the parent's
   // lower-left corner (anchors and pivot at the lower left).
@@ -89,7 +60,7 @@ class UiTest : public ::testing::Test {
   }
 
  private:
-  std::unique_ptr<engine::Engine> engine_;
+  Harness harness_;
   engine::ui::RectTransform* canvas_ = nullptr;
 };
 
