@@ -9,19 +9,17 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
+#include "platform/prefs/data_dir.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/prefs/prefs_frame_commit.hpp"
+#include "platform/resources/resources.hpp"
 #include "scenes/build_table.hpp"
 
 namespace {
 
-std::string DataDir(const app::Options& o) {
-  if (!o.dataDir.empty()) return o.dataDir;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/furrow";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/furrow";
-  return "furrow-data";
-}
-
 int Run(const app::Options& o) {
-  const std::string dataDir = DataDir(o);
+  const std::string dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : o.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
@@ -39,6 +37,10 @@ int Run(const app::Options& o) {
   else
     clock = std::make_unique<engine::SystemClock>();
   engine::Engine eng(std::move(clock));
+  auto prefs = engine::PrefStore::OpenFile(engine::PrefsPathIn(dataDir));
+  engine::Prefs::Use(prefs.get());
+  engine::PrefsFrameCommit prefsCommit;
+  eng.AddSystem(&prefsCommit);
   eng.SetBuildTable(scenes::BuildTable());
   if (o.scene >= eng.sceneCount()) {
     std::fprintf(stderr, "furrow: there is no scene %d (the build has %d)\n", o.scene,
@@ -51,6 +53,8 @@ int Run(const app::Options& o) {
   const int64_t frames = o.frames.value_or(headless ? 600 : -1);
   for (int64_t i = 0; frames < 0 || i < frames; ++i) eng.RunFrame(kHeadlessFrame);
   engine::Log::Infof("Ran {} frames", eng.frameCount());
+  engine::Prefs::Save();
+  engine::Prefs::Use(nullptr);
   engine::Log::Close();
   return 0;
 }
@@ -72,5 +76,11 @@ int main(int argc, char** argv) {
     std::printf("furrow %s\n", FURROW_VERSION);
     return 0;
   }
-  return Run(parsed.options);
+  try {
+    return Run(parsed.options);
+  } catch (const engine::AssetError& e) {
+    // Broken game data stops start-up with the file and field named.
+    std::fprintf(stderr, "furrow: %s\n", e.what());
+    return 1;
+  }
 }
