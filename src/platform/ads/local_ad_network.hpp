@@ -53,29 +53,28 @@ struct LocalAdSettings {
 
   // Fields left out keep their defaults; a value of the wrong type or out of
   // range fails with the file and the field named.
-  static LocalAdSettings FromJson(const nlohmann::json &json,
-                                  const AssetContext &context);
+  static LocalAdSettings FromJson(const nlohmann::json& json, const AssetContext& context);
 };
 
 class GameObject;
 
 class LocalAdNetwork : public EngineSystem {
-public:
-  static constexpr const char *kRewardType = "Reward";
+ public:
+  static constexpr const char* kRewardType = "Reward";
 
-  explicit LocalAdNetwork(Engine &engine, LocalAdSettings settings = {});
+  explicit LocalAdNetwork(Engine& engine, LocalAdSettings settings = {});
   ~LocalAdNetwork() override;
-  LocalAdNetwork(const LocalAdNetwork &) = delete;
-  LocalAdNetwork &operator=(const LocalAdNetwork &) = delete;
+  LocalAdNetwork(const LocalAdNetwork&) = delete;
+  LocalAdNetwork& operator=(const LocalAdNetwork&) = delete;
 
-  AdUnitNetwork &units();
-  PlacementNetwork &placements();
+  AdUnitNetwork& units();
+  PlacementNetwork& placements();
   // Makes both clients the game's ad networks (AdNetworks).
   void Install();
 
   // Changes apply from the next request and the next shown ad.
-  LocalAdSettings &settings() { return settings_; }
-  const LocalAdSettings &settings() const { return settings_; }
+  LocalAdSettings& settings() { return settings_; }
+  const LocalAdSettings& settings() const { return settings_; }
 
   // --- the house ad on screen
   bool houseAdShowing() const;
@@ -85,21 +84,21 @@ public:
   bool countdownFinished() const;
   // The house ad's canvas object, its close button and its promotion panel;
   // null when none.
-  GameObject *houseAdObject() const;
-  GameObject *closeButtonObject() const;
-  GameObject *promotionPanelObject() const;
+  GameObject* houseAdObject() const;
+  GameObject* closeButtonObject() const;
+  GameObject* promotionPanelObject() const;
   // What the close button does.
   void CloseHouseAd();
 
   // The strip objects drawn for the banners on screen, in the order of
   // AdUnitNetwork::banners.
-  std::vector<GameObject *> bannerStrips() const;
+  std::vector<GameObject*> bannerStrips() const;
 
   // Ticks the countdown and brings the banner strips in line with the banners
   // on screen.
   void PollInput() override;
 
-private:
+ private:
   class Units;
   class Placements;
   struct HouseAd;
@@ -117,7 +116,7 @@ private:
   void SyncBannerStrips();
   double now() const;
 
-  Engine *engine_;
+  Engine* engine_;
   LocalAdSettings settings_;
   std::unique_ptr<Units> units_;
   std::unique_ptr<Placements> placements_;
@@ -126,4 +125,4 @@ private:
   Ref<GameObject> stripCanvas_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -180,10 +180,10 @@ TEST_F(LocalAds, PlacementIsCompletedOnlyAfterTheCountdown) {
     h.Tap(CentreOf(net.closeButtonObject()));
     h.Frame();
   }
-  EXPECT_EQ(r.lines, (std::vector<std::string>{
-                         "init", "loaded Video", "start Video", "click Video",
-                         "complete Video Skipped", "loaded Video", "start Video", "click Video",
-                         "complete Video Completed"}));
+  EXPECT_EQ(r.lines,
+            (std::vector<std::string>{"init", "loaded Video", "start Video", "click Video",
+                                      "complete Video Skipped", "loaded Video", "start Video",
+                                      "click Video", "complete Video Completed"}));
 }
 
 TEST_F(LocalAds, OneAdOnScreenAtATime) {
@@ -206,11 +206,11 @@ TEST_F(LocalAds, OneAdOnScreenAtATime) {
 }
 
 TEST_F(LocalAds, BannersDrawAsStripsAtTheirPositions) {
-  auto top = net.units().CreateBannerView("unit/top", AdSize::CurrentOrientationAnchoredAdaptive(
-                                                          engine::Screen::width()),
-                                          AdPosition::Top);
-  auto corner = net.units().CreateBannerView("unit/mrec", AdSize::MediumRectangle(),
-                                             AdPosition::BottomLeft);
+  auto top = net.units().CreateBannerView(
+      "unit/top", AdSize::CurrentOrientationAnchoredAdaptive(engine::Screen::width()),
+      AdPosition::Top);
+  auto corner =
+      net.units().CreateBannerView("unit/mrec", AdSize::MediumRectangle(), AdPosition::BottomLeft);
   top->LoadAd({});
   corner->LoadAd({});
   h.Seconds(0.6);
