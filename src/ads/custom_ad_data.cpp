@@ -46,9 +46,10 @@ void ReadSettings(const nlohmann::json& json, const engine::AssetContext& ctx) {
   StoreLinkPrefix() = engine::FieldOr(json, "storeLinkPrefix", StoreLinkPrefix(), ctx);
 }
 
-engine::LocalAdSettings LocalNetworkSettings(const std::string& asset) {
+engine::HouseAdContent HouseAd(const std::string& asset) {
   const nlohmann::json json = engine::Resources::LoadJson(asset);
   const engine::AssetContext ctx = engine::Resources::Context(asset);
+  if (!json.contains("houseAd")) ctx.Member("houseAd").Fail("missing");
   engine::LocalAdSettings settings = engine::LocalAdSettings::FromJson(json, ctx);
   const std::string& sprite = settings.houseAd.sprite;
   if (!sprite.empty() && !engine::Sprites::Find(sprite)) {
@@ -62,7 +63,7 @@ engine::LocalAdSettings LocalNetworkSettings(const std::string& asset) {
     engine::Sprites::Register(sprite,
                               PaintPicture(pattern, settings.houseAd.accent, width, height));
   }
-  return settings;
+  return settings.houseAd;
 }
 
 engine::Image PaintPicture(const std::string& pattern, engine::Vec4 colour, int width, int height) {

@@ -47,10 +47,9 @@ std::string& StoreLinkPrefix();
 // Reads "storeLinkPrefix" when the asset gives one.
 void ReadSettings(const nlohmann::json& json, const engine::AssetContext& ctx);
 
-// The local ad network's settings from the asset: its "houseAd" promotes the game's other
-// mode (its picture painted like the entries' when missing); the network's numbers may be
-// given at the top level and otherwise keep their defaults.
-engine::LocalAdSettings LocalNetworkSettings(const std::string& asset = "promoted");
+// What the local ad network's house ad says: the asset's "houseAd", which promotes the game's
+// other mode. Its picture is painted like the entries' when it is not registered yet.
+engine::HouseAdContent HouseAd(const std::string& asset = "promoted");
 
 // Paints a promotion picture: the colour as a soft gradient under a pattern ("stripes",
 // "dots", "rows" or "waves"; anything else is plain) and a round emblem at the left.

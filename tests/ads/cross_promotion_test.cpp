@@ -199,9 +199,9 @@ TEST(PromotedAsset, ShippedAssetLoadsAndBadEntriesNameTheirField) {
     EXPECT_GT(ad._bannerSprite->w, ad._bannerSprite->h) << ad._name << ": banner art is wide";
     EXPECT_FALSE(ad._link.empty());
   }
-  const engine::LocalAdSettings house = CrossPromotion::LocalNetworkSettings();
-  EXPECT_FALSE(house.houseAd.title.empty());
-  EXPECT_NE(engine::Sprites::Find(house.houseAd.sprite), nullptr);
+  const engine::HouseAdContent house = CrossPromotion::HouseAd();
+  EXPECT_FALSE(house.title.empty());
+  EXPECT_NE(engine::Sprites::Find(house.sprite), nullptr);
 
   const std::vector<std::pair<const char*, const char*>> bad = {
       {R"({"_ads": [{"_name": "A", "_link": "a", "_bannerSprite": "x", "_color": [1, 1]}]})",

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/app/application.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/random.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
@@ -82,6 +84,27 @@ TEST_F(LocalAds, FillsAfterTheDelayAndFailsByShare) {
   EXPECT_FALSE(failing->IsLoaded());
 }
 
+TEST_F(LocalAds, FailureShareDrawsFromTheSeededGenerator) {
+  net.settings().failureShare = 0.5f;
+  auto pattern = [&] {
+    engine::Random::InitState(77);
+    std::vector<std::shared_ptr<engine::InterstitialAd>> batch;
+    for (int i = 0; i < 200; ++i) {
+      batch.push_back(net.units().CreateInterstitialAd("unit/a"));
+      batch.back()->LoadAd({});
+    }
+    h.Seconds(0.6);
+    std::string out;
+    for (auto& ad : batch) out += ad->IsLoaded() ? 'f' : 'x';
+    return out;
+  };
+  const std::string first = pattern();
+  EXPECT_EQ(pattern(), first) << "the same seed fails the same requests";
+  const auto failed = std::count(first.begin(), first.end(), 'x');
+  EXPECT_GT(failed, 60);
+  EXPECT_LT(failed, 140);
+}
+
 TEST_F(LocalAds, RewardedVideoPaysOnlyWhenTheCountdownRanOut) {
   struct Case {
     const char* name;
@@ -133,6 +156,13 @@ TEST_F(LocalAds, HouseAdCoversTheGameAndCountsDown) {
   EXPECT_EQ(textOf("Countdown"), "Reward in 3");
   h.Seconds(1.2);
   EXPECT_EQ(textOf("Countdown"), "Reward in 2");
+
+  // Drawn over the game: the last items of the frame's draw list are the house ad's.
+  std::vector<engine::ui::UiDrawItem> items;
+  engine::ui::CollectDrawList(items);
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items.back().canvasSortingOrder, net.settings().sortingOrder);
+  EXPECT_EQ(items.front().canvasSortingOrder, 10);
 
   h.Tap({640, 100});  // on the backdrop, over the game's button
   EXPECT_EQ(gameClicks, 0);
