@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "audio/game_sounds.hpp"
+#include "platform/audio/audio_system.hpp"
+#include "platform/core/engine.hpp"
 
 namespace {
 
@@ -47,6 +49,34 @@ TEST(GameSounds, EveryNameTheGameUsesHasOneRecordWithARealClip) {
   for (const auto& n : effects) check(n, false);
 }
 
+TEST(GameSounds, TheManagerPlaysPausesAndResumesTheGamesOwnSounds) {
+  engine::Engine engine;
+  engine::AudioSystem audio(engine, engine::AudioOutput::Headless);
+  engine.LoadSceneNow([](engine::Scene& s) { GameSounds::AddAudioManager(s); });
+  engine.RunFrame(0.02);
+  AudioManager& m = *AudioManager::instance;
+  ASSERT_EQ(m.transform().childCount(), 12);
+  const auto menu = std::find_if(m.sounds.begin(), m.sounds.end(),
+                                 [](const Sound& s) { return s.name == "MainMenu"; });
+  ASSERT_NE(menu, m.sounds.end());
+
+  m.PlaySound("MainMenu");
+  m.PlaySound("BtnClick");
+  std::vector<float> out(2 * 512);
+  engine::AudioSystem::Mix(out.data(), 512);
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](float v) { return v != 0; }));
+
+  for (int i = 0; i < 25; ++i) engine.RunFrame(0.02);
+  m.Pause("MainMenu");
+  const float paused = menu->source->time();
+  EXPECT_GT(paused, 0.5f);
+  for (int i = 0; i < 25; ++i) engine.RunFrame(0.02);
+  EXPECT_FLOAT_EQ(menu->source->time(), paused);
+  m.Resume("MainMenu");
+  for (int i = 0; i < 10; ++i) engine.RunFrame(0.02);
+  EXPECT_NEAR(menu->source->time(), paused + 0.2f, 1e-3);
+}
+
 TEST(GameSounds, SynthesisIsTheSameEveryTime) {
   const auto& once = GameSounds::Clips();
   const auto again = GameSounds::SynthesizeClips();
@@ -75,7 +105,7 @@ TEST(GameSounds, MalformedRecordsNameTheField) {
   auto mixer = GameSounds::CreateMixer();
   const auto ok = nlohmann::json::parse(
       R"({"sounds": [{"name": "BtnClick", "clip": "click", "group": "effects"}]})");
-  const auto parsed = GameSounds::ParseSounds(ok, "sounds.json", *mixer);
+  const auto parsed = GameSounds::ParseSounds(ok, engine::AssetContext("sounds.json"), *mixer);
   ASSERT_EQ(parsed.size(), 1u);
   EXPECT_FLOAT_EQ(parsed[0].volume, 0.7f);
   EXPECT_FLOAT_EQ(parsed[0].pitch, 1.0f);
@@ -84,11 +114,11 @@ TEST(GameSounds, MalformedRecordsNameTheField) {
 
   struct Case {
     const char* json;
-    const char* field;
+    const char* expected;  // part of the message: the field, mostly
   };
   for (
       const Case& c : {
-          Case{R"([])", "'sounds'"},
+          Case{R"([])", "expected object"},
           Case{R"({"sounds": {}})", "'sounds'"},
           Case{R"({"sounds": [3]})", "'sounds[0]'"},
           Case{R"({"sounds": [{"clip": "click", "group": "music"}]})", "'sounds[0].name'"},
@@ -106,12 +136,13 @@ TEST(GameSounds, MalformedRecordsNameTheField) {
                "'sounds[0].loop'"},
       }) {
     try {
-      GameSounds::ParseSounds(nlohmann::json::parse(c.json), "sounds.json", *mixer);
+      GameSounds::ParseSounds(nlohmann::json::parse(c.json), engine::AssetContext("sounds.json"),
+                              *mixer);
       ADD_FAILURE() << "accepted " << c.json;
-    } catch (const std::runtime_error& e) {
+    } catch (const engine::AssetError& e) {
       const std::string msg = e.what();
       EXPECT_NE(msg.find("sounds.json"), std::string::npos) << msg;
-      EXPECT_NE(msg.find(c.field), std::string::npos) << msg;
+      EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
     }
   }
 }

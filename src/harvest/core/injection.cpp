@@ -83,7 +83,8 @@ void Injector::InjectInstance(void* instance, TypeKey cls, TableBuilder known) {
     TableBuilder table = known != nullptr ? known : Classes::Find(cls);
     if (table == nullptr) {
       throw std::logic_error("Injection: the class " + Game::Core::FullName(cls) +
-                             " was never seen by type, so its fields are unknown");
+                             " was only ever seen through a base, so its fields are unknown;"
+                             " register it with Injection::Classes::Register");
     }
     it = _fieldsMap.emplace(cls, table()).first;
   }

@@ -243,7 +243,7 @@ class Context : public Game::Core::IDisposable {
   template <typename T>
   void UninstallOne(const T& object) {
     if constexpr (detail::IsSharedPtr<T>::value || std::is_pointer_v<T>) {
-      Require(&*object);
+      Require(std::to_address(object));
       Remove(TypeOf(*object));
     } else {
       Remove(TypeOf(object));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "harvest/core/disposable.hpp"
+#include "harvest/core/graveyard.hpp"
 #include "harvest/core/injection.hpp"
 #include "harvest/core/log.hpp"
 #include "harvest/core/one_listener.hpp"
@@ -57,7 +58,7 @@ class StateManager : public IDisposable {
   }
 
   // A caller-made instance (one that needs constructor arguments). It is not cached; the manager
-  // keeps it until it is replaced and no switch is running any more.
+  // owns it until it is replaced.
   template <typename T1>
   void SwitchToState(std::unique_ptr<T1> state) {
     static_assert(std::is_base_of_v<T, T1>);
@@ -75,18 +76,13 @@ class StateManager : public IDisposable {
     if (_state != nullptr) _state->Dispose();
     _state = nullptr;
     RetireAdopted();
-    for (auto& entry : _statesMap) _retired.push_back(std::move(entry.second));
+    for (auto& entry : _statesMap) _retired.Bury(std::move(entry.second));
     _statesMap.clear();
   }
 
  protected:
   // The switching step.
   virtual void Current(T& state) {
-    ++_depth;
-    struct Leave {
-      int& depth;
-      ~Leave() { --depth; }
-    } leave{_depth};
     if (_state != nullptr) _state->Dispose();
     _state = &state;
     Log::Info("Change state " + FullName(TypeOf(state)));
@@ -106,14 +102,10 @@ class StateManager : public IDisposable {
     return *_injector;
   }
 
-  // States left behind may still be running (a state that switched from its own handler is
-  // still on the stack), so they are freed only when a new switch starts outside any other.
-  void BeginSwitch() {
-    if (_depth == 0) _retired.clear();
-  }
-  void RetireAdopted() {
-    if (_adopted) _retired.push_back(std::move(_adopted));
-  }
+  // A state left behind may still be running (one that switched from its own handler is on the
+  // stack below this switch), so it is freed only in a later frame.
+  void BeginSwitch() { _retired.Sweep(); }
+  void RetireAdopted() { _retired.Bury(std::move(_adopted)); }
 
   OneListener<T&> _onChangeState;
 
@@ -128,8 +120,7 @@ class StateManager : public IDisposable {
 
  private:
   std::unique_ptr<T> _adopted;  // owns the current state when it was caller-made
-  std::vector<std::unique_ptr<T>> _retired;
-  int _depth = 0;  // switches running, nested ones included
+  Graveyard<T> _retired;
 
  public:
   using Injections = Injection::Fields<&StateManager::_injector>;

@@ -12,12 +12,14 @@
 #include "harvest/core/log.hpp"
 #include "harvest/core/one_listener.hpp"
 #include "platform/core/log.hpp"
+#include "support/harness.hpp"
 
 namespace StateTests {
 
 // What the states did, as "A1+" (instance 1 of A initialised), "A1-" (disposed), "=A1" (a
 // CHANGE_STATE listener heard of it) and "A1+?" (initialised without having been injected).
 std::vector<std::string> journal;
+std::vector<std::string> freed;  // ids of state objects destroyed
 struct Marker {};
 
 class Recorded;
@@ -26,6 +28,7 @@ struct Machine : Game::Core::StateManager<Recorded> {};
 class Recorded : public Game::Core::State {
  public:
   explicit Recorded(char name) : id_(std::string(1, name) + std::to_string(++Made(name))) {}
+  ~Recorded() override { freed.push_back(id_); }
   const std::string& id() const { return id_; }
   void Initialize() override {
     journal.push_back(id_ + (_marker != nullptr ? "+" : "+?"));
@@ -86,6 +89,7 @@ using namespace StateTests;
 struct StateFixture : testing::Test {
   StateFixture() {
     journal.clear();
+    freed.clear();
     for (char c : std::string("ABFH")) Recorded::Made(c) = 0;
     context.Install(injector, machine, marker);
     context.ApplyInstall();
@@ -170,6 +174,21 @@ TEST_F(StateFixture, ACallerMadeStateMaySwitchFromItsOwnHandler) {
   }
   EXPECT_EQ(journal, (Journal{"H1+", "=H1", "H1-", "H2+", "=H2", "H1 hopped", "H2-", "H3+", "=H3",
                               "H2 hopped", "H3 hopped"}));
+}
+
+TEST_F(StateFixture, LeftStatesAreFreedAtTheFirstSwitchOfALaterFrame) {
+  testing_support::Harness harness;
+  machine.SwitchToState(std::make_unique<A>());
+  machine.SwitchToState<B>();
+  machine.SwitchToState<B>();
+  EXPECT_TRUE(freed.empty());  // A1 may still be running in this frame
+  harness.Frame();
+  machine.SwitchToState<B>();
+  EXPECT_EQ(freed, (Journal{"A1"}));
+  machine.Dispose();
+  harness.Frame();
+  machine.SwitchToState<A>();
+  EXPECT_EQ(freed, (Journal{"A1", "B1"}));
 }
 
 TEST_F(StateFixture, ProgrammingErrorsFailLoudly) {

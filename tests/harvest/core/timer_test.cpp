@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/clock.hpp"
+#include "support/harness.hpp"
 
 namespace {
 
@@ -136,6 +137,19 @@ TEST(Timer, AfterFrameAndPhysicsStepInvokeOnlyTheirEvents) {
   h.timer->FIXED_TICK() -= Handler::Of<&Recorder::FixedTick>(&h.recorder);
   h.timer->FixedUpdate();
   EXPECT_EQ(h.recorder.events, "PFF");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Timer, ByDefaultReadsTheEnginesTickCounter) {
+  testing_support::Harness harness;
+  harness.clock().SetTickCount(5'000'000);
+  Game::Core::Timer timer;
+  harness.Frame(0.5);
+  timer.Update();
+  EXPECT_NEAR(timer.UnscaladeTime(), 0.5f, 1e-3f);
 }
 
 }  // namespace
