@@ -1,17 +1,17 @@
 // Entry point: reads the command line, picks a backend and runs the frame loop.
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/options.hpp"
-#include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
 #include "platform/app/application.hpp"
 #include "platform/audio/audio_system.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/prefs/data_dir.hpp"
 #include "platform/prefs/pref_store.hpp"
@@ -47,8 +47,8 @@ int Run(const app::Options& o) {
   eng.AddSystem(&prefsCommit);
   if (o.offline)
     engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
-  engine::AudioSystem audio(eng, headless ? engine::AudioOutput::Headless
-                                          : engine::AudioOutput::Device);
+  engine::AudioSystem audio(eng,
+                            headless ? engine::AudioOutput::Headless : engine::AudioOutput::Device);
   eng.SetBuildTable(scenes::BuildTable());
   if (o.scene >= eng.sceneCount()) {
     std::fprintf(stderr, "furrow: there is no scene %d (the build has %d)\n", o.scene,
