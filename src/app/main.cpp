@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/options.hpp"
+#include "ads/custom_ad_data.hpp"
+#include "platform/ads/local_ad_network.hpp"
 #include "platform/app/application.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/core/engine.hpp"
@@ -49,6 +51,15 @@ int Run(const app::Options& o) {
     engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
   engine::AudioSystem audio(eng,
                             headless ? engine::AudioOutput::Headless : engine::AudioOutput::Device);
+  // Ads come from the game's own local network: nothing leaves the machine.
+  CrossPromotion::ReadSettings(engine::Resources::LoadJson("promoted"),
+                               engine::Resources::Context("promoted"));
+  const auto adsJson = engine::Resources::LoadJson("ads");
+  auto adSettings = engine::LocalAdSettings::FromJson(
+      adsJson.value("localNetwork", nlohmann::json::object()), engine::Resources::Context("ads"));
+  adSettings.houseAd = CrossPromotion::HouseAd();
+  engine::LocalAdNetwork ads(eng, adSettings);
+  ads.Install();
   eng.SetBuildTable(scenes::BuildTable());
   if (o.scene >= eng.sceneCount()) {
     std::fprintf(stderr, "furrow: there is no scene %d (the build has %d)\n", o.scene,

@@ -8,6 +8,7 @@
 #include "platform/prefs/pref_store.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "scenes/build_table.hpp"
+#include "platform/ads/fake_ad_networks.hpp"
 #include "support/clicks.hpp"
 
 using namespace engine;
@@ -35,10 +36,13 @@ class SceneChain : public ::testing::Test {
       opened_.push_back(url);
       return true;
     });
+    ads_ = std::make_unique<testing_support::FakeAdNetworks>(h_.engine());
     h_.engine().SetBuildTable(scenes::BuildTable());
     h_.engine().LoadSceneNow(0);
   }
   void TearDown() override {
+    h_.engine().LoadSceneNow([](engine::Scene&) {});
+    ads_.reset();
     Application::SetUrlOpener(nullptr);
     Prefs::Use(nullptr);
     AppController::ResetForTests();
@@ -46,6 +50,7 @@ class SceneChain : public ::testing::Test {
   int Scene() const { return SceneManager::activeSceneIndex(); }
 
   Harness h_;
+  std::unique_ptr<testing_support::FakeAdNetworks> ads_;
   std::unique_ptr<PrefStore> store_;
   std::vector<std::string> opened_;
 };

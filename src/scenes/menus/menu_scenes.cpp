@@ -1,7 +1,9 @@
 // The menu scenes' layouts and wiring.
 #include "scenes/menus/menu_scenes.hpp"
 
+#include "ads/ads_manager.hpp"
 #include "audio/audio_manager.hpp"
+#include "platform/resources/resources.hpp"
 #include "audio/game_sounds.hpp"
 #include "menus/scene_flow.hpp"
 #include "platform/core/prefab.hpp"
@@ -31,6 +33,12 @@ engine::ui::Text& Title(Transform& parent, const std::string& text, float y, flo
 
 void EnsureProcessServices(Scene& scene) {
   if (!AudioManager::instance) GameSounds::AddAudioManager(scene);
+  if (!AdsManager::instance) {
+    auto& ads = scene.Create("AdsManager").AddComponent<AdsManager>();
+    const auto json = Resources::LoadJson("ads");
+    ads.ReadSettings(json.value("manager", nlohmann::json::object()),
+                     Resources::Context("ads"));
+  }
 }
 
 void BuildSplash(Scene& scene) {
