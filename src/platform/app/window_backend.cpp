@@ -476,6 +476,10 @@ void RenderBackend::Render() {
   SDL_GL_SwapWindow(Win(window_));
 }
 
+void RenderBackend::WaitForGpu() {
+  if (renderer_) glFinish();
+}
+
 bool RenderBackend::CaptureFrame(Image& out) {
   if (!renderer_) return false;
   DrawFrame();

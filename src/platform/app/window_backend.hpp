@@ -84,6 +84,10 @@ class RenderBackend : public EngineSystem {
   void SetVSync(bool on);
   void SetTitle(const std::string& title);
 
+  // Blocks until the GPU has finished the frames submitted so far (benchmarks time whole
+  // frames with it); nothing headless.
+  void WaitForGpu();
+
   // nullptr when headless.
   Renderer* renderer() { return renderer_.get(); }
   // Statistics of the last drawn frame.

@@ -23,6 +23,9 @@ namespace {
 
 // ---------------------------------------------------------------- shaders
 
+// Lighting is worked out per vertex: the world is flat-coloured, so faces look the same as
+// with per-pixel lighting, and a software rasteriser spends its time on far fewer pixels'
+// worth of shading.
 constexpr const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -34,30 +37,6 @@ layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec3 iEmission;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmission;
-out float vDistance;
-void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  // Inverse-transpose of a rotation-and-scale matrix without building it.
-  vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
-                 dot(model[2].xyz, model[2].xyz));
-  vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-12)));
-  vColor = iColor;
-  vEmission = iEmission;
-  vDistance = length(world.xyz - uCameraPos);
-  gl_Position = uViewProj * world;
-}
-)";
-
-constexpr const char* kMeshFs = R"(#version 300 es
-precision highp float;
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmission;
-in float vDistance;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
@@ -65,22 +44,36 @@ uniform vec3 uGround;
 uniform float uUnlit;
 uniform vec3 uFog;  // start, end, on
 uniform vec3 uFogColor;
-out vec4 fragColor;
+out vec4 vColor;
 void main() {
-  vec3 c = vColor.rgb;
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 c = iColor.rgb;
   if (uUnlit < 0.5) {
-    vec3 n = normalize(vNormal);
+    // Inverse-transpose of a rotation-and-scale matrix without building it.
+    vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
+                   dot(model[2].xyz, model[2].xyz));
+    vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-12))));
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     c *= ambient + uLightColor * diffuse;
   }
-  c += vEmission;
+  c += iEmission;
   if (uFog.z > 0.5) {
-    float f = clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    float f = clamp((length(world.xyz - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3),
+                    0.0, 1.0);
     c = mix(c, uFogColor, f);
   }
-  fragColor = vec4(c, vColor.a);
+  vColor = vec4(c, iColor.a);
+  gl_Position = uViewProj * world;
 }
+)";
+
+constexpr const char* kMeshFs = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 constexpr const char* kParticleVs = R"(#version 300 es
@@ -282,19 +275,36 @@ struct Renderer::Impl {
   // The screen cameras' own framebuffer when the quality level scales the scene or
   // multisamples it: drawn there, then resolved and stretched onto the window.
   struct SceneTarget {
-    GLuint fbo = 0, color = 0, depth = 0;
-    GLuint resolveFbo = 0, resolveColor = 0;
+    GLuint fbo = 0, color = 0, depth = 0;  // color: a renderbuffer when multisampled
+    GLuint resolveFbo = 0, resolveTexture = 0;
+    GLuint texture = 0;  // what the window shows when stretched: color or resolveTexture
     int width = 0, height = 0, samples = 0;
+    bool scaled = false;
   } scene;
   int maxSamples = 0;
 
   void FreeSceneTarget() {
     glDeleteFramebuffers(1, &scene.fbo);
-    glDeleteRenderbuffers(1, &scene.color);
+    if (scene.samples > 0)
+      glDeleteRenderbuffers(1, &scene.color);
+    else
+      glDeleteTextures(1, &scene.color);
     glDeleteRenderbuffers(1, &scene.depth);
     glDeleteFramebuffers(1, &scene.resolveFbo);
-    glDeleteRenderbuffers(1, &scene.resolveColor);
+    glDeleteTextures(1, &scene.resolveTexture);
     scene = {};
+  }
+
+  static GLuint ColorTexture(int w, int h) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
   }
 
   // Makes sure the scene target matches the size and samples; false when the window itself
@@ -302,32 +312,40 @@ struct Renderer::Impl {
   bool EnsureSceneTarget(int w, int h, int samples, int windowW, int windowH) {
     samples = std::min(samples, maxSamples);
     if (samples < 2) samples = 0;
-    if (samples == 0 && w == windowW && h == windowH) {
+    const bool scaled = w != windowW || h != windowH;
+    if (samples == 0 && !scaled) {
       if (scene.fbo) FreeSceneTarget();
       return false;
     }
-    if (scene.fbo && scene.width == w && scene.height == h && scene.samples == samples) return true;
+    if (scene.fbo && scene.width == w && scene.height == h && scene.samples == samples &&
+        scene.scaled == scaled)
+      return true;
     FreeSceneTarget();
     glGenFramebuffers(1, &scene.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
-    glGenRenderbuffers(1, &scene.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, scene.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene.color);
+    if (samples > 0) {
+      glGenRenderbuffers(1, &scene.color);
+      glBindRenderbuffer(GL_RENDERBUFFER, scene.color);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene.color);
+    } else {
+      scene.color = ColorTexture(w, h);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene.color, 0);
+      scene.texture = scene.color;
+    }
     glGenRenderbuffers(1, &scene.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, scene.depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene.depth);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (ok && samples > 0) {
+    if (ok && samples > 0 && scaled) {
       // A multisampled buffer resolves only at its own size; stretching needs a second step.
       glGenFramebuffers(1, &scene.resolveFbo);
       glBindFramebuffer(GL_FRAMEBUFFER, scene.resolveFbo);
-      glGenRenderbuffers(1, &scene.resolveColor);
-      glBindRenderbuffer(GL_RENDERBUFFER, scene.resolveColor);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                scene.resolveColor);
+      scene.resolveTexture = ColorTexture(w, h);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                             scene.resolveTexture, 0);
+      scene.texture = scene.resolveTexture;
       ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -340,24 +358,47 @@ struct Renderer::Impl {
     scene.width = w;
     scene.height = h;
     scene.samples = samples;
+    scene.scaled = scaled;
     return true;
   }
 
+  // Puts the scene on the window: a multisample resolve straight onto it at full size;
+  // otherwise the (resolved) texture drawn over the window with filtering, which the driver
+  // spreads over its threads like any other draw.
   void ResolveSceneTarget(int width, int height) {
-    GLuint src = scene.fbo;
     if (scene.samples > 0) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.resolveFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.scaled ? scene.resolveFbo : 0);
       glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height,
                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      src = scene.resolveFbo;
+      ++stats.drawCalls;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool same = scene.width == width && scene.height == height;
-    glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!scene.scaled) return;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const uint32_t white = 0xffffffffu;
+    const UiVertex quad[4] = {{{0, 0}, {0, 0}, white, 0},
+                              {{w, 0}, {1, 0}, white, 0},
+                              {{w, h}, {1, 1}, white, 0},
+                              {{0, h}, {0, 1}, white, 0}};
+    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(uiProgram);
+    glUniform2f(uu.screen, w, h);
+    glUniform1i(uu.tex, 0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(idx), idx, GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene.texture);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
     ++stats.drawCalls;
   }
 
