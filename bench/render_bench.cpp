@@ -99,10 +99,10 @@ void BuildScene(engine::Scene& s) {
   for (int i = 0; i < 8; ++i) {
     const float y = 560 - static_cast<float>(i) * 40;
     Image(canvas, i % 2 ? "Wheat" : "Corn", 36, y, 36, 36);
-    Label(
-        canvas,
-        "Harvest <color=green>" + std::to_string(10 * (i + 1)) + "</color> tiles <sprite index=0>",
-        80, y, 290, 36, 20);
+    Label(canvas,
+          "Harvest <color=#2e7d32>" + std::to_string(10 * (i + 1)) +
+              "</color> tiles <sprite index=0>",
+          80, y, 290, 36, 20, {0.2f, 0.16f, 0.12f, 1});
   }
   // Progress bars.
   for (int i = 0; i < 4; ++i) {
