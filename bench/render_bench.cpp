@@ -188,3 +188,14 @@ BENCHMARK(BM_RenderFrame)
     ->UseRealTime();
 
 }  // namespace
+
+namespace {
+
+// Start-up cost of painting every game sprite on the CPU.
+void BM_PaintGameSprites(benchmark::State& state) {
+  for (auto _ : state) art::RegisterGameSprites();
+  state.counters["sprites"] = static_cast<double>(art::GameSpriteNames().size());
+}
+BENCHMARK(BM_PaintGameSprites)->Unit(benchmark::kMillisecond);
+
+}  // namespace
