@@ -64,8 +64,11 @@ struct TextRun {
   Vec4 color{1, 1, 1, 1};  // rgba 0..1: the text's colour, or the colour a tag set
   bool bold = false;
   bool italic = false;
-  std::string spriteSheet;  // for Kind::Sprite: the sheet named in the tag, or "" (default sheet)
-  int spriteIndex = 0;      // for Kind::Sprite
+  // Kind::Sprite: the sheet named in the tag ("" = the default sheet) and the index in it, or
+  // a sprite given by its own name (then the sheet and index are unused).
+  std::string spriteSheet;
+  int spriteIndex = 0;
+  std::string spriteName;
   bool operator==(const TextRun&) const = default;
 };
 
