@@ -1,0 +1,45 @@
+// The harvest scene's entry component: builds the framework (timer, injection context, state
+// manager, HUD manager) on its first frame and forwards the frame loop's beats to the timer.
+#pragma once
+
+#include <memory>
+
+#include "harvest/core/injection.hpp"
+#include "harvest/core/timer.hpp"
+#include "platform/core/component.hpp"
+
+namespace Game {
+
+class GameStartBehaviour : public engine::Behaviour {
+ public:
+  ~GameStartBehaviour() override;
+
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+  // Ends the current state, disposes the context and starts up again in place.
+  void Reload();
+
+  // Set at the end of start-up; none before.
+  Injection::Context* Context() const { return _context.get(); }
+  Core::Timer* Timer() const { return _timer.get(); }
+
+  // Target frame rate asked for at start-up.
+  static constexpr int kTargetFrameRate = 60;
+
+ private:
+  void StartUp();
+  void TearDown();
+
+  std::unique_ptr<Core::Timer> _timer;
+  std::unique_ptr<Injection::Context> _context;
+  // What start-up installs and the context only refers to.
+  std::unique_ptr<Injection::Injector> _injector;
+  std::shared_ptr<void> _stateManager;
+  std::shared_ptr<void> _hudManager;
+};
+
+}  // namespace Game
