@@ -25,7 +25,7 @@ int32_t ReadMember(const nlohmann::json& value, const char* name) {
   using L = std::numeric_limits<int32_t>;
   if (!value.is_number_integer()) {
     throw ModelFormatError(
-        fmt::format("saved model: member '{}' is {}, not an integer", name, value.type_name()));
+        fmt::format("saved model: member '{}' is {}, not an integer", name, value.dump()));
   }
   const bool fits = value.is_number_unsigned()
                         ? value.get<uint64_t>() <= static_cast<uint64_t>(L::max())
