@@ -1,0 +1,119 @@
+// The game's own sounds: a record for every sound name the game asks for, each with a
+// clip that is really there and routed to music or effects; synthesis that comes out the
+// same every time; and sound assets with mistakes rejected with the field named.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "audio/game_sounds.hpp"
+
+namespace {
+
+TEST(GameSounds, EveryNameTheGameUsesHasOneRecordWithARealClip) {
+  const std::vector<std::string> music = {"Gameplay", "Gameplay1", "MainMenu", "KalvoranSong",
+                                          "KalvoranSong1"};
+  const std::vector<std::string> effects = {"BtnClick",   "Winpanelsound", "Wincamerasound",
+                                            "CheckPoint", "LevelComplete", "PickUp",
+                                            "PickUp2"};
+  const auto sounds = GameSounds::LoadSounds();
+  const auto musicGroup = GameSounds::Mixer()->FindGroup(GameSounds::kMusicGroup);
+  const auto effectsGroup = GameSounds::Mixer()->FindGroup(GameSounds::kEffectsGroup);
+  EXPECT_EQ(sounds.size(), music.size() + effects.size());
+
+  auto check = [&](const std::string& name, bool isMusic) {
+    const auto n =
+        std::count_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == name; });
+    ASSERT_EQ(n, 1) << name;
+    const Sound& s =
+        *std::find_if(sounds.begin(), sounds.end(), [&](const Sound& x) { return x.name == name; });
+    EXPECT_EQ(s.mixer, isMusic ? musicGroup : effectsGroup) << name;
+    EXPECT_EQ(s.loop, isMusic) << name;
+    EXPECT_GT(s.volume, 0.0f);
+    ASSERT_TRUE(s.clip) << name;
+    float peak = 0;
+    for (float v : s.clip->data()) peak = std::max(peak, std::abs(v));
+    EXPECT_GT(peak, 0.5f) << name;
+    EXPECT_LE(peak, 1.0f) << name;
+    if (isMusic) {
+      EXPECT_GT(s.clip->length(), 8.0f) << name;
+    } else {
+      EXPECT_LT(s.clip->length(), 4.0f) << name;
+    }
+  };
+  for (const auto& n : music) check(n, true);
+  for (const auto& n : effects) check(n, false);
+}
+
+TEST(GameSounds, SynthesisIsTheSameEveryTime) {
+  const auto& once = GameSounds::Clips();
+  const auto again = GameSounds::SynthesizeClips();
+  ASSERT_EQ(once.size(), again.size());
+  for (size_t i = 0; i < once.size(); ++i) {
+    EXPECT_EQ(once[i]->name(), again[i]->name());
+    EXPECT_TRUE(once[i]->data() == again[i]->data()) << once[i]->name();
+  }
+}
+
+TEST(GameSounds, TheMixersParametersMuteTheirOwnGroup) {
+  auto mixer = GameSounds::CreateMixer();
+  auto music = mixer->FindGroup(GameSounds::kMusicGroup);
+  auto effects = mixer->FindGroup(GameSounds::kEffectsGroup);
+  ASSERT_TRUE(music && effects);
+  EXPECT_TRUE(mixer->SetFloat(GameSounds::kMusicVolume, -80));
+  EXPECT_EQ(music->gain(), 0.0f);
+  EXPECT_EQ(effects->gain(), 1.0f);
+  EXPECT_TRUE(mixer->SetFloat(GameSounds::kSfxVolume, -80));
+  EXPECT_TRUE(mixer->SetFloat(GameSounds::kMusicVolume, 0));
+  EXPECT_EQ(music->gain(), 1.0f);
+  EXPECT_EQ(effects->gain(), 0.0f);
+}
+
+TEST(GameSounds, MalformedRecordsNameTheField) {
+  auto mixer = GameSounds::CreateMixer();
+  const auto ok = nlohmann::json::parse(
+      R"({"sounds": [{"name": "BtnClick", "clip": "click", "group": "effects"}]})");
+  const auto parsed = GameSounds::ParseSounds(ok, "sounds.json", *mixer);
+  ASSERT_EQ(parsed.size(), 1u);
+  EXPECT_FLOAT_EQ(parsed[0].volume, 0.7f);
+  EXPECT_FLOAT_EQ(parsed[0].pitch, 1.0f);
+  EXPECT_FALSE(parsed[0].loop);
+  EXPECT_EQ(parsed[0].mixer, mixer->FindGroup("Sfx"));
+
+  struct Case {
+    const char* json;
+    const char* field;
+  };
+  for (
+      const Case& c : {
+          Case{R"([])", "'sounds'"},
+          Case{R"({"sounds": {}})", "'sounds'"},
+          Case{R"({"sounds": [3]})", "'sounds[0]'"},
+          Case{R"({"sounds": [{"clip": "click", "group": "music"}]})", "'sounds[0].name'"},
+          Case{R"({"sounds": [{"name": 1, "clip": "click", "group": "music"}]})",
+               "'sounds[0].name'"},
+          Case{R"({"sounds": [{"name": "A", "clip": "click", "group": "music"},
+                               {"name": "B", "clip": "nope", "group": "music"}]})",
+               "'sounds[1].clip'"},
+          Case{R"({"sounds": [{"name": "A", "clip": "click", "group": "fx"}]})",
+               "'sounds[0].group'"},
+          Case{
+              R"({"sounds": [{"name": "A", "clip": "click", "group": "music", "volume": "loud"}]})",
+              "'sounds[0].volume'"},
+          Case{R"({"sounds": [{"name": "A", "clip": "click", "group": "music", "loop": 1}]})",
+               "'sounds[0].loop'"},
+      }) {
+    try {
+      GameSounds::ParseSounds(nlohmann::json::parse(c.json), "sounds.json", *mixer);
+      ADD_FAILURE() << "accepted " << c.json;
+    } catch (const std::runtime_error& e) {
+      const std::string msg = e.what();
+      EXPECT_NE(msg.find("sounds.json"), std::string::npos) << msg;
+      EXPECT_NE(msg.find(c.field), std::string::npos) << msg;
+    }
+  }
+}
+
+}  // namespace
