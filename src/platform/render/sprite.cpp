@@ -6,8 +6,15 @@
 #include <set>
 
 #include "platform/core/log.hpp"
+#include "platform/render/gpu_resources.hpp"
 
 namespace engine {
+
+Texture::~Texture() {
+  gpu::Release(gpu::Kind::Texture, glId, glGeneration);
+  gpu::Release(gpu::Kind::Framebuffer, glFramebuffer, glGeneration);
+  gpu::Release(gpu::Kind::Renderbuffer, glDepth, glGeneration);
+}
 
 TexturePtr MakeTexture(Image image) {
   auto t = std::make_shared<Texture>(image.width, image.height, false);
