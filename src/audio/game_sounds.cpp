@@ -4,12 +4,11 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 
 #include "audio/synth.hpp"
+#include "platform/resources/resources.hpp"
 
 namespace GameSounds {
 namespace {
@@ -21,10 +20,13 @@ using Synth::Voice;
 using Synth::Wave;
 
 constexpr float kEffectPeak = 0.9f;
-constexpr float kMusicPeak = 0.8f;
+// Tunes share one average level, so switching music never jumps in loudness.
+constexpr float kMusicPeak = 0.9f;
+constexpr float kMusicLevel = 0.15f;
+constexpr float kJingleLevel = 0.17f;
 
-engine::AudioClipPtr MakeClip(std::string name, Track& track, float peak) {
-  return engine::AudioClip::Create(std::move(name), 1, track.Finish(peak));
+engine::AudioClipPtr MakeClip(std::string name, Track& track, float peak, float rms = 0) {
+  return engine::AudioClip::Create(std::move(name), 1, track.Finish(peak, rms));
 }
 
 // A note of a tune: when (in beats), how long (in beats) and which (MIDI number).
@@ -126,15 +128,15 @@ engine::AudioClipPtr LevelComplete() {
   t.Note(0.75, 1.0, Midi(84), 0.34f, brass);
   for (int n : {60, 64, 67, 72})
     t.Note(0.75, 1.0, Midi(n), 0.12f, {Wave::Triangle, {0.03, 0.3, 0.7, 0.4}, 1800});
-  t.Kick(0.75, 0.6f);
-  t.Hat(0.75, 0.7f, 0.25);
+  t.Kick(0.75, 0.35f);
+  t.Hat(0.75, 0.4f, 0.25);
   t.Bell(0.75, 1.2, Midi(96), 0.1f);
-  return MakeClip("level_complete", t, kEffectPeak);
+  return MakeClip("level_complete", t, kEffectPeak, kJingleLevel);
 }
 
 engine::AudioClipPtr WinPanel() {
   // A little victory tune over a held chord, with a snare pickup into the last note.
-  Track t(2.8, false, 16);
+  Track t(3.2, false, 16);
   const double beat = 60.0 / 150.0;
   const Voice lead{Wave::Square, {0.005, 0.1, 0.7, 0.15}, 3800};
   const std::vector<Tone> tones = {{0, 0.5, 72},   {0.5, 0.5, 76}, {1, 0.5, 79},   {1.5, 1, 84},
@@ -143,11 +145,12 @@ engine::AudioClipPtr WinPanel() {
   for (int n : {60, 64, 67})
     t.Note(4 * beat, 2.5 * beat, Midi(n), 0.14f,
            {Wave::Saw, {0.04, 0.3, 0.7, 0.5}, 1500, 0, 5, 0, 8});
-  for (double b : {3.0, 3.25, 3.5, 3.75}) t.Snare(b * beat, 0.25f);
-  t.Kick(4 * beat, 0.7f);
+  for (double b : {3.0, 3.25, 3.5, 3.75})
+    t.Snare(b * beat, 0.1f + 0.03f * static_cast<float>(b - 3));
+  t.Kick(4 * beat, 0.35f);
   t.Hat(4 * beat, 0.6f, 0.3);
   t.Bell(4 * beat, 1.4, Midi(100), 0.12f);
-  return MakeClip("win_panel", t, kEffectPeak);
+  return MakeClip("win_panel", t, kEffectPeak, kJingleLevel);
 }
 
 engine::AudioClipPtr WinCamera() {
@@ -156,7 +159,7 @@ engine::AudioClipPtr WinCamera() {
   t.Whoosh(0, 1.3, 0.8f);
   const std::array<int, 5> sparkle = {91, 96, 100, 103, 108};
   for (size_t i = 0; i < sparkle.size(); ++i)
-    t.Bell(0.45 + 0.09 * static_cast<double>(i), 0.9, Midi(sparkle[i]), 0.16f, 2.0);
+    t.Bell(0.45 + 0.09 * static_cast<double>(i), 0.9, Midi(sparkle[i]), 0.16f);
   return MakeClip("win_camera", t, kEffectPeak);
 }
 
@@ -185,8 +188,8 @@ engine::AudioClipPtr MenuTune() {
            {8, 1, 70},  {9, 1, 74},  {10, 1, 77}, {11, 1, 74}, {12, 3, 72}, {15, 1, 67},
            {16, 1, 69}, {17, 1, 72}, {18, 1, 77}, {19, 1, 79}, {20, 2, 81}, {22, 2, 77},
            {24, 1, 74}, {25, 1, 77}, {26, 1, 74}, {27, 1, 70}, {28, 2, 72}, {30, 2, 67}})
-    t.Bell(tune.Seconds(n.beat), tune.Seconds(n.beats) + 0.6, Midi(n.note), 0.3f, 2.0);
-  return MakeClip("menu_tune", t, kMusicPeak);
+    t.Bell(tune.Seconds(n.beat), tune.Seconds(n.beats) + 0.6, Midi(n.note), 0.3f);
+  return MakeClip("menu_tune", t, kMusicPeak, kMusicLevel);
 }
 
 engine::AudioClipPtr GameplayTune() {
@@ -198,9 +201,9 @@ engine::AudioClipPtr GameplayTune() {
   const Voice stab{Wave::Square, {0.003, 0.05, 0.5, 0.06}, 1900};
   Track& t = tune.track();
   tune.EachBeat(chords, [&](int bar, int b, double at, const Chord& c) {
-    if (b == 0 || b == 2) t.Kick(tune.Seconds(at), 0.7f);
-    if (b == 2 && bar % 2 == 1) t.Kick(tune.Seconds(at + 0.5), 0.5f);
-    if (b == 1 || b == 3) t.Snare(tune.Seconds(at), 0.45f);
+    if (b == 0 || b == 2) t.Kick(tune.Seconds(at), 0.45f);
+    if (b == 2 && bar % 2 == 1) t.Kick(tune.Seconds(at + 0.5), 0.3f);
+    if (b == 1 || b == 3) t.Snare(tune.Seconds(at), 0.25f);
     t.Hat(tune.Seconds(at), 0.18f);
     t.Hat(tune.Seconds(at + 0.5), 0.28f);
     for (double half : {0.0, 0.5})
@@ -217,7 +220,7 @@ engine::AudioClipPtr GameplayTune() {
        {22, 2, 69},  {24, .5, 71},   {24.5, .5, 74}, {25, 1, 76},  {26, 1, 79},    {27, 1, 83},
        {28, 1, 81},  {29, 1, 79},    {30, 1, 76},    {31, 1, 74}},
       0.2f, {Wave::Square, {0.01, 0.1, 0.7, 0.08}, 3000, 0.003, 6, 0.15});
-  return MakeClip("gameplay_tune", t, kMusicPeak);
+  return MakeClip("gameplay_tune", t, kMusicPeak, kMusicLevel);
 }
 
 engine::AudioClipPtr GameplayTune2() {
@@ -228,14 +231,14 @@ engine::AudioClipPtr GameplayTune2() {
   const Voice pad{Wave::Saw, {0.05, 0.3, 0.6, 0.3}, 900, 0, 5, 0, 9};
   Track& t = tune.track();
   tune.EachBeat(chords, [&](int, int b, double at, const Chord& c) {
-    if (b == 0 || b == 2) t.Kick(tune.Seconds(at), 0.65f);
-    if (b == 1) t.Kick(tune.Seconds(at + 0.5), 0.45f);
-    if (b == 1 || b == 3) t.Snare(tune.Seconds(at), 0.4f);
+    if (b == 0 || b == 2) t.Kick(tune.Seconds(at), 0.4f);
+    if (b == 1) t.Kick(tune.Seconds(at + 0.5), 0.28f);
+    if (b == 1 || b == 3) t.Snare(tune.Seconds(at), 0.22f);
     t.Hat(tune.Seconds(at), 0.15f);
     t.Hat(tune.Seconds(at + 0.5), 0.22f);
     if (b == 3) t.Hat(tune.Seconds(at + 0.75), 0.12f);
-    if (b != 1) t.Pluck(tune.Seconds(at), Midi(c.bass - 12), 0.5f, 0.6, 0.3);
-    if (b == 1) t.Pluck(tune.Seconds(at + 0.5), Midi(c.bass - 12), 0.4f, 0.5, 0.3);
+    if (b != 1) t.Pluck(tune.Seconds(at), Midi(c.bass - 12), 0.35f, 0.6, 0.3);
+    if (b == 1) t.Pluck(tune.Seconds(at + 0.5), Midi(c.bass - 12), 0.28f, 0.5, 0.3);
     if (b == 0) {
       for (int n : c.triad) t.Note(tune.Seconds(at), tune.Seconds(1.4), Midi(n), 0.07f, pad);
     } else if (b == 1) {
@@ -249,7 +252,7 @@ engine::AudioClipPtr GameplayTune2() {
        {19, 1, 86},    {20, 1.5, 85}, {21.5, .5, 83}, {22, 2, 78}, {24, 1, 79},  {25, .5, 81},
        {25.5, .5, 79}, {26, 1, 76},   {27, 1, 74},    {28, 2, 76}, {30, 1, 73},  {31, 1, 76}},
       0.26f, {Wave::Triangle, {0.01, 0.15, 0.75, 0.12}, 0, 0.004, 5.5, 0.2});
-  return MakeClip("gameplay_tune_2", t, kMusicPeak);
+  return MakeClip("gameplay_tune_2", t, kMusicPeak, kMusicLevel);
 }
 
 engine::AudioClipPtr FieldSong() {
@@ -260,11 +263,11 @@ engine::AudioClipPtr FieldSong() {
                                      {45, {57, 61, 64}}, {40, {56, 59, 64}}};
   Track& t = tune.track();
   tune.EachBeat(chords, [&](int, int b, double at, const Chord& c) {
-    if (b == 0) t.Pluck(tune.Seconds(at), Midi(c.bass), 0.5f, 0.7, 0.35);
-    if (b == 2) t.Pluck(tune.Seconds(at), Midi(c.bass + (c.bass == 40 ? 7 : -5)), 0.45f, 0.7, 0.35);
+    if (b == 0) t.Pluck(tune.Seconds(at), Midi(c.bass), 0.3f, 0.7, 0.3);
+    if (b == 2) t.Pluck(tune.Seconds(at), Midi(c.bass + (c.bass == 40 ? 7 : -5)), 0.28f, 0.7, 0.3);
     if (b == 1 || b == 3) tune.Strum(at, c, 0.15f, 0.45, 0.75);
-    if (b == 0 || b == 2) t.Kick(tune.Seconds(at), 0.45f);
-    if (b == 1 || b == 3) t.Snare(tune.Seconds(at), 0.22f);
+    if (b == 0 || b == 2) t.Kick(tune.Seconds(at), 0.25f);
+    if (b == 1 || b == 3) t.Snare(tune.Seconds(at), 0.12f);
     t.Hat(tune.Seconds(at), 0.1f);
     t.Hat(tune.Seconds(at + 0.66), 0.16f);
   });
@@ -277,7 +280,7 @@ engine::AudioClipPtr FieldSong() {
        {24, .5, 76},   {24.5, .5, 78}, {25, 1, 81}, {26, 1, 76},  {27, 1, 73},    {28, 1.5, 71},
        {29.5, .5, 73}, {30, 1, 74},    {31, 1, 80}},
       0.2f, {Wave::Saw, {0.04, 0.1, 0.8, 0.1}, 2500, 0.006, 5.8, 0.12, 5});
-  return MakeClip("field_song", t, kMusicPeak);
+  return MakeClip("field_song", t, kMusicPeak, kMusicLevel);
 }
 
 engine::AudioClipPtr FieldSong2() {
@@ -290,8 +293,8 @@ engine::AudioClipPtr FieldSong2() {
   Track& t = tune.track();
   tune.EachBeat(chords, [&](int, int b, double at, const Chord& c) {
     if (b == 0) {
-      t.Pluck(tune.Seconds(at), Midi(c.bass), 0.5f, 0.8, 0.35);
-      t.Kick(tune.Seconds(at), 0.3f);
+      t.Pluck(tune.Seconds(at), Midi(c.bass), 0.35f, 0.8, 0.3);
+      t.Kick(tune.Seconds(at), 0.2f);
     } else {
       for (int n : c.triad) t.Note(tune.Seconds(at), tune.Seconds(0.7), Midi(n), 0.06f, box);
       t.Hat(tune.Seconds(at), 0.1f);
@@ -304,25 +307,7 @@ engine::AudioClipPtr FieldSong2() {
        {30, 1, 83}, {31, 1, 81}, {32, 1, 79}, {33, 2, 76}, {35, 1, 72}, {36, 1, 76}, {37, 1, 79},
        {38, 1, 81}, {39, 2, 77}, {41, 1, 74}, {42, 1, 71}, {43, 1, 74}, {44, 1, 79}, {45, 3, 72}},
       0.28f, {Wave::Sine, {0.03, 0.1, 0.85, 0.12}, 0, 0.008, 5.2, 0.15});
-  return MakeClip("field_song_2", t, kMusicPeak);
-}
-
-// Where the sounds asset lives until the resources module serves it by name.
-nlohmann::json ReadSoundsAsset(const std::string& file) {
-  const std::string path = std::string(FURROW_ASSETS_DIR) + "/" + file;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(fmt::format("{}: cannot be read", file));
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw std::runtime_error(fmt::format("{}: {}", file, e.what()));
-  }
-}
-
-[[noreturn]] void Fail(std::string_view file, const std::string& field, std::string_view problem) {
-  throw std::runtime_error(fmt::format("{}: field '{}': {}", file, field, problem));
+  return MakeClip("field_song_2", t, kMusicPeak, kMusicLevel);
 }
 
 }  // namespace
@@ -357,52 +342,35 @@ const engine::AudioMixerPtr& Mixer() {
   return mixer;
 }
 
-std::vector<Sound> ParseSounds(const nlohmann::json& asset, std::string_view file,
+std::vector<Sound> ParseSounds(const nlohmann::json& asset, const engine::AssetContext& ctx,
                                engine::AudioMixer& mixer) {
-  if (!asset.is_object()) Fail(file, "sounds", "expected an object holding 'sounds'");
-  const auto list = asset.find("sounds");
-  if (list == asset.end() || !list->is_array()) Fail(file, "sounds", "expected an array");
   auto music = mixer.FindGroup(kMusicGroup);
   auto effects = mixer.FindGroup(kEffectsGroup);
   if (!music || !effects)
     throw std::invalid_argument("the mixer needs groups Music and Sfx for the sound records");
 
+  const nlohmann::json& list = engine::ArrayField(asset, "sounds", ctx);
+  const engine::AssetContext listCtx = ctx.Member("sounds");
   std::vector<Sound> sounds;
-  for (size_t i = 0; i < list->size(); ++i) {
-    const nlohmann::json& rec = (*list)[i];
-    const std::string at = fmt::format("sounds[{}]", i);
-    if (!rec.is_object()) Fail(file, at, "expected an object");
-    auto text = [&](const char* key) {
-      const auto it = rec.find(key);
-      if (it == rec.end()) Fail(file, at + "." + key, "missing");
-      if (!it->is_string()) Fail(file, at + "." + key, "expected a string");
-      return it->get<std::string>();
-    };
-    auto number = [&](const char* key, float def) {
-      const auto it = rec.find(key);
-      if (it == rec.end()) return def;
-      if (!it->is_number()) Fail(file, at + "." + key, "expected a number");
-      return it->get<float>();
-    };
+  sounds.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    const nlohmann::json& rec = list[i];
+    const engine::AssetContext at = listCtx.Element(i);
     Sound s;
-    s.name = text("name");
-    const std::string clip = text("clip");
+    s.name = engine::Field<std::string>(rec, "name", at);
+    const auto clip = engine::Field<std::string>(rec, "clip", at);
     s.clip = FindClip(clip);
-    if (!s.clip) Fail(file, at + ".clip", fmt::format("no clip named '{}'", clip));
-    s.volume = number("volume", s.volume);
-    s.pitch = number("pitch", s.pitch);
-    if (const auto it = rec.find("loop"); it != rec.end()) {
-      if (!it->is_boolean()) Fail(file, at + ".loop", "expected true or false");
-      s.loop = it->get<bool>();
-    }
-    const std::string group = text("group");
+    if (!s.clip) at.Member("clip").Fail(fmt::format("no clip named '{}'", clip));
+    s.volume = engine::FieldOr<float>(rec, "volume", s.volume, at);
+    s.pitch = engine::FieldOr<float>(rec, "pitch", s.pitch, at);
+    s.loop = engine::FieldOr<bool>(rec, "loop", s.loop, at);
+    const auto group = engine::Field<std::string>(rec, "group", at);
     if (group == "music") {
       s.mixer = music;
     } else if (group == "effects") {
       s.mixer = effects;
     } else {
-      Fail(file, at + ".group",
-           fmt::format("expected \"music\" or \"effects\", got \"{}\"", group));
+      at.Member("group").Fail(fmt::format("expected \"music\" or \"effects\", got \"{}\"", group));
     }
     sounds.push_back(std::move(s));
   }
@@ -410,8 +378,8 @@ std::vector<Sound> ParseSounds(const nlohmann::json& asset, std::string_view fil
 }
 
 std::vector<Sound> LoadSounds() {
-  const std::string file = "sounds.json";
-  return ParseSounds(ReadSoundsAsset(file), file, *Mixer());
+  const std::string name = "sounds";
+  return ParseSounds(engine::Resources::LoadJson(name), engine::Resources::Context(name), *Mixer());
 }
 
 }  // namespace GameSounds

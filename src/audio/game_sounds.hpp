@@ -12,6 +12,7 @@
 #include "audio/sound.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_mixer.hpp"
+#include "platform/resources/resources.hpp"
 
 namespace GameSounds {
 
@@ -34,9 +35,9 @@ const engine::AudioMixerPtr& Mixer();
 
 // Sound records from a parsed sounds asset: {"sounds": [{"name", "clip", "volume", "pitch",
 // "loop", "group": "music" | "effects"}, ...]}. volume, pitch and loop may be left out.
-// Throws std::runtime_error naming the file and the field for anything malformed, an unknown
+// Throws engine::AssetError naming the file and the field for anything malformed, an unknown
 // clip or a group other than music or effects.
-std::vector<Sound> ParseSounds(const nlohmann::json& asset, std::string_view file,
+std::vector<Sound> ParseSounds(const nlohmann::json& asset, const engine::AssetContext& ctx,
                                engine::AudioMixer& mixer);
 // The records of assets/sounds.json, routed through Mixer().
 std::vector<Sound> LoadSounds();

@@ -101,7 +101,8 @@ void Track::Sweep(double start, double duration, double fromHz, double toHz, flo
   double phase = 0, phase2 = 0.25, filtered = 0;
   for (int64_t i = 0; i < count; ++i) {
     const double t = i * kDt;
-    double hz = fromHz * (duration > 0 ? std::pow(ratio, std::min(1.0, t / duration)) : 1.0);
+    double hz = fromHz;
+    if (ratio != 1.0 && duration > 0) hz *= std::pow(ratio, std::min(1.0, t / duration));
     if (v.vibratoDepth > 0 && t > v.vibratoDelay) {
       const double ramp = std::min(1.0, (t - v.vibratoDelay) / 0.3);
       hz *= 1.0 + v.vibratoDepth * ramp * std::sin(kTwoPi * v.vibratoRate * t);
@@ -151,7 +152,7 @@ void Track::Bell(double start, double duration, double hz, float amp, double rat
   for (int64_t i = 0; i < count; ++i) {
     const double t = i * kDt;
     const double env = std::exp(-t * 4.0 / duration) * std::min(1.0, t / 0.002);
-    const double index = 2.0 * std::exp(-t * 6.0 / duration);
+    const double index = 1.5 * std::exp(-t * 6.0 / duration);
     const double mod = index * std::sin(kTwoPi * hz * ratio * t);
     Add(first + i, static_cast<float>(std::sin(kTwoPi * hz * t + mod) * env * amp));
   }
@@ -217,12 +218,27 @@ void Track::Whoosh(double start, double duration, float amp) {
   }
 }
 
-std::vector<float> Track::Finish(float peak) {
+std::vector<float> Track::Finish(float peak, float rms) {
   float max = 0;
-  for (float s : samples_) max = std::max(max, std::abs(s));
-  if (max > 0) {
+  double squares = 0;
+  for (float s : samples_) {
+    max = std::max(max, std::abs(s));
+    squares += static_cast<double>(s) * s;
+  }
+  if (max <= 0) return std::move(samples_);
+  if (rms <= 0) {
     const float scale = peak / max;
     for (float& s : samples_) s *= scale;
+    return std::move(samples_);
+  }
+  const float scale =
+      rms / static_cast<float>(std::sqrt(squares / static_cast<double>(samples_.size())));
+  const float knee = 0.5f * peak;
+  const float room = peak - knee;
+  for (float& s : samples_) {
+    const float x = s * scale;
+    const float a = std::abs(x);
+    s = a <= knee ? x : std::copysign(knee + room * std::tanh((a - knee) / room), x);
   }
   return std::move(samples_);
 }

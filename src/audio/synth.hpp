@@ -47,16 +47,18 @@ class Track {
              const Voice& voice);
   // A plucked string (Karplus-Strong) ringing for about `decay` seconds.
   void Pluck(double start, double hz, float amp, double decay = 1.2, double brightness = 0.5);
-  // A two-operator bell.
-  void Bell(double start, double duration, double hz, float amp, double ratio = 3.5);
+  // A two-operator bell; a whole-number ratio rings like a glockenspiel.
+  void Bell(double start, double duration, double hz, float amp, double ratio = 2.0);
   void Kick(double start, float amp);
   void Snare(double start, float amp);
   void Hat(double start, float amp, double decay = 0.04);
   // Filtered noise rising from and falling to quiet, its colour brightening then darkening.
   void Whoosh(double start, double duration, float amp);
 
-  // Scales the track to the given peak and hands over the samples.
-  std::vector<float> Finish(float peak);
+  // Hands over the samples scaled to the given peak or, when rms is given, to that average
+  // level, with the few peaks above it rounded off softly below `peak` (drum hits would
+  // otherwise decide how loud the whole tune can be).
+  std::vector<float> Finish(float peak, float rms = 0);
 
  private:
   void Add(int64_t index, float value);

@@ -75,7 +75,7 @@ TEST(GameSounds, MalformedRecordsNameTheField) {
   auto mixer = GameSounds::CreateMixer();
   const auto ok = nlohmann::json::parse(
       R"({"sounds": [{"name": "BtnClick", "clip": "click", "group": "effects"}]})");
-  const auto parsed = GameSounds::ParseSounds(ok, "sounds.json", *mixer);
+  const auto parsed = GameSounds::ParseSounds(ok, engine::AssetContext("sounds.json"), *mixer);
   ASSERT_EQ(parsed.size(), 1u);
   EXPECT_FLOAT_EQ(parsed[0].volume, 0.7f);
   EXPECT_FLOAT_EQ(parsed[0].pitch, 1.0f);
@@ -84,11 +84,11 @@ TEST(GameSounds, MalformedRecordsNameTheField) {
 
   struct Case {
     const char* json;
-    const char* field;
+    const char* expected;  // part of the message: the field, mostly
   };
   for (
       const Case& c : {
-          Case{R"([])", "'sounds'"},
+          Case{R"([])", "expected object"},
           Case{R"({"sounds": {}})", "'sounds'"},
           Case{R"({"sounds": [3]})", "'sounds[0]'"},
           Case{R"({"sounds": [{"clip": "click", "group": "music"}]})", "'sounds[0].name'"},
@@ -106,12 +106,13 @@ TEST(GameSounds, MalformedRecordsNameTheField) {
                "'sounds[0].loop'"},
       }) {
     try {
-      GameSounds::ParseSounds(nlohmann::json::parse(c.json), "sounds.json", *mixer);
+      GameSounds::ParseSounds(nlohmann::json::parse(c.json), engine::AssetContext("sounds.json"),
+                              *mixer);
       ADD_FAILURE() << "accepted " << c.json;
-    } catch (const std::runtime_error& e) {
+    } catch (const engine::AssetError& e) {
       const std::string msg = e.what();
       EXPECT_NE(msg.find("sounds.json"), std::string::npos) << msg;
-      EXPECT_NE(msg.find(c.field), std::string::npos) << msg;
+      EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
     }
   }
 }

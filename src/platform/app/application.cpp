@@ -137,14 +137,6 @@ void Application::SetInternetReachability(NetworkReachability reachability) {
   state().reachability = reachability;
 }
 
-void Application::ApplyCommandLine(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i)
-    if (argv[i] && std::string_view(argv[i]) == "--offline") {
-      SetInternetReachability(NetworkReachability::NotReachable);
-      Log::Info("Running offline: the internet is unreachable");
-    }
-}
-
 bool Application::IsOpenableUrl(std::string_view url) {
   for (const char ch : url) {
     const unsigned char c = static_cast<unsigned char>(ch);

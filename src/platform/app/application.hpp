@@ -64,9 +64,8 @@ class Application {
   static bool isDebugBuild();
 
   static NetworkReachability internetReachability();
+  // The program's "--offline" option sets NotReachable.
   static void SetInternetReachability(NetworkReachability reachability);
-  // Reads the options this class owns: "--offline" makes the internet unreachable.
-  static void ApplyCommandLine(int argc, const char* const* argv);
 
   // Hands a web or store link to the platform (the browser or store app). Only http, https,
   // market and itms-apps links with a host or path pass; anything else is refused with a log

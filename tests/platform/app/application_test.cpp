@@ -1,5 +1,5 @@
-// Application services: which links reach the platform's opener, reachability from the
-// command line, quality levels, and screenshots through the renderer's hook.
+// Application services: which links reach the platform's opener, quality levels, and
+// screenshots through the renderer's hook.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +11,6 @@
 namespace {
 
 using engine::Application;
-using engine::NetworkReachability;
 using engine::QualitySettings;
 
 class ApplicationTest : public ::testing::Test {
@@ -73,18 +72,6 @@ TEST_F(ApplicationTest, AnOpenerFailureIsReported) {
   openerResult = false;
   EXPECT_FALSE(Application::OpenURL("https://example.org"));
   EXPECT_EQ(handed.size(), 1u);
-}
-
-TEST_F(ApplicationTest, OfflineOptionMakesTheInternetUnreachable) {
-  EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
-  const char* plain[] = {"furrow", "--headless"};
-  Application::ApplyCommandLine(2, plain);
-  EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
-  const char* offline[] = {"furrow", "--headless", "--offline"};
-  Application::ApplyCommandLine(3, offline);
-  EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
-  Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
-  EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
 TEST_F(ApplicationTest, QualityLevelsDifferAndOutOfRangeIndicesClamp) {
