@@ -4,9 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
+#include "platform/core/game_object.hpp"
 #include "platform/core/object.hpp"
+#include "platform/ui/graphic.hpp"  // before selectable.hpp, which needs Graphic complete
 #include "platform/ui/selectable.hpp"
 
 namespace Game::UI::Hud {
@@ -23,7 +26,13 @@ inline void Unwire(const engine::Ref<engine::ui::Button>& button, const void* ow
 // Shows or hides a widget's whole object; a missing one is left alone.
 template <typename T>
 void SetShown(const engine::Ref<T>& widget, bool shown) {
-  if (T* w = widget.get()) w->gameObject().SetActive(shown);
+  if (T* w = widget.get()) {
+    if constexpr (std::is_same_v<T, engine::GameObject>) {
+      w->SetActive(shown);
+    } else {
+      w->gameObject().SetActive(shown);
+    }
+  }
 }
 
 }  // namespace Game::UI::Hud

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "harvest/core/game_view.hpp"
@@ -133,6 +134,7 @@ class LevelCompleteHudMediator : public Core::UI::Mediator<LevelCompleteHudView>
   const Config::PlayerConfig* _playerConfig = nullptr;
   int32_t _actualPrice = 0;
   bool _isDoubled = false;
+  std::shared_ptr<char> _life = std::make_shared<char>();
 
  public:
   using Injections =

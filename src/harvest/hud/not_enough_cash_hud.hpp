@@ -7,6 +7,7 @@
 #include "harvest/core/injection.hpp"
 #include "harvest/core/mediator.hpp"
 #include "platform/core/object.hpp"
+#include "platform/ui/graphic.hpp"  // before selectable.hpp, which needs Graphic complete
 #include "platform/ui/selectable.hpp"
 
 namespace Game::UI::Hud {

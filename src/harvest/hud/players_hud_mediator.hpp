@@ -45,6 +45,8 @@ class PlayersHudMediator : public Core::UI::Mediator<PlayersHudView> {
   void UpdateModel(PlayerModel& result);
   void SetContainerSize();
   void SetContainerPosition();
+  // Height of the first slot's rectangle.
+  float SlotHeight() const;
   void SelectSlot(PlayerModel& selectedModel);
   void ClickSlot(PlayerModel& clickedModel);
   void UpdateButtons();

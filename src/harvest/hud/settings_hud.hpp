@@ -11,6 +11,7 @@
 #include "harvest/core/mediator.hpp"
 #include "harvest/flow/game_model.hpp"
 #include "platform/core/object.hpp"
+#include "platform/ui/graphic.hpp"  // before selectable.hpp, which needs Graphic complete
 #include "platform/ui/selectable.hpp"
 
 namespace Game::UI::Hud {
