@@ -1,5 +1,7 @@
 // Entry point: reads the command line, picks a backend and runs the frame loop.
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -8,6 +10,8 @@
 #include "app/options.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/app/application.hpp"
+#include "platform/audio/audio_system.hpp"
 #include "platform/core/random.hpp"
 #include "platform/prefs/data_dir.hpp"
 #include "platform/prefs/pref_store.hpp"
@@ -41,6 +45,10 @@ int Run(const app::Options& o) {
   engine::Prefs::Use(prefs.get());
   engine::PrefsFrameCommit prefsCommit;
   eng.AddSystem(&prefsCommit);
+  if (o.offline)
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+  engine::AudioSystem audio(eng, headless ? engine::AudioOutput::Headless
+                                          : engine::AudioOutput::Device);
   eng.SetBuildTable(scenes::BuildTable());
   if (o.scene >= eng.sceneCount()) {
     std::fprintf(stderr, "furrow: there is no scene %d (the build has %d)\n", o.scene,
@@ -49,9 +57,27 @@ int Run(const app::Options& o) {
   }
   eng.LoadSceneNow(o.scene);
 
+  // Headless runs step a fixed 1/60 s so they are reproducible; on screen the frame takes
+  // the real time it took, paced to the target frame rate.
   constexpr double kHeadlessFrame = 1.0 / 60.0;
   const int64_t frames = o.frames.value_or(headless ? 600 : -1);
-  for (int64_t i = 0; frames < 0 || i < frames; ++i) eng.RunFrame(kHeadlessFrame);
+  using ClockT = std::chrono::steady_clock;
+  auto last = ClockT::now();
+  for (int64_t i = 0; frames < 0 || i < frames; ++i) {
+    if (headless) {
+      eng.RunFrame(kHeadlessFrame);
+      continue;
+    }
+    const int fps = engine::Application::targetFrameRate();
+    if (fps > 0) {
+      const auto due = last + std::chrono::duration_cast<ClockT::duration>(
+                                  std::chrono::duration<double>(1.0 / fps));
+      std::this_thread::sleep_until(due);
+    }
+    const auto now = ClockT::now();
+    eng.RunFrame(std::chrono::duration<double>(now - last).count());
+    last = now;
+  }
   engine::Log::Infof("Ran {} frames", eng.frameCount());
   engine::Prefs::Save();
   engine::Prefs::Use(nullptr);

@@ -382,4 +382,10 @@ std::vector<Sound> LoadSounds() {
   return ParseSounds(engine::Resources::LoadJson(name), engine::Resources::Context(name), *Mixer());
 }
 
+AudioManager& AddAudioManager(engine::Scene& scene) {
+  auto& manager = scene.Create("AudioManager").AddComponent<AudioManager>();
+  manager.sounds = LoadSounds();
+  return manager;
+}
+
 }  // namespace GameSounds

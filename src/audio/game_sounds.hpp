@@ -1,6 +1,6 @@
 // The game's sounds: the clips it synthesises at start-up, the mixer its sounds play through
-// (music and effects groups, each with its exposed volume), and the sound records of
-// assets/sounds.json bound to both, ready for the audio manager.
+// (music and effects groups, each with its exposed volume), the sound records of
+// assets/sounds.json bound to both, and the audio manager that plays them.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/audio_manager.hpp"
 #include "audio/sound.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_mixer.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/resources/resources.hpp"
 
 namespace GameSounds {
@@ -41,5 +43,8 @@ std::vector<Sound> ParseSounds(const nlohmann::json& asset, const engine::AssetC
                                engine::AudioMixer& mixer);
 // The records of assets/sounds.json, routed through Mixer().
 std::vector<Sound> LoadSounds();
+
+// The object "AudioManager" with its manager holding LoadSounds(), for the first scene.
+AudioManager& AddAudioManager(engine::Scene& scene);
 
 }  // namespace GameSounds

@@ -33,7 +33,7 @@ double Oscillator(Wave wave, double phase, double dt) {
     case Wave::Square: {
       double v = phase < 0.5 ? 1.0 : -1.0;
       v += PolyBlep(phase, dt);
-      v -= PolyBlep(std::fmod(phase + 0.5, 1.0), dt);
+      v -= PolyBlep(phase < 0.5 ? phase + 0.5 : phase - 0.5, dt);
       return v * 0.6;
     }
     case Wave::Saw:
@@ -70,8 +70,8 @@ Track::Track(double seconds, bool loops, uint32_t seed)
 void Track::Add(int64_t index, float value) {
   const auto n = static_cast<int64_t>(samples_.size());
   if (loops_) {
-    index %= n;
-    if (index < 0) index += n;
+    while (index >= n) index -= n;
+    while (index < 0) index += n;
   } else if (index < 0 || index >= n) {
     return;
   }
@@ -98,14 +98,23 @@ void Track::Sweep(double start, double duration, double fromHz, double toHz, flo
   const double lp = v.cutoff > 0 ? LowPassCoefficient(v.cutoff) : 1.0;
   const double ratio = toHz / fromHz;
   const double detune = std::pow(2.0, v.detune / 1200.0);
+  // The vibrato's sine turns as a rotating pair, one multiply per sample.
+  const double vibCos = std::cos(kTwoPi * v.vibratoRate * kDt);
+  const double vibSin = std::sin(kTwoPi * v.vibratoRate * kDt);
+  double vibX = 1.0, vibY = 0.0;
   double phase = 0, phase2 = 0.25, filtered = 0;
   for (int64_t i = 0; i < count; ++i) {
     const double t = i * kDt;
     double hz = fromHz;
     if (ratio != 1.0 && duration > 0) hz *= std::pow(ratio, std::min(1.0, t / duration));
-    if (v.vibratoDepth > 0 && t > v.vibratoDelay) {
-      const double ramp = std::min(1.0, (t - v.vibratoDelay) / 0.3);
-      hz *= 1.0 + v.vibratoDepth * ramp * std::sin(kTwoPi * v.vibratoRate * t);
+    if (v.vibratoDepth > 0) {
+      const double x = vibX * vibCos - vibY * vibSin;
+      vibY = vibY * vibCos + vibX * vibSin;
+      vibX = x;
+      if (t > v.vibratoDelay) {
+        const double ramp = std::min(1.0, (t - v.vibratoDelay) / 0.3);
+        hz *= 1.0 + v.vibratoDepth * ramp * vibY;
+      }
     }
     const double dt = hz * kDt;
     double s = Oscillator(v.wave, phase, dt);
@@ -149,12 +158,17 @@ void Track::Pluck(double start, double hz, float amp, double decay, double brigh
 void Track::Bell(double start, double duration, double hz, float amp, double ratio) {
   const auto count = static_cast<int64_t>(duration * kRate);
   const int64_t first = IndexOf(start);
+  // Decays run as products per sample rather than exponentials per sample.
+  const double envStep = std::exp(-kDt * 4.0 / duration);
+  const double indexStep = std::exp(-kDt * 6.0 / duration);
+  double env = 1.0, index = 1.5;
   for (int64_t i = 0; i < count; ++i) {
     const double t = i * kDt;
-    const double env = std::exp(-t * 4.0 / duration) * std::min(1.0, t / 0.002);
-    const double index = 1.5 * std::exp(-t * 6.0 / duration);
     const double mod = index * std::sin(kTwoPi * hz * ratio * t);
-    Add(first + i, static_cast<float>(std::sin(kTwoPi * hz * t + mod) * env * amp));
+    const double attack = std::min(1.0, t / 0.002);
+    Add(first + i, static_cast<float>(std::sin(kTwoPi * hz * t + mod) * env * attack * amp));
+    env *= envStep;
+    index *= indexStep;
   }
 }
 
@@ -162,13 +176,16 @@ void Track::Kick(double start, float amp) {
   const double duration = 0.35;
   const auto count = static_cast<int64_t>(duration * kRate);
   const int64_t first = IndexOf(start);
-  double phase = 0;
+  const double sweepStep = std::exp(-kDt / 0.03);
+  const double envStep = std::exp(-kDt / 0.09);
+  double phase = 0, sweep = 1.0, env = 1.0;
   for (int64_t i = 0; i < count; ++i) {
     const double t = i * kDt;
-    const double hz = 45.0 + 105.0 * std::exp(-t / 0.03);
-    phase += hz * kDt;
-    const double env = std::exp(-t / 0.09) * std::min(1.0, t / 0.001);
-    Add(first + i, static_cast<float>(std::sin(kTwoPi * phase) * env * amp));
+    phase += (45.0 + 105.0 * sweep) * kDt;
+    const double attack = std::min(1.0, t / 0.001);
+    Add(first + i, static_cast<float>(std::sin(kTwoPi * phase) * env * attack * amp));
+    sweep *= sweepStep;
+    env *= envStep;
   }
 }
 
@@ -176,30 +193,36 @@ void Track::Snare(double start, float amp) {
   const double duration = 0.25;
   const auto count = static_cast<int64_t>(duration * kRate);
   const int64_t first = IndexOf(start);
+  const double bodyStep = std::exp(-kDt / 0.04);
+  const double envStep = std::exp(-kDt / 0.06);
+  double bodyEnv = 1.0, env = 1.0;
   float last = 0;
   for (int64_t i = 0; i < count; ++i) {
     const double t = i * kDt;
     const float n = NextNoise();
     const float bright = n - last;  // first difference: a rough high-pass
     last = n;
-    const double body = std::sin(kTwoPi * 185.0 * t) * std::exp(-t / 0.04);
-    const double env = std::exp(-t / 0.06);
+    const double body = std::sin(kTwoPi * 185.0 * t) * bodyEnv;
     Add(first + i, static_cast<float>((bright * 0.5 * env + body * 0.6) * amp));
+    bodyEnv *= bodyStep;
+    env *= envStep;
   }
 }
 
 void Track::Hat(double start, float amp, double decay) {
   const auto count = static_cast<int64_t>(decay * 6.0 * kRate);
   const int64_t first = IndexOf(start);
+  const double envStep = std::exp(-kDt / decay);
+  double env = 1.0;
   float last = 0, last2 = 0;
   for (int64_t i = 0; i < count; ++i) {
-    const double t = i * kDt;
     const float n = NextNoise();
     const float d1 = n - last;
     const float d2 = d1 - last2;
     last = n;
     last2 = d1;
-    Add(first + i, static_cast<float>(d2 * 0.25 * std::exp(-t / decay) * amp));
+    Add(first + i, static_cast<float>(d2 * 0.25 * env * amp));
+    env *= envStep;
   }
 }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "audio/game_sounds.hpp"
+#include "platform/audio/audio_system.hpp"
+#include "platform/core/engine.hpp"
 
 namespace {
 
@@ -45,6 +47,34 @@ TEST(GameSounds, EveryNameTheGameUsesHasOneRecordWithARealClip) {
   };
   for (const auto& n : music) check(n, true);
   for (const auto& n : effects) check(n, false);
+}
+
+TEST(GameSounds, TheManagerPlaysPausesAndResumesTheGamesOwnSounds) {
+  engine::Engine engine;
+  engine::AudioSystem audio(engine, engine::AudioOutput::Headless);
+  engine.LoadSceneNow([](engine::Scene& s) { GameSounds::AddAudioManager(s); });
+  engine.RunFrame(0.02);
+  AudioManager& m = *AudioManager::instance;
+  ASSERT_EQ(m.transform().childCount(), 12);
+  const auto menu = std::find_if(m.sounds.begin(), m.sounds.end(),
+                                 [](const Sound& s) { return s.name == "MainMenu"; });
+  ASSERT_NE(menu, m.sounds.end());
+
+  m.PlaySound("MainMenu");
+  m.PlaySound("BtnClick");
+  std::vector<float> out(2 * 512);
+  engine::AudioSystem::Mix(out.data(), 512);
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](float v) { return v != 0; }));
+
+  for (int i = 0; i < 25; ++i) engine.RunFrame(0.02);
+  m.Pause("MainMenu");
+  const float paused = menu->source->time();
+  EXPECT_GT(paused, 0.5f);
+  for (int i = 0; i < 25; ++i) engine.RunFrame(0.02);
+  EXPECT_FLOAT_EQ(menu->source->time(), paused);
+  m.Resume("MainMenu");
+  for (int i = 0; i < 10; ++i) engine.RunFrame(0.02);
+  EXPECT_NEAR(menu->source->time(), paused + 0.2f, 1e-3);
 }
 
 TEST(GameSounds, SynthesisIsTheSameEveryTime) {

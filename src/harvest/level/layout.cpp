@@ -25,7 +25,8 @@ std::vector<Line> SplitLines(std::string_view text) {
   std::vector<Line> lines;
   int32_t number = 1;
   size_t start = 0;
-  while (start <= text.size()) {
+  // A final line end closes the last line; it does not open another.
+  while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);

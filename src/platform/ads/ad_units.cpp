@@ -226,7 +226,7 @@ void AdUnitNetwork::RequestLoad(FullScreenAd& ad) {
 }
 
 void AdUnitNetwork::RequestShow(FullScreenAd& ad) {
-  if (!online()) return;
+  if (!online() || ad.presenting_) return;
   if (ad.state_ != FullScreenAd::State::Loaded) {
     const bool used =
         ad.state_ == FullScreenAd::State::Showing || ad.state_ == FullScreenAd::State::Finished;
@@ -242,19 +242,18 @@ void AdUnitNetwork::RequestShow(FullScreenAd& ad) {
     ReportShowFailed(ad, {AdError::kAnotherAdShowing, "Another ad is on screen."});
     return;
   }
-  ad.state_ = FullScreenAd::State::Showing;
+  ad.presenting_ = true;
   showing_ = ad.weak_from_this();
   showingId_ = ad.id_;
   BeginShow(ad);
 }
 
 void AdUnitNetwork::Dropped(FullScreenAd& ad) {
-  using S = FullScreenAd::State;
   if (ad.id_ == showingId_) {
     showing_.reset();
     showingId_ = 0;
   }
-  if (ad.state_ == S::Loading || ad.state_ == S::Showing) AdDropped(ad.id_);
+  if (ad.state_ == FullScreenAd::State::Loading || ad.presenting_) AdDropped(ad.id_);
 }
 
 void AdUnitNetwork::CompleteLoad(FullScreenAd& ad) {
@@ -278,7 +277,8 @@ void AdUnitNetwork::FailLoad(FullScreenAd& ad, AdError error) {
 void AdUnitNetwork::ReportOpening(FullScreenAd& ad) {
   queue_.Post([weak = ad.weak_from_this()] {
     auto a = weak.lock();
-    if (!a || a->state_ != FullScreenAd::State::Showing) return;
+    if (!a || !a->presenting_ || a->state_ != FullScreenAd::State::Loaded) return;
+    a->state_ = FullScreenAd::State::Showing;
     a->OnAdOpening.Raise();
   });
 }
@@ -290,7 +290,8 @@ void AdUnitNetwork::ReportClosed(FullScreenAd& ad) {
   }
   queue_.Post([weak = ad.weak_from_this()] {
     auto a = weak.lock();
-    if (!a || a->state_ != FullScreenAd::State::Showing) return;
+    if (!a || !a->presenting_) return;
+    a->presenting_ = false;
     a->state_ = FullScreenAd::State::Finished;
     a->OnAdClosed.Raise();
   });
@@ -305,7 +306,8 @@ void AdUnitNetwork::ReportShowFailed(FullScreenAd& ad, AdError error) {
   queue_.Post([weak = ad.weak_from_this(), wasShowing, error = std::move(error)] {
     auto a = weak.lock();
     if (!a) return;
-    if (wasShowing && a->state_ == FullScreenAd::State::Showing) {
+    if (wasShowing && a->presenting_) {
+      a->presenting_ = false;
       a->state_ = FullScreenAd::State::Finished;
     }
     a->OnAdFailedToShow.Raise(error);

@@ -4,7 +4,8 @@
 //
 // Every notification reaches its handlers on the main thread inside the frame loop: the
 // network queues it and delivers it from its PollInput hook, at the start of the next frame.
-// State the game can read (IsLoaded, isLoaded) changes together with its notification.
+// State the game can read (IsLoaded, isLoaded) changes together with its notification; an ad
+// being shown stays IsLoaded until its opening arrives.
 //
 // While the device reports no internet, Initialize, LoadAd and Show do nothing at all. Hiding
 // and destroying a banner still work offline: they only take something off the screen.
@@ -143,9 +144,13 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
 
   // Starts a load from New or FailedToLoad; ignored otherwise.
   void LoadAd(const AdRequest& request);
+  // True from the load until the ad opens on screen: like a platform ad, a shown ad counts as
+  // ready until its opening is reported.
   bool IsLoaded() const { return state_ == State::Loaded; }
-  // Shows a loaded ad. One that is not loaded answers with OnAdFailedToShow.
+  // Shows a loaded ad. One that is not loaded answers with OnAdFailedToShow; a second Show
+  // before the first has ended is ignored.
   void Show();
+  bool isPresenting() const { return presenting_; }
 
   AdEvent<> OnAdLoaded;
   AdEvent<const AdError&> OnAdFailedToLoad;
@@ -167,6 +172,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   uint64_t id_;
   std::string adUnitId_;
   State state_ = State::New;
+  bool presenting_ = false;  // from a successful Show until the network ends it
   uint64_t generation_ = 0;
 };
 

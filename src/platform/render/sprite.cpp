@@ -55,9 +55,13 @@ std::unique_ptr<Sprite> Make(std::string name, Image image, Vec4 border) {
 
 const Sprite* Register(std::string name, Image image, Vec4 border) {
   auto s = Make(name, std::move(image), border);
-  auto* raw = s.get();
-  T().byName[std::move(name)] = std::move(s);
-  return raw;
+  auto& slot = T().byName[std::move(name)];
+  // Images may hold the old sprite: replace its contents, never free it.
+  if (slot)
+    *slot = std::move(*s);
+  else
+    slot = std::move(s);
+  return slot.get();
 }
 
 const Sprite* Find(std::string_view name) {

@@ -34,7 +34,10 @@ void Canvas::Awake() {
 RectTransform& Canvas::rectTransform() const {
   RectTransform* rt = GetComponent<RectTransform>();
   if (!rt) rt = &gameObject().AddComponent<RectTransform>();
-  if (!rt->drivingCanvas_) rt->drivingCanvas_.Reset(const_cast<Canvas*>(this));
+  if (!rt->drivingCanvas_) {
+    rt->drivingCanvas_.Reset(const_cast<Canvas*>(this));
+    rt->Sync();
+  }
   return *rt;
 }
 

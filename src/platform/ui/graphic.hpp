@@ -59,7 +59,8 @@ class Image : public Graphic {
   void SetFillClockwise(bool on) { fillClockwise_ = on; }
   bool fillCenter() const { return fillCenter_; }
   void SetFillCenter(bool on) { fillCenter_ = on; }
-  // Draws the sprite at its own aspect, centred in the rectangle.
+  // Draws the sprite at its own aspect inside the rectangle; the spare room is shared out as
+  // the pivot divides the rectangle (centred for a centred pivot).
   bool preserveAspect() const { return preserveAspect_; }
   void SetPreserveAspect(bool on) { preserveAspect_ = on; }
   // Sizes the rectangle to the sprite's pixel size.

@@ -112,7 +112,9 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = Vec2
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
   if (data.button != 0 || !content_) return;
-  if (!PointerInViewport(data.position, pointerStart_)) return;
+  // From the press, not from where the drag threshold was crossed, so the content stays under
+  // the finger.
+  if (!PointerInViewport(data.pressPosition, pointerStart_)) return;
   contentStart_ = ContentViewportPosition();
   lastContentPos_ = contentStart_;
   dragging_ = true;

@@ -57,9 +57,12 @@ TEST_F(AdClients, RewardedVideoNotifiesInTheNextFrameInOrder) {
   EXPECT_EQ(heard, (std::vector<std::string>{"loaded:1"}));
 
   ad->Show();
-  EXPECT_FALSE(ad->IsLoaded()) << "an ad on screen is no longer ready";
+  ad->Show();  // ignored: it is already on its way to the screen
+  EXPECT_EQ(units.shownAdUnitIds.size(), 1u);
   EXPECT_EQ(units.showing(), ad);
+  EXPECT_TRUE(ad->IsLoaded()) << "ready until the opening is reported";
   h.Frame();
+  EXPECT_FALSE(ad->IsLoaded());
   units.Close(/*earned=*/true);
   EXPECT_EQ(units.showing(), nullptr);
   h.Frame();
