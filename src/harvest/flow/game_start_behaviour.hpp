@@ -3,10 +3,12 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "harvest/core/injection.hpp"
 #include "harvest/core/timer.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/game_object.hpp"
 
 namespace Game {
 
@@ -24,7 +26,7 @@ class GameStartBehaviour : public engine::Behaviour {
   void Reload();
 
   // Set at the end of start-up; none before.
-  Injection::Context* Context() const { return _context.get(); }
+  Injection::Context* Context() const { return _published; }
   Core::Timer* Timer() const { return _timer.get(); }
 
   // Target frame rate asked for at start-up.
@@ -38,8 +40,15 @@ class GameStartBehaviour : public engine::Behaviour {
   std::unique_ptr<Injection::Context> _context;
   // What start-up installs and the context only refers to.
   std::unique_ptr<Injection::Injector> _injector;
-  std::shared_ptr<void> _stateManager;
-  std::shared_ptr<void> _hudManager;
+  Injection::Context* _published = nullptr;
+
+ public:
+  // Adds a component to the entry object so that start-up can install it under its own class.
+  template <typename C, typename... Args>
+  static C& AddEntryComponent(engine::GameObject& entry, Args&&... args) {
+    Injection::Classes::Register<C>();
+    return entry.AddComponent<C>(std::forward<Args>(args)...);
+  }
 };
 
 }  // namespace Game

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "harvest/core/game_view.hpp"
+#include "harvest/core/graveyard.hpp"
 #include "harvest/core/hud_manager.hpp"
 #include "harvest/core/injection.hpp"
 #include "harvest/core/state.hpp"
@@ -101,6 +102,11 @@ class GamePlayState : public GameState {
   // The vehicle of the last entry. Kept past the state's exit because the state that follows
   // reaches its view through the game manager.
   std::unique_ptr<Level::Player::PlayerController> _player;
+  // The play can end from a module's own tick or a vehicle's handler, so what the exit lets go
+  // of is freed in a later frame.
+  Core::Graveyard<Level::Module<>> _retiredModules;
+  Core::Graveyard<Level::Player::PlayerController> _retiredPlayers;
+  std::shared_ptr<GameManager> _previousGameManager;
 
  public:
   using Injections = Injection::Fields<&GamePlayState::_context, &GamePlayState::_config,

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "harvest/core/component_pool_factory.hpp"
+#include "harvest/core/injection.hpp"
 #include "harvest/core/one_listener.hpp"
 #include "harvest/core/timer.hpp"
 #include "harvest/flow/game_config.hpp"
@@ -67,13 +69,14 @@ class UpgradePlayerPopupView : public engine::Behaviour {
   static constexpr float _amplitudeScale = 1.0f;
 
   Core::OneListener<UpgradePlayerPopupView&> ON_UPGRADE_OR_BUY_BUTTON_CLICK;
-  engine::GameObject* _upgradePlayerText = nullptr;
-  engine::GameObject* _buyPlayerText = nullptr;
+  engine::ui::Text* _upgradePlayerText = nullptr;
+  engine::ui::Text* _buyPlayerText = nullptr;
   engine::ui::Button* _upgradeButton = nullptr;
   engine::ui::Button* _buyButton = nullptr;
   UI::Hud::CollectibleSlotView* _collectibleSlot = nullptr;
 
   void Initialize(const Config::CollectibleConfig& collectibleConfig, bool isNeedToBuyNewPlayer);
+  // Back in the pool: the buttons are unwired so a reused popup raises its event once.
   void OnDisable() override;
 
  private:
@@ -100,6 +103,9 @@ class NotificationPopupModule : public Module<NotificationPopupModuleView> {
   void Initialize() override;
   void Dispose() override;
 
+  // The preference key's text for a moment: its 100-ns ticks in decimal.
+  static std::string FormatNotificationTime(engine::DateTime time);
+
   const std::vector<CashPopupView*>& CashPopups() const { return _popupsCash; }
   const std::vector<UpgradePlayerPopupView*>& UpgradePlayerPopups() const {
     return _popupsUpgradePlayer;
@@ -110,6 +116,8 @@ class NotificationPopupModule : public Module<NotificationPopupModuleView> {
   void CreateUpgradePlayerPopup(Collectibles::CollectibleView& collectible,
                                 bool isSupportedByPlayer, bool isNeededNewPlayer);
   bool IsNotificationTime();
+  // The stored moment of the last upgrade-or-buy popup; none when absent or unreadable.
+  static std::optional<engine::DateTime> LoadNotificationTime();
   void RemoveCashPopup(CashPopupView& cashPopupView);
   void RemoveUpgradePlayerPopup(UpgradePlayerPopupView& popup);
   void OnTick();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,16 @@ class PlayerHarvesterView : public PlayerView {
   engine::Transform* _wheelsFront = nullptr;
   engine::Transform* _wheelsBack = nullptr;
   engine::Vec3 _bodyInitPos{0, 0, 0};
+};
+
+// Scene component on the harvest scene's entry object: makes the view template of a vehicle from
+// its view data, since the configuration asset names the model but cannot hold scene objects.
+class PlayerPrefabs : public engine::Behaviour {
+ public:
+  std::function<engine::Prefab(const Config::PlayerConfig&)> Make;
+
+  // Gives every vehicle without a template one made by Make.
+  void Fill(Config::GameConfig& config) const;
 };
 
 class PlayerController : public Core::IDisposable {

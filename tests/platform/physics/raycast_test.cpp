@@ -1,0 +1,177 @@
+// Ray casts: the nearest of several colliders, the trigger filter, rays that cannot hit, and
+// colliders joining, leaving and moving.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "physics_fixture.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/prefab.hpp"
+
+using namespace engine;
+using physics_test::PhysicsFixture;
+
+namespace {
+
+class Raycasts : public PhysicsFixture {
+ protected:
+  RaycastHit hit;
+  bool Cast(Vec3 from, Vec3 dir, float dist = 100, QueryTriggers q = QueryTriggers::Collide,
+            int layers = kAllLayers) {
+    return Physics::Raycast(from, dir, dist, hit, q, layers);
+  }
+  std::string HitName() const { return hit.collider ? hit.gameObject()->name() : "none"; }
+};
+
+}  // namespace
+
+TEST_F(Raycasts, NearestOfStackedCollidersWithTheTriggerFilter) {
+  h.Build([&](Scene& s) {
+    // A column of boxes one above the other, a trigger lid over them, and a sphere off to the
+    // side sharing the ray's line further down.
+    for (int i = 0; i < 4; ++i) {
+      GameObject& b = Box(s, "Box" + std::to_string(i), {0, 0.5f + i, 0}, {1, 1, 1});
+      b.SetTag(i == 3 ? "Wall" : "Untagged");
+    }
+    Box(s, "Lid", {0, 4.5f, 0}, {2, 0.2f, 2}, true).SetTag("Collectable");
+  });
+  struct Row {
+    const char* what;
+    QueryTriggers triggers;
+    const char* name;
+    float distance;
+    const char* tag;
+  };
+  const Row rows[] = {
+      {"triggers hit", QueryTriggers::Collide, "Lid", 10 - 4.6f, "Collectable"},
+      {"triggers skipped", QueryTriggers::Ignore, "Box3", 10 - 4.0f, "Wall"},
+  };
+  for (const Row& r : rows) {
+    ASSERT_TRUE(Cast({0, 10, 0}, {0, -1, 0}, 100, r.triggers)) << r.what;
+    EXPECT_EQ(HitName(), r.name) << r.what;
+    EXPECT_NEAR(hit.distance, r.distance, 1e-3f) << r.what;
+    EXPECT_TRUE(hit.collider->CompareTag(r.tag)) << r.what;
+    EXPECT_NEAR(hit.point.y, 10 - r.distance, 1e-3f) << r.what;
+    EXPECT_NEAR(hit.normal.y, 1, 1e-3f) << r.what;
+  }
+  // From the side the nearest box along the ray wins whatever their creation order.
+  ASSERT_TRUE(Cast({-5, 2.5f, 0}, {1, 0, 0}));
+  EXPECT_EQ(HitName(), "Box2");
+  EXPECT_NEAR(hit.point.x, -0.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.x, -1, 1e-3f);
+  // Too short to reach anything.
+  EXPECT_FALSE(Cast({0, 10, 0}, {0, -1, 0}, 5.3f));
+  EXPECT_EQ(hit.collider, nullptr);
+}
+
+TEST_F(Raycasts, RaysThatCannotHitReportNothing) {
+  h.Build([&](Scene& s) { Box(s, "Wall", {0, 0, 5}, {10, 10, 1}); });
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Row {
+    const char* what;
+    Vec3 origin, dir;
+    float dist;
+  };
+  const Row rows[] = {
+      {"zero direction", {0, 0, 0}, {0, 0, 0}, 100},
+      {"zero length", {0, 0, 0}, {0, 0, 1}, 0},
+      {"negative length", {0, 0, 0}, {0, 0, 1}, -3},
+      {"not a number", {0, 0, 0}, {nan, 0, 1}, 100},
+      {"origin not finite", {inf, 0, 0}, {0, 0, 1}, 100},
+      {"length not a number", {0, 0, 0}, {0, 0, 1}, nan},
+      {"pointing away", {0, 0, 0}, {0, 0, -1}, 100},
+  };
+  for (const Row& r : rows) {
+    hit.collider = reinterpret_cast<Collider*>(&hit);  // must be cleared
+    EXPECT_FALSE(Cast(r.origin, r.dir, r.dist)) << r.what;
+    EXPECT_EQ(hit.collider, nullptr) << r.what;
+  }
+  // An infinite length is cut to the longest ray, and a direction need not be unit length.
+  ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 7}, inf));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
+
+TEST_F(Raycasts, AColliderAroundTheOriginIsNotHit) {
+  h.Build([&](Scene& s) {
+    Box(s, "Vehicle", {0, 0, 0}, {2, 2, 2});
+    Box(s, "Wall", {0, 0, 6}, {4, 4, 1});
+  });
+  ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 1}));
+  EXPECT_EQ(HitName(), "Wall");
+  EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+}
+
+TEST_F(Raycasts, CollidersJoinLeaveAndMoveAsTheSceneChanges) {
+  GameObject* wall = nullptr;
+  GameObject* tile = nullptr;
+  h.Build([&](Scene& s) {
+    wall = &Box(s, "Wall", {0, 0, 5}, {4, 4, 1});
+    wall->SetLayer(3);
+  });
+  ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 1}));
+  EXPECT_EQ(HitName(), "Wall");
+
+  // Created this frame: seen by the next ray without waiting for a step.
+  tile = &Instantiate(Prefab{"Tile", [](GameObject& go) {
+                               go.transform().SetPosition({0, 0, 2});
+                               go.AddComponent<BoxCollider>(Vec3(1), true);
+                             }});
+  ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 1}));
+  EXPECT_EQ(HitName(), "Tile");
+  // Switched off when hit, as crop tiles are: the next ray passes.
+  tile->GetComponent<BoxCollider>()->SetEnabled(false);
+  ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 1}));
+  EXPECT_EQ(HitName(), "Wall");
+  // Layer masks.
+  EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, 1}, 100, QueryTriggers::Collide, 1 << 0));
+  EXPECT_TRUE(Cast({0, 0, 0}, {0, 0, 1}, 100, QueryTriggers::Collide, 1 << 3));
+  // A static collider moved by its transform is found at its new place after a step, and its
+  // new scale reshapes it.
+  wall->transform().SetPosition({0, 0, 8});
+  wall->transform().SetLocalScale({1, 1, 3});
+  Steps(1);
+  ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 1}));
+  EXPECT_NEAR(hit.distance, 8 - 1.5f, 1e-3f);
+  wall->SetActive(false);
+  EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, 1}));
+}
+
+TEST_F(Raycasts, HitsOnABodyNameThePartAndTheBody) {
+  Rigidbody* rb = nullptr;
+  h.Build([&](Scene& s) {
+    GameObject& cart = s.Create("Cart");
+    cart.transform().SetPosition({0, 1, 10});
+    rb = &cart.AddComponent<Rigidbody>();
+    rb->SetKinematic(true);
+    GameObject& bin = s.Create("Bin", &cart.transform());
+    bin.transform().SetLocalPosition({0, 0, -1});
+    bin.AddComponent<BoxCollider>(Vec3(1));
+  });
+  ASSERT_TRUE(Cast({0, 1, 0}, {0, 0, 1}));
+  EXPECT_EQ(HitName(), "Bin");
+  EXPECT_EQ(hit.rigidbody(), rb);
+  EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
+}
+
+TEST_F(Raycasts, BadSizesAreClampedAndLogged) {
+  Log::ClearRecent();
+  BoxCollider* box = nullptr;
+  h.Build([&](Scene& s) {
+    GameObject& go = s.Create("Flat");
+    go.transform().SetPosition({0, 0, 5});
+    box = &go.AddComponent<BoxCollider>(Vec3(4, 4, 1));
+    box->SetSize({4, 4, -2});
+  });
+  EXPECT_FLOAT_EQ(box->size().z, Collider::kMinimumSize);
+  ASSERT_FALSE(Log::Recent().empty());
+  EXPECT_NE(Log::Recent().back().find("Flat"), std::string::npos);
+  ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 1}));
+  EXPECT_NEAR(hit.distance, 5, 1e-3f);
+  // A zero radius from a constructor, before the collider has an object.
+  Log::ClearRecent();
+  SphereCollider zero(0.0f);
+  EXPECT_FLOAT_EQ(zero.radius(), Collider::kMinimumSize);
+  EXPECT_EQ(Log::Recent().size(), 1u);
+}
