@@ -365,8 +365,8 @@ Game::UI::Hud::PlayersHudView& BuildGarage(Transform& canvas) {
   auto& view = root.AddComponent<Game::UI::Hud::PlayersHudView>();
   Transform& t = root.transform();
 
-  Label(*Node(t, "Title", Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -20), Vec2(400, 64), Vec2(0.5f, 1))
-             .GetComponent<Transform>(),
+  Label(Node(t, "Title", Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -20), Vec2(400, 64), Vec2(0.5f, 1))
+            .transform(),
         "Text", "Garage", 48, kWhite, TextAnchor::MiddleCenter, true);
 
   // The list: a masked viewport on the left holding the slots' content.
@@ -493,8 +493,7 @@ Game::UI::Hud::LevelCompleteHudView& BuildLevelComplete(Transform& canvas,
   GameObject& root = ModalRoot(canvas, "LevelCompleteHud");
   auto& view = root.AddComponent<Game::UI::Hud::LevelCompleteHudView>();
   Transform& t = root.transform();
-  Label(*At(t, "Title", Vec2(0.5f, 1), Vec2(0, -24), Vec2(800, 80), Vec2(0.5f, 1))
-             .GetComponent<Transform>(),
+  Label(At(t, "Title", Vec2(0.5f, 1), Vec2(0, -24), Vec2(800, 80), Vec2(0.5f, 1)).transform(),
         "Text", "Level Complete!", 64, kGold, TextAnchor::MiddleCenter, true);
 
   // The vehicle on offer, top centre: dark icon, the bright one filling over it.
@@ -553,6 +552,8 @@ Game::UI::Hud::LevelCompleteHudView& BuildLevelComplete(Transform& canvas,
   const ButtonParts home =
       MakeButton(t, "HomeButton", "Home", Vec2(0.5f, 0), Vec2(-170, 70), Vec2(220, 90), kGrey, 34);
   view._homeButton.Reset(home.button);
+  // Shown with the close button once the count has ended.
+  home.button->gameObject().SetActive(false);
   layout.levelCompleteHomeButton = home.button;
   view._closeButton.Reset(
       MakeButton(t, "NextButton", "Next", Vec2(0.5f, 0), Vec2(170, 70), Vec2(260, 90), kGreen, 40)
@@ -593,8 +594,8 @@ Game::UI::Hud::SplashScreenHudView& BuildSplash(Transform& canvas) {
         engine::Sprites::White(), true);
   auto& view = root.AddComponent<Game::UI::Hud::SplashScreenHudView>();
   Transform& t = root.transform();
-  Label(*At(t, "Title", Vec2(0.5f, 0.6f), Vec2(0), Vec2(900, 120)).GetComponent<Transform>(),
-        "Text", "Furrow Harvest", 88, kGold, TextAnchor::MiddleCenter, true);
+  Label(At(t, "Title", Vec2(0.5f, 0.6f), Vec2(0), Vec2(900, 120)).transform(), "Text",
+        "Furrow Harvest", 88, kGold, TextAnchor::MiddleCenter, true);
   GameObject& bar = At(t, "Bar", Vec2(0.5f, 0.3f), Vec2(0), Vec2(640, 40));
   Panel(bar, kPill);
   GameObject& fill = Node(bar.transform(), "Fill", Vec2(0), Vec2(1), Vec2(0), Vec2(-12, -12));
