@@ -7,12 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/options.hpp"
 #include "ads/custom_ad_data.hpp"
+#include "app/options.hpp"
 #include "platform/ads/local_ad_network.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/window_backend.hpp"
-#include "platform/ui/ui_system.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -22,6 +21,7 @@
 #include "platform/prefs/prefs.hpp"
 #include "platform/prefs/prefs_frame_commit.hpp"
 #include "platform/resources/resources.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "scenes/build_table.hpp"
 
 namespace {
@@ -57,9 +57,8 @@ int Run(const app::Options& o) {
   auto prefs = engine::PrefStore::OpenFile(engine::PrefsPathIn(dataDir));
   engine::Prefs::Use(prefs.get());
   auto backend = engine::CreateBackend(kind, o.width, o.height);
-  backend->SetUiSource([](std::vector<engine::ui::UiDrawItem>& out) {
-    engine::ui::CollectDrawList(out);
-  });
+  backend->SetUiSource(
+      [](std::vector<engine::ui::UiDrawItem>& out) { engine::ui::CollectDrawList(out); });
   backend->Attach(eng);
   engine::Application::SetScreenshotHook(
       [b = backend.get()](const std::string& path) { return b->SaveScreenshot(path); });
