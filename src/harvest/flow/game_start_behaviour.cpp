@@ -22,9 +22,9 @@ void GameStartBehaviour::StartUp() {
   _context = std::make_unique<Injection::Context>();
 
   _injector = std::make_unique<Injection::Injector>(*_context);
-  auto stateManager = std::make_shared<States::GameStateManager>();
-  auto hudManager = std::make_shared<Managers::HudManager>();
-  _context->Install(*_injector, stateManager, hudManager);
+  _stateManager = std::make_unique<States::GameStateManager>();
+  _hudManager = std::make_unique<Managers::HudManager>();
+  _context->Install(*_injector, *_stateManager, *_hudManager);
 
   Injection::Classes::Register<GameStartBehaviour>();
   for (const auto& component : gameObject().components()) _context->Install(*component);
@@ -47,6 +47,8 @@ void GameStartBehaviour::TearDown() {
     _context->Dispose();
   }
   _context.reset();
+  _stateManager.reset();
+  _hudManager.reset();
   _injector.reset();
 }
 

@@ -5,8 +5,10 @@
 #include <memory>
 #include <utility>
 
+#include "harvest/core/hud_manager.hpp"
 #include "harvest/core/injection.hpp"
 #include "harvest/core/timer.hpp"
+#include "harvest/flow/game_states.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
 
@@ -38,8 +40,12 @@ class GameStartBehaviour : public engine::Behaviour {
 
   std::unique_ptr<Core::Timer> _timer;
   std::unique_ptr<Injection::Context> _context;
-  // What start-up installs and the context only refers to.
+  // What start-up installs and the context only refers to. Owned here rather than by the
+  // context: child contexts copy their parent's registrations, and a vehicle's context held by
+  // a state of the state manager would otherwise keep the state manager alive in a cycle.
   std::unique_ptr<Injection::Injector> _injector;
+  std::unique_ptr<States::GameStateManager> _stateManager;
+  std::unique_ptr<Managers::HudManager> _hudManager;
   Injection::Context* _published = nullptr;
 
  public:

@@ -67,6 +67,10 @@ void GameLoadLevelState::Initialize() {
   engine::GameObject* level = FindLevel(spawned);
   Level::LevelView* view = level != nullptr ? level->GetComponent<Level::LevelView>() : nullptr;
   if (view == nullptr) throw std::logic_error("the spawned layout has no LevelView tagged Level");
+  if (auto* tiles =
+          view->gameObject().GetComponent<Level::Collectibles::CollectiblesModuleView>()) {
+    tiles->BindCrops(*_config);
+  }
   _context->Install(*view);
   _gameStateManager->SwitchToState<GamePlayState>();
 }

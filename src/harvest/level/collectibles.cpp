@@ -2,6 +2,7 @@
 #include "harvest/level/collectibles.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "audio/audio_manager.hpp"
 #include "harvest/flow/game_states.hpp"
@@ -63,6 +64,19 @@ void CollectiblesModuleView::Awake() {
   _collectibleViews = gameObject().GetComponentsInChildren<CollectibleView>();
   CollectibleViews.insert(CollectibleViews.end(), _collectibleViews.begin(),
                           _collectibleViews.end());
+}
+
+void CollectiblesModuleView::BindCrops(const Config::GameConfig& config) {
+  for (CollectibleView* tile : _collectibleViews) {
+    if (tile->CropName.empty()) continue;
+    const Config::CollectibleConfig* crop = config.FindCollectible(tile->CropName);
+    if (crop == nullptr) {
+      throw std::invalid_argument("crop tile '" + tile->gameObject().name() +
+                                  "' names the crop '" + tile->CropName +
+                                  "', which the configuration does not have");
+    }
+    tile->_config = crop;
+  }
 }
 
 void CollectiblesModule::Initialize() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "harvest/core/hud_manager.hpp"
@@ -55,6 +56,9 @@ class CollectibleView : public engine::Behaviour {
  public:
   engine::Transform* _holder = nullptr;
   const Config::CollectibleConfig* _config = nullptr;
+  // The crop kind as the layout names it. A level template is built before the configuration
+  // of the play is loaded, so the tile is bound to that configuration's crop when spawned.
+  std::string CropName;
 
   const Config::CollectibleConfig& Config() const { return *_config; }
   float PlantAnimationDuration() const { return _plantAnimationDuration; }
@@ -76,6 +80,10 @@ class CollectibleView : public engine::Behaviour {
 class CollectiblesModuleView : public engine::Behaviour {
  public:
   void Awake() override;
+
+  // Points every tile at the crop of `config` it names; throws for a crop the configuration
+  // does not have.
+  void BindCrops(const Config::GameConfig& config);
 
   const std::vector<CollectibleView*>& AllCollectibleViews() const { return _collectibleViews; }
   // The tiles still standing.
