@@ -16,6 +16,8 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/vehicle/drive_test_scene.hpp"
 #include "platform/prefs/data_dir.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -62,6 +64,7 @@ int Run(const app::Options& o) {
   backend->Attach(eng);
   engine::Application::SetScreenshotHook(
       [b = backend.get()](const std::string& path) { return b->SaveScreenshot(path); });
+  engine::PhysicsSystem physics(eng);
   engine::PrefsFrameCommit prefsCommit;
   eng.AddSystem(&prefsCommit);
   if (o.offline)
@@ -83,7 +86,10 @@ int Run(const app::Options& o) {
                  eng.sceneCount());
     return 2;
   }
-  eng.LoadSceneNow(o.scene);
+  if (o.sceneTest == "drive")
+    eng.LoadSceneNow([](engine::Scene& s) { engine::BuildDriveTestScene(s); }, 4);
+  else
+    eng.LoadSceneNow(o.scene);
 
   // On screen a frame takes the real time it took, paced to the target frame rate.
   constexpr double kHeadlessFrame = 1.0 / 60.0;
