@@ -79,6 +79,7 @@ class BodyLink {
   // Owners call this in their destructor (Destroy is virtual, so the base cannot).
   void Release();
   bool created() const { return created_; }
+  bool registered() const { return world_ != nullptr; }
 
  private:
   friend class PhysicsWorld;

@@ -120,8 +120,8 @@ Ray Camera::ViewportPointToRay(Vec2 v) const {
   const Quat q = t.rotation();
   Ray ray;
   if (orthographic) {
-    ray.origin = t.position() +
-                 q * Vec3(nx * orthographicSize * a, ny * orthographicSize, nearClipPlane);
+    ray.origin =
+        t.position() + q * Vec3(nx * orthographicSize * a, ny * orthographicSize, nearClipPlane);
     ray.direction = glm::normalize(q * Vec3(0, 0, 1));
   } else {
     const float th = std::tan(glm::radians(fieldOfView) * 0.5f);

@@ -17,8 +17,8 @@ struct Color {
   // 0xRRGGBB, fully opaque.
   static constexpr Color Hex(uint32_t rgb, float alpha = 1.0f) {
     return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
-            static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
-            static_cast<float>(rgb & 0xff) / 255.0f, alpha};
+            static_cast<float>((rgb >> 8) & 0xff) / 255.0f, static_cast<float>(rgb & 0xff) / 255.0f,
+            alpha};
   }
   static constexpr Color Bytes(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};

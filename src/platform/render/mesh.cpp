@@ -96,9 +96,9 @@ MeshPtr Box(Vec3 size) {
   const Vec3 h = size * 0.5f;
   // Each face: normal, and two axes spanning it.
   const Vec3 faces[6][3] = {
-      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
   };
   for (const auto& f : faces) {
     const Vec3 n = f[0], u = f[1], w = f[2];
@@ -145,10 +145,10 @@ MeshPtr Cone(float radius, float height, int segments) {
       return glm::normalize(Vec3(std::cos(a) * height, radius, std::sin(a) * height));
     };
     const float a0 = kTau * t0, a1 = kTau * t1;
-    const uint32_t p = b.Add({std::cos(a0) * radius, y0, std::sin(a0) * radius}, normal(a0),
-                             {t0, 0});
-    const uint32_t q = b.Add({std::cos(a1) * radius, y0, std::sin(a1) * radius}, normal(a1),
-                             {t1, 0});
+    const uint32_t p =
+        b.Add({std::cos(a0) * radius, y0, std::sin(a0) * radius}, normal(a0), {t0, 0});
+    const uint32_t q =
+        b.Add({std::cos(a1) * radius, y0, std::sin(a1) * radius}, normal(a1), {t1, 0});
     const uint32_t tip = b.Add({0, y1, 0}, normal(am), {(t0 + t1) * 0.5f, 1});
     b.Tri(p, q, tip);
   }
@@ -166,7 +166,8 @@ MeshPtr Sphere(float radius, int segments, int rings) {
     for (int s = 0; s <= segments; ++s) {
       const float u = static_cast<float>(s) / static_cast<float>(segments);
       const float theta = u * kTau;
-      const Vec3 n(std::sin(phi) * std::cos(theta), -std::cos(phi), std::sin(phi) * std::sin(theta));
+      const Vec3 n(std::sin(phi) * std::cos(theta), -std::cos(phi),
+                   std::sin(phi) * std::sin(theta));
       b.Add(n * radius, n, {u, v});
     }
   }

@@ -32,6 +32,7 @@ namespace {
 struct Table {
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> byName;
   std::set<std::string, std::less<>> warned;
+  std::map<std::string, std::vector<std::string>, std::less<>> sheets;
   std::unique_ptr<Sprite> white;
   std::unique_ptr<Sprite> fallback;
 };
@@ -70,11 +71,8 @@ const Sprite* Find(std::string_view name) {
   return it == t.byName.end() ? nullptr : it->second.get();
 }
 
-const Sprite* Get(std::string_view name) {
-  if (const Sprite* s = Find(name)) return s;
+const Sprite* Fallback() {
   auto& t = T();
-  if (t.warned.insert(std::string(name)).second)
-    Log::Warningf("Unknown sprite '{}': drawing the fallback", name);
   if (!t.fallback) {
     Image img(16, 16);
     for (int y = 0; y < 16; ++y)
@@ -91,6 +89,13 @@ const Sprite* Get(std::string_view name) {
   return t.fallback.get();
 }
 
+const Sprite* Get(std::string_view name) {
+  if (const Sprite* s = Find(name)) return s;
+  if (T().warned.insert(std::string(name)).second)
+    Log::Warningf("Unknown sprite '{}': drawing the fallback", name);
+  return Fallback();
+}
+
 const Sprite* White() {
   auto& t = T();
   if (!t.white) {
@@ -105,6 +110,26 @@ void Clear() {
   auto& t = T();
   t.byName.clear();
   t.warned.clear();
+  t.sheets.clear();
+}
+
+void RegisterSheet(std::string sheet, std::vector<std::string> spriteNames) {
+  T().sheets[std::move(sheet)] = std::move(spriteNames);
+}
+
+const Sprite* FromSheet(std::string_view sheet, int index) {
+  auto& t = T();
+  auto it = t.sheets.find(sheet);
+  if (it != t.sheets.end()) {
+    if (index >= 0 && static_cast<size_t>(index) < it->second.size())
+      return Get(it->second[static_cast<size_t>(index)]);
+  } else if (index == 0) {
+    if (const Sprite* s = Find(sheet)) return s;
+  }
+  const std::string key = fmt::format("{}#{}", sheet, index);
+  if (t.warned.insert(key).second)
+    Log::Warningf("No sprite {} in sheet '{}': drawing the fallback", index, sheet);
+  return Fallback();
 }
 
 }  // namespace Sprites

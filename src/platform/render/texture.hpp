@@ -23,8 +23,8 @@ struct Image {
 // A render target is a texture a camera draws into (shown by a raw image, for example).
 class Texture {
  public:
-  Texture(int width, int height, bool renderTarget) : width_(width), height_(height),
-                                                      renderTarget_(renderTarget) {}
+  Texture(int width, int height, bool renderTarget)
+      : width_(width), height_(height), renderTarget_(renderTarget) {}
   virtual ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
