@@ -5,9 +5,9 @@
 #include <string>
 
 #include "harvest/flow/game_states.hpp"
-#include "harvest/level/collectibles.hpp"
 #include "harvest/hud/button_wiring.hpp"
 #include "harvest/hud/players_hud.hpp"
+#include "harvest/level/collectibles.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/ui/layout.hpp"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "ads/ads_controller.hpp"
 #include "ads/ads_manager.hpp"
-#include "ads/harvest_ad_controller.hpp"
 #include "harvest/flow/game_states.hpp"
 #include "harvest/hud/button_wiring.hpp"
 #include "harvest/hud/not_enough_cash_hud.hpp"
@@ -138,8 +138,8 @@ void LevelCompleteHudMediator::Show() {
   Wire(view._selectPlayerButton, this, [this] { OnSelectPlayerButonClick(); });
   Wire(view._buyPlayerButton, this, [this] { OnBuyPlayerButtonClick(); });
   if (AdsController* ads = _gameView->AdsController) {
-    ads->ON_REWARD_USER().Add(RewardHandler::Of<&LevelCompleteHudMediator::OnRewardUser>(this));
-    ads->ON_REWARDED_UPDATED().Add(
+    ads->ON_REWARD_USER.Add(RewardHandler::Of<&LevelCompleteHudMediator::OnRewardUser>(this));
+    ads->ON_REWARDED_UPDATED.Add(
         UpdatedHandler::Of<&LevelCompleteHudMediator::OnRewardedUpdated>(this));
   }
 }
@@ -148,8 +148,8 @@ void LevelCompleteHudMediator::Hide() {
   // A HUD closed before its count ends stops counting.
   engine::Tweens::Kill(this);
   if (AdsController* ads = _gameView->AdsController) {
-    ads->ON_REWARD_USER().Remove(RewardHandler::Of<&LevelCompleteHudMediator::OnRewardUser>(this));
-    ads->ON_REWARDED_UPDATED().Remove(
+    ads->ON_REWARD_USER.Remove(RewardHandler::Of<&LevelCompleteHudMediator::OnRewardUser>(this));
+    ads->ON_REWARDED_UPDATED.Remove(
         UpdatedHandler::Of<&LevelCompleteHudMediator::OnRewardedUpdated>(this));
   }
   LevelCompleteHudView& view = *View();

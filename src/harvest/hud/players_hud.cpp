@@ -151,8 +151,8 @@ std::string PlayerSlotView::GreenString(float valueNext) {
 
 void PlayersHudView::InstantiatePlayer(PlayerModel& model) {
   DestroyPlayer();
-  if (!model.Prefab || _spawnPlace.get() == nullptr) return;
-  engine::GameObject& player = engine::Instantiate(model.Prefab, _spawnPlace.get());
+  if (!model.Prefab || SpawnPlace() == nullptr) return;
+  engine::GameObject& player = engine::Instantiate(model.Prefab, SpawnPlace());
   _player.Reset(&player);
   _playerView.Reset(player.GetComponent<Level::Player::PlayerView>());
   player.transform().SetLocalScale(engine::Vec3(_unitScale));

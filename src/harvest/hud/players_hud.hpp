@@ -68,8 +68,8 @@ class PlayersHudView : public BaseHudWithModel<Level::Player::PlayerModel> {
   static constexpr float _unitScale = 325.0f;
   static constexpr float _unitRotationY = 15.0f;
 
-  // Set by the layout.
-  engine::Ref<engine::Transform> _spawnPlace;
+  // Set by the layout. The preview's parent (its object: transforms have no handle of their own).
+  engine::Ref<engine::GameObject> _spawnPlace;
   engine::Ref<engine::ui::RectTransform> _container;
   engine::Prefab _playerSlotPrefab;
   engine::Ref<engine::ui::Button> _selectButton;
@@ -86,7 +86,9 @@ class PlayersHudView : public BaseHudWithModel<Level::Player::PlayerModel> {
   engine::ui::Text* UpgradeButtonText() const { return _upgradeButtonText.get(); }
   engine::ui::RectTransform* Container() const { return _container.get(); }
   const engine::Prefab& PlayerSlotPrefab() const { return _playerSlotPrefab; }
-  engine::Transform* SpawnPlace() const { return _spawnPlace.get(); }
+  engine::Transform* SpawnPlace() const {
+    return _spawnPlace ? &_spawnPlace->transform() : nullptr;
+  }
   engine::GameObject* Player() const { return _player.get(); }
 
   void AddClothSlot(PlayerSlotView& view) { _slotViews.emplace_back(&view); }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ads/harvest_ad_controller.hpp"
+#include "ads/ads_controller.hpp"
 #include "harvest/hud/button_wiring.hpp"
 
 namespace Game::UI::Hud {
@@ -36,8 +36,8 @@ void ShopHudMediator::Show() {
   Wire(view._closeButton, this, [this] { OnCloseButtonClick(); });
   if (slot != nullptr) Wire(slot->_button, this, [this] { OnCashForAdsButtonClick(); });
   if (_adsController != nullptr) {
-    _adsController->ON_REWARD_USER().Add(RewardHandler::Of<&ShopHudMediator::OnRewardUser>(this));
-    _adsController->ON_REWARDED_UPDATED().Add(
+    _adsController->ON_REWARD_USER.Add(RewardHandler::Of<&ShopHudMediator::OnRewardUser>(this));
+    _adsController->ON_REWARDED_UPDATED.Add(
         UpdatedHandler::Of<&ShopHudMediator::UpdateSlotVisibility>(this));
   }
 }
@@ -47,9 +47,8 @@ void ShopHudMediator::Hide() {
   Unwire(view._closeButton, this);
   if (ShopSlotView* slot = view.CashForAdsSlot()) Unwire(slot->_button, this);
   if (_adsController != nullptr) {
-    _adsController->ON_REWARD_USER().Remove(
-        RewardHandler::Of<&ShopHudMediator::OnRewardUser>(this));
-    _adsController->ON_REWARDED_UPDATED().Remove(
+    _adsController->ON_REWARD_USER.Remove(RewardHandler::Of<&ShopHudMediator::OnRewardUser>(this));
+    _adsController->ON_REWARDED_UPDATED.Remove(
         UpdatedHandler::Of<&ShopHudMediator::UpdateSlotVisibility>(this));
   }
 }

@@ -29,7 +29,8 @@ void SplashScreenHudMediator::DrawBar() {
   // 0 / 0 on a zero duration gives NaN, which the image reads as an empty bar; the HUD closes
   // on that same tick.
   if (SplashScreenHudView* view = View()) {
-    if (auto* bar = view->FillBarImage()) bar->SetFillAmount(_elapsed / _duration);
+    if (auto* bar = view->FillBarImage())
+      bar->SetFillAmount(static_cast<float>(_elapsed / _duration));
   }
 }
 

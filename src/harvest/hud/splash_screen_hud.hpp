@@ -42,7 +42,9 @@ class SplashScreenHudMediator : public Core::UI::Mediator<SplashScreenHudView> {
   Config::GameConfig* _config = nullptr;
   Core::Timer* _timer = nullptr;
   float _duration = 0;
-  float _elapsed = 0;
+  // In double precision: summed in floats, sixty frames a second reach 2 s only on the 121st
+  // frame, and the bar is meant to last exactly its duration.
+  double _elapsed = 0;
 
  public:
   using Injections =
