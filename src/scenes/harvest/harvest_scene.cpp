@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/ads_controller.hpp"
 #include "harvest/core/game_view.hpp"
 #include "harvest/flow/game_start_behaviour.hpp"
 #include "harvest/flow/harvest_game_manager.hpp"
@@ -290,6 +291,7 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   auto& popupView =
       GameStartBehaviour::AddEntryComponent<G::NotificationPopup::NotificationPopupModuleView>(
           entry);
+  auto& ads = GameStartBehaviour::AddEntryComponent<AdsController>(entry);
   auto& initializer = GameStartBehaviour::AddEntryComponent<GameInitializer>(entry);
   initializer.Controllers =
       engine::Prefab{"Controllers", [](GameObject& root) { root.AddComponent<PhysicsHost>(); }};
@@ -400,6 +402,7 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   gameView.TouchManager = &touch;
   gameView.CameraController = &cameraController;
   gameView.Particles = &particles;
+  gameView.AdsController = &ads;
   gameView._manager = &manager;
 
   if (const HudBuilder& build = HudBuilderSlot()) {
