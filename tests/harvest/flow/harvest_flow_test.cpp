@@ -41,7 +41,7 @@ bool LevelCompleteHudShown(Game::Managers::HudManager& huds) {
   return false;
 }
 
-TEST_F(HarvestFlowTest, FirstStartPlaysLevelZeroAndCompletesAfterTheLastTile) {
+TEST_F(HarvestFlowTest, FirstStartPlaysLevelZeroCompletesAndClosingPlaysTheNextLayout) {
   HarvestScene scene({kOneTile, kTwoRows}, *store_);
   ASSERT_TRUE(scene.In<GamePlayState>());
   EXPECT_EQ(scene.Manager().Model.SelectedPlayer, 0);
@@ -68,7 +68,19 @@ TEST_F(HarvestFlowTest, FirstStartPlaysLevelZeroAndCompletesAfterTheLastTile) {
   EXPECT_EQ(scene.Manager().Model.Level, 1) << "0 + 1 is below the six scenes of the build";
   EXPECT_FALSE(LevelCompleteHudShown(huds));
   scene.harness().Seconds(1.55);
-  EXPECT_TRUE(LevelCompleteHudShown(huds)) << "1.5 s after the level-complete state";
+  ASSERT_TRUE(LevelCompleteHudShown(huds)) << "1.5 s after the level-complete state";
+
+  // Closing the HUD (after its count-up) banks the cash and plays the next layout.
+  scene.harness().Seconds(3.0);
+  auto* view = engine::FindObjectOfType<Game::UI::Hud::LevelCompleteHudView>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->CloseButton(), nullptr);
+  view->CloseButton()->onClick().Invoke();
+  scene.harness().Frames(2);
+  EXPECT_EQ(engine::Prefs::GetInt("Level"), 1);
+  ASSERT_TRUE(scene.In<GamePlayState>());
+  EXPECT_EQ(scene.Standing().size(), 2u) << "layout 1 is the two-row field";
+  EXPECT_EQ(scene.Manager().Model.Cash, 4) << "the wheat's cash, banked";
 }
 
 TEST_F(HarvestFlowTest, MenuAndBackKeepsCutTilesAndTheVehiclesPlace) {
