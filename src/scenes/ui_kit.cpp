@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/render/sprite.hpp"
+#include "scenes/art/sprites.hpp"
 
 namespace scenes::kit {
 
@@ -31,9 +32,18 @@ engine::Image RoundedImage(int size, float radius) {
   return img;
 }
 
+// The painted button whose colour is closest to the asked one.
+std::string ButtonSprite(Vec4 color) {
+  if (color == palette::kButtonGo) return "ButtonGreen";
+  if (color == palette::kButtonAlt) return "ButtonBlue";
+  if (color == palette::kButton) return "ButtonOrange";
+  return "ButtonYellow";
+}
+
 }  // namespace
 
 void EnsureSprites() {
+  if (!Sprites::Find("Coin")) art::RegisterGameSprites();
   if (!Sprites::Find(kRounded)) Sprites::Register(kRounded, RoundedImage(64, 24), Vec4(28));
   if (!Sprites::Find(kRoundedSmall))
     Sprites::Register(kRoundedSmall, RoundedImage(32, 10), Vec4(12));
@@ -90,7 +100,7 @@ engine::ui::Button& Button(Transform& parent, const std::string& name, const std
                            Vec2 anchor, Vec2 offset, Vec2 size, Vec4 color,
                            std::function<void()> onClick) {
   GameObject& go = Place(parent, name, anchor, offset, size);
-  auto& img = Fill(go, color, kRounded);
+  auto& img = Fill(go, Vec4(1), ButtonSprite(color));
   auto& b = go.AddComponent<engine::ui::Button>();
   b.SetTargetGraphic(&img);
   if (onClick) b.onClick().AddListener(std::move(onClick));

@@ -3,10 +3,10 @@
 
 #include "ads/ads_manager.hpp"
 #include "audio/audio_manager.hpp"
-#include "platform/resources/resources.hpp"
 #include "audio/game_sounds.hpp"
 #include "menus/scene_flow.hpp"
 #include "platform/core/prefab.hpp"
+#include "platform/resources/resources.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace scenes {
@@ -36,8 +36,7 @@ void EnsureProcessServices(Scene& scene) {
   if (!AdsManager::instance) {
     auto& ads = scene.Create("AdsManager").AddComponent<AdsManager>();
     const auto json = Resources::LoadJson("ads");
-    ads.ReadSettings(json.value("manager", nlohmann::json::object()),
-                     Resources::Context("ads"));
+    ads.ReadSettings(json.value("manager", nlohmann::json::object()), Resources::Context("ads"));
   }
 }
 
@@ -46,6 +45,9 @@ void BuildSplash(Scene& scene) {
   GameObject& canvas = Canvas("SplashCanvas");
   Backdrop(canvas.transform());
   Title(canvas.transform(), "Furrow", -250, 120);
+  Fill(Place(canvas.transform(), "Tractor", Vec2(0.5f, 0.32f), Vec2(0, 70), Vec2(220, 220)),
+       Vec4(1), "Tractor")
+      .SetPreserveAspect(true);
   GameObject& sub =
       Place(canvas.transform(), "Tagline", Vec2(0.5f, 1), Vec2(0, -360), Vec2(1000, 60));
   Label(sub, "Plough, sow and harvest", 40, palette::kInk);
@@ -60,9 +62,9 @@ void BuildLoadingHub(Scene& scene) {
   Title(panel.transform(), "Loading", -260, 80);
   GameObject& track =
       Place(panel.transform(), "BarTrack", Vec2(0.5f, 0.5f), Vec2(0, -40), Vec2(700, 44));
-  Fill(track, palette::kShade, kRoundedSmall);
+  Fill(track, Vec4(1), "BarBack");
   GameObject& barGo = Box(track.transform(), "Bar", Vec2(0), Vec2(1), Vec2(4), Vec2(-4));
-  auto& bar = Fill(barGo, palette::kButtonGo);
+  auto& bar = Fill(barGo, Vec4(1), "BarFill");
   bar.SetType(engine::ui::ImageType::Filled);
   bar.SetFillMethod(engine::ui::FillMethod::Horizontal);
   bar.SetFillAmount(0);
@@ -85,6 +87,12 @@ void BuildMainMenu(Scene& scene) {
 
   GameObject& mainPanel = Box(root, "MainMenuPanel", Vec2(0), Vec2(1));
   Title(mainPanel.transform(), "Furrow", -150, 110);
+  Fill(Place(mainPanel.transform(), "Tractor", Vec2(0.5f, 0.32f), Vec2(-430, 80), Vec2(200, 200)),
+       Vec4(1), "Tractor")
+      .SetPreserveAspect(true);
+  Fill(Place(mainPanel.transform(), "Harvester", Vec2(0.5f, 0.32f), Vec2(430, 80), Vec2(200, 200)),
+       Vec4(1), "Harvester")
+      .SetPreserveAspect(true);
   Button(mainPanel.transform(), "PlayButton", "Play", Vec2(0.5f, 0.5f), Vec2(0, 10), Vec2(360, 110),
          palette::kButtonGo, [m] { m->Playbtn(); });
   auto& rate = Button(mainPanel.transform(), "RateUsButton", "Rate us", Vec2(0.5f, 0.5f),
@@ -107,7 +115,7 @@ void BuildMainMenu(Scene& scene) {
   GameObject& garage = Box(root, "CharacterSelectionPanel", Vec2(0), Vec2(1));
   Fill(Box(garage.transform(), "Shade", Vec2(0.15f, 0.12f), Vec2(0.85f, 0.88f)), palette::kPanel,
        kRounded);
-  Title(garage.transform(), "Garage", -130, 80);
+  Title(garage.transform(), "Garage", -120, 70);
   GameObject& blurb =
       Place(garage.transform(), "Blurb", Vec2(0.5f, 0.5f), Vec2(0, 20), Vec2(800, 120));
   Label(blurb, "Your tractor is fuelled and waiting in the yard.", 34, palette::kInk);
@@ -137,7 +145,7 @@ void BuildModeScreen(Scene& scene) {
   Title(root, "Choose a mode", -110, 80);
 
   GameObject& card = Place(root, "HarvestCard", Vec2(0.5f, 0.5f), Vec2(0, 30), Vec2(520, 300));
-  Fill(card, palette::kPanel, kRounded);
+  Fill(card, Vec4(1), "PanelCream");
   GameObject& heading =
       Place(card.transform(), "Heading", Vec2(0.5f, 1), Vec2(0, -50), Vec2(480, 60));
   Label(heading, "Harvest rush", 44, palette::kInk);
