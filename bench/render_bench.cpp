@@ -146,7 +146,7 @@ void BM_RenderFrame(benchmark::State& state) {
   g_meshes = state.range(1) != kHudOnly;
   art::RegisterGameSprites();
   engine::Engine eng;
-  auto backend = engine::CreateBackend(engine::BackendKind::Offscreen, 1280, 720);
+  auto backend = engine::CreateBackend(engine::BackendKind::Offscreen, 320, 180);
   if (!backend->hasGl()) {
     state.SkipWithError("no offscreen GL context");
     return;
