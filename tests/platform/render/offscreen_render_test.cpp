@@ -347,8 +347,15 @@ TEST_F(OffscreenRender, ScreenshotsAreOpaquePngsOfTheFrame) {
   EXPECT_TRUE(Near(shot.At(3, 3), {26, 128, 230}, 3));
   EXPECT_EQ(png.at(3, 3)[3], 255);  // a clear colour's alpha does not leak into the file
   EXPECT_GT(shot.At(kWidth / 2.0f, kHeight / 2.0f).Brightness(), 400);
-  // The file is the frame: the free function writes through the live backend too.
+  // The free function writes through the live backend too.
   ASSERT_TRUE(engine::SaveScreenshot(path));
+  std::remove(path.c_str());
+  // An in-game screenshot is taken from the next presented frame.
+  ASSERT_TRUE(backend_->RequestScreenshot(path));
+  EXPECT_FALSE(engine::ReadPng(path, png));
+  h_.Frame();
+  ASSERT_TRUE(engine::ReadPng(path, png));
+  EXPECT_EQ(png.width, kWidth);
   std::remove(path.c_str());
   EXPECT_FALSE(backend_->SaveScreenshot("/nonexistent-folder/shot.png"));
 }
