@@ -42,6 +42,7 @@ class PlayerControls : public VehicleControls {
  private:
   KeyboardControls keyboard_;
   bool haveLast_ = false;
+  const Engine* lastEngine_ = nullptr;
   int64_t lastFrame_ = 0;
   float lastTime_ = 0;
   ControlState last_;
@@ -65,9 +66,12 @@ bool KeyPair(Key a, Key b) { return Input::GetKey(a) || Input::GetKey(b); }
 ControlState PlayerControls::Read(float dt) {
   // The vehicle and the walker may both ask in one step; the pointer and the ramps move once.
   if (Engine::HasCurrent()) {
-    const int64_t frame = Engine::Current().frameCount();
-    const float time = Engine::Current().time();
-    if (haveLast_ && frame == lastFrame_ && time == lastTime_) return last_;
+    const Engine* engine = &Engine::Current();
+    const int64_t frame = engine->frameCount();
+    const float time = engine->time();
+    if (haveLast_ && engine == lastEngine_ && frame == lastFrame_ && time == lastTime_)
+      return last_;
+    lastEngine_ = engine;
     lastFrame_ = frame;
     lastTime_ = time;
     haveLast_ = true;
