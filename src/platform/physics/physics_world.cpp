@@ -284,6 +284,7 @@ PhysicsWorld::~PhysicsWorld() {
     d.world = nullptr;
     d.registered = false;
     d.dirty = false;
+    d.dirtyIndex = d.registeredIndex = -1;
   }
   for (Rigidbody* b : bodies_) {
     auto& d = b->data();
@@ -328,6 +329,7 @@ void PhysicsWorld::Register(Collider& c) {
   if (d.registered) return;
   d.registered = true;
   d.world = this;
+  d.registeredIndex = static_cast<int>(colliders_.size());
   colliders_.push_back(&c);
 }
 
@@ -340,23 +342,24 @@ void PhysicsWorld::Unregister(Collider& c) {
   for (auto* list : {&enters_, &exits_})
     for (TriggerPair& p : *list)
       if (p.a == &c || p.b == &c) p.a = p.b = nullptr;
-  if (d.dirty)
-    std::replace(dirtyColliders_.begin(), dirtyColliders_.end(), &c,
-                 static_cast<Collider*>(nullptr));
+  // Indices keep this constant-time: a scene unload removes every collider at once.
+  if (d.dirty) dirtyColliders_[static_cast<size_t>(d.dirtyIndex)] = nullptr;
   d.dirty = false;
+  d.dirtyIndex = -1;
   d.registered = false;
   d.world = nullptr;
-  auto it = std::find(colliders_.begin(), colliders_.end(), &c);
-  if (it != colliders_.end()) {
-    *it = colliders_.back();
-    colliders_.pop_back();
-  }
+  Collider* last = colliders_.back();
+  colliders_[static_cast<size_t>(d.registeredIndex)] = last;
+  last->data().registeredIndex = d.registeredIndex;
+  colliders_.pop_back();
+  d.registeredIndex = -1;
 }
 
 void PhysicsWorld::MarkDirty(Collider& c) {
   auto& d = c.data();
   if (!d.registered || d.dirty) return;
   d.dirty = true;
+  d.dirtyIndex = static_cast<int>(dirtyColliders_.size());
   dirtyColliders_.push_back(&c);
 }
 
@@ -451,6 +454,7 @@ void PhysicsWorld::Reconcile() {
     for (Collider* c : colliders) {
       auto& d = c->data();
       d.dirty = false;
+      d.dirtyIndex = -1;
       if (d.live) RemoveCollider(*c);
       if (d.wanted)
         AddCollider(*c);

@@ -220,6 +220,11 @@ TEST(Walker, FallsOntoTheGroundAndStaysOnIt) {
 
 TEST(Walker, WalksRelativeToTheCameraTurnsToFaceTheWayAndMeetsTheWorld) {
   Walk w(0);
+  // Told to take the main camera as its reference, it finds the tagged camera.
+  w.controller->SetCamera(nullptr);
+  w.camera->SetTag("MainCamera");
+  w.controller->UseMainCamera();
+  ASSERT_EQ(w.controller->camera(), &w.camera->transform());
   // The camera faces +X: "forward" on the controls walks toward +X, into the door zone.
   w.camera->transform().SetEulerAngles({0, 90, 0});
   Input::SetKey(Key::W, true);
