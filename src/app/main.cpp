@@ -1,27 +1,33 @@
 // Entry point: reads the command line, picks a backend and runs the frame loop.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "ads/custom_ad_data.hpp"
 #include "app/options.hpp"
+#include "platform/ads/local_ad_network.hpp"
+#include "platform/app/application.hpp"
+#include "platform/app/window_backend.hpp"
+#include "platform/audio/audio_system.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
+#include "platform/prefs/data_dir.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/prefs/prefs_frame_commit.hpp"
+#include "platform/resources/resources.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "scenes/build_table.hpp"
 
 namespace {
 
-std::string DataDir(const app::Options& o) {
-  if (!o.dataDir.empty()) return o.dataDir;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/furrow";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/furrow";
-  return "furrow-data";
-}
-
 int Run(const app::Options& o) {
-  const std::string dataDir = DataDir(o);
+  const std::string dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : o.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
@@ -33,12 +39,44 @@ int Run(const app::Options& o) {
   engine::Random::InitState(o.seed);
 
   const bool headless = o.backend == app::BackendChoice::Headless;
+  engine::BackendKind kind = engine::BackendKind::Headless;
+  if (o.backend == app::BackendChoice::Window) kind = engine::BackendKind::Window;
+  if (o.backend == app::BackendChoice::Offscreen) kind = engine::BackendKind::Offscreen;
+  if (o.backend == app::BackendChoice::Auto) {
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    kind = display ? engine::BackendKind::Window : engine::BackendKind::Offscreen;
+  }
   std::unique_ptr<engine::Clock> clock;
-  if (headless)
+  // Headless and offscreen runs step a fixed 1/60 s on a virtual clock, so they replay exactly.
+  const bool fixedStep = headless || kind == engine::BackendKind::Offscreen;
+  if (fixedStep)
     clock = std::make_unique<engine::VirtualClock>();
   else
     clock = std::make_unique<engine::SystemClock>();
   engine::Engine eng(std::move(clock));
+  auto prefs = engine::PrefStore::OpenFile(engine::PrefsPathIn(dataDir));
+  engine::Prefs::Use(prefs.get());
+  auto backend = engine::CreateBackend(kind, o.width, o.height);
+  backend->SetUiSource(
+      [](std::vector<engine::ui::UiDrawItem>& out) { engine::ui::CollectDrawList(out); });
+  backend->Attach(eng);
+  engine::Application::SetScreenshotHook(
+      [b = backend.get()](const std::string& path) { return b->SaveScreenshot(path); });
+  engine::PrefsFrameCommit prefsCommit;
+  eng.AddSystem(&prefsCommit);
+  if (o.offline)
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+  engine::AudioSystem audio(eng,
+                            headless ? engine::AudioOutput::Headless : engine::AudioOutput::Device);
+  // Ads come from the game's own local network: nothing leaves the machine.
+  CrossPromotion::ReadSettings(engine::Resources::LoadJson("promoted"),
+                               engine::Resources::Context("promoted"));
+  const auto adsJson = engine::Resources::LoadJson("ads");
+  auto adSettings = engine::LocalAdSettings::FromJson(
+      adsJson.value("localNetwork", nlohmann::json::object()), engine::Resources::Context("ads"));
+  adSettings.houseAd = CrossPromotion::HouseAd();
+  engine::LocalAdNetwork ads(eng, adSettings);
+  ads.Install();
   eng.SetBuildTable(scenes::BuildTable());
   if (o.scene >= eng.sceneCount()) {
     std::fprintf(stderr, "furrow: there is no scene %d (the build has %d)\n", o.scene,
@@ -47,12 +85,38 @@ int Run(const app::Options& o) {
   }
   eng.LoadSceneNow(o.scene);
 
+  // On screen a frame takes the real time it took, paced to the target frame rate.
   constexpr double kHeadlessFrame = 1.0 / 60.0;
   const int64_t frames = o.frames.value_or(headless ? 600 : -1);
-  for (int64_t i = 0; frames < 0 || i < frames; ++i) eng.RunFrame(kHeadlessFrame);
+  using ClockT = std::chrono::steady_clock;
+  auto last = ClockT::now();
+  for (int64_t i = 0; (frames < 0 || i < frames) && !backend->quitRequested(); ++i) {
+    if (fixedStep) {
+      eng.RunFrame(kHeadlessFrame);
+      continue;
+    }
+    const int fps = engine::Application::targetFrameRate();
+    if (fps > 0) {
+      const auto due = last + std::chrono::duration_cast<ClockT::duration>(
+                                  std::chrono::duration<double>(1.0 / fps));
+      std::this_thread::sleep_until(due);
+    }
+    const auto now = ClockT::now();
+    eng.RunFrame(std::chrono::duration<double>(now - last).count());
+    last = now;
+  }
   engine::Log::Infof("Ran {} frames", eng.frameCount());
+  int status = 0;
+  if (!o.screenshot.empty() && !backend->SaveScreenshot(o.screenshot)) {
+    std::fprintf(stderr, "furrow: could not write the screenshot %s\n", o.screenshot.c_str());
+    status = 1;
+  }
+  engine::Application::SetScreenshotHook(nullptr);
+  engine::Prefs::Save();
+  engine::Prefs::Use(nullptr);
+  backend->Detach();
   engine::Log::Close();
-  return 0;
+  return status;
 }
 
 }  // namespace
@@ -72,5 +136,11 @@ int main(int argc, char** argv) {
     std::printf("furrow %s\n", FURROW_VERSION);
     return 0;
   }
-  return Run(parsed.options);
+  try {
+    return Run(parsed.options);
+  } catch (const engine::AssetError& e) {
+    // Broken game data stops start-up with the file and field named.
+    std::fprintf(stderr, "furrow: %s\n", e.what());
+    return 1;
+  }
 }

@@ -291,27 +291,33 @@ void Engine::OnComponentEnabledChanged(Component& c) {
 
 void Engine::RefreshActive(GameObject& go, bool parentActive) {
   // First settle the flags of the whole subtree, then call back, so a callback sees a
-  // consistent hierarchy.
-  std::vector<GameObject*> changed;
-  std::vector<std::pair<GameObject*, bool>> stack{{&go, parentActive}};
-  while (!stack.empty()) {
-    auto [g, pa] = stack.back();
-    stack.pop_back();
+  // consistent hierarchy. Callbacks may activate other objects, so each nesting level has its
+  // own reusable buffers: activation is a per-frame path (pools) and must not allocate.
+  if (scratchDepth_ == scratch_.size()) scratch_.emplace_back();
+  Scratch& buf = scratch_[scratchDepth_++];
+  buf.changed.clear();
+  buf.stack.clear();
+  buf.stack.push_back({&go, parentActive});
+  while (!buf.stack.empty()) {
+    auto [g, pa] = buf.stack.back();
+    buf.stack.pop_back();
     const bool now = pa && g->activeSelf_;
     if (now == g->activeInHierarchy_) continue;
     g->activeInHierarchy_ = now;
-    changed.push_back(g);
+    buf.changed.push_back(g);
     const auto& kids = g->transform_.children_;
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-      stack.push_back({&(*it)->gameObject(), now});
+      buf.stack.push_back({&(*it)->gameObject(), now});
   }
-  for (GameObject* g : changed) {
+  for (size_t i = 0; i < buf.changed.size(); ++i) {
+    GameObject* g = buf.changed[i];
     if (g->building_ || g->destroying_) continue;
     if (g->activeInHierarchy_)
       Wake(*g);
     else
       Sleep(*g);
   }
+  --scratchDepth_;
 }
 
 void Engine::OnActiveChanged(GameObject& go) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <deque>
 #include <list>
 #include <memory>
 #include <string>
@@ -160,6 +161,12 @@ class Engine {
   std::vector<Component*> componentDestroyQueue_;
   std::vector<GameObject*> building_;
   std::vector<Transform*> rootChildren_;
+  struct Scratch {
+    std::vector<GameObject*> changed;
+    std::vector<std::pair<GameObject*, bool>> stack;
+  };
+  std::deque<Scratch> scratch_;  // one per nesting level of activation callbacks
+  size_t scratchDepth_ = 0;
   int buildDepth_ = 0;
 
   std::vector<EngineSystem*> systems_;

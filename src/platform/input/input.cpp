@@ -24,6 +24,8 @@ struct State {
   bool focus = true;
   std::string text;
   std::string textThisFrame;
+  Vec2 scroll{0, 0};
+  Vec2 scrollThisFrame{0, 0};
 };
 
 State& S() {
@@ -50,6 +52,7 @@ bool Input::GetMouseButtonUp(int b) {
 int Input::touchCount() { return S().button[0] ? 1 : 0; }
 bool Input::hasFocus() { return S().focus; }
 std::string_view Input::inputString() { return S().textThisFrame; }
+Vec2 Input::mouseScrollDelta() { return S().scrollThisFrame; }
 
 float Input::GetAxis(std::string_view name) {
   auto& s = S();
@@ -78,6 +81,8 @@ void Input::BeginFrame() {
   s.pointerAtFrameStart = s.pointer;
   s.textThisFrame = std::move(s.text);
   s.text.clear();
+  s.scrollThisFrame = s.scroll;
+  s.scroll = Vec2(0);
 }
 
 void Input::EndFrame() {
@@ -87,6 +92,7 @@ void Input::EndFrame() {
   s.buttonDown.fill(false);
   s.buttonUp.fill(false);
   s.textThisFrame.clear();
+  s.scrollThisFrame = Vec2(0);
 }
 
 void Input::SetPointer(Vec2 p) { S().pointer = p; }
@@ -120,6 +126,7 @@ void Input::SetAxisOverride(std::string_view name, float v) {
 }
 
 void Input::AddText(std::string_view utf8) { S().text.append(utf8); }
+void Input::AddScroll(Vec2 notches) { S().scroll += notches; }
 void Input::SetFocus(bool f) { S().focus = f; }
 void Input::Reset() { S() = State{}; }
 

@@ -60,6 +60,8 @@ struct Input {
   static bool hasFocus();
   // Text typed this frame (UTF-8), for input fields.
   static std::string_view inputString();
+  // Wheel movement this frame in notches (y > 0: turned away from the player; x: tilt right).
+  static Vec2 mouseScrollDelta();
 
   static constexpr float kAxisScale = 0.1f;
 
@@ -72,6 +74,7 @@ struct Input {
   static void SetKey(Key k, bool down);
   static void SetAxisOverride(std::string_view name, float value);  // gamepad sticks
   static void AddText(std::string_view utf8);
+  static void AddScroll(Vec2 notches);
   static void SetFocus(bool focused);
   static void Reset();
 };

@@ -6,8 +6,15 @@
 #include <set>
 
 #include "platform/core/log.hpp"
+#include "platform/render/gpu_resources.hpp"
 
 namespace engine {
+
+Texture::~Texture() {
+  gpu::Release(gpu::Kind::Texture, glId, glGeneration);
+  gpu::Release(gpu::Kind::Framebuffer, glFramebuffer, glGeneration);
+  gpu::Release(gpu::Kind::Renderbuffer, glDepth, glGeneration);
+}
 
 TexturePtr MakeTexture(Image image) {
   auto t = std::make_shared<Texture>(image.width, image.height, false);
@@ -25,6 +32,7 @@ namespace {
 struct Table {
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> byName;
   std::set<std::string, std::less<>> warned;
+  std::map<std::string, std::vector<std::string>, std::less<>> sheets;
   std::unique_ptr<Sprite> white;
   std::unique_ptr<Sprite> fallback;
 };
@@ -48,9 +56,13 @@ std::unique_ptr<Sprite> Make(std::string name, Image image, Vec4 border) {
 
 const Sprite* Register(std::string name, Image image, Vec4 border) {
   auto s = Make(name, std::move(image), border);
-  auto* raw = s.get();
-  T().byName[std::move(name)] = std::move(s);
-  return raw;
+  auto& slot = T().byName[std::move(name)];
+  // Images may hold the old sprite: replace its contents, never free it.
+  if (slot)
+    *slot = std::move(*s);
+  else
+    slot = std::move(s);
+  return slot.get();
 }
 
 const Sprite* Find(std::string_view name) {
@@ -59,11 +71,8 @@ const Sprite* Find(std::string_view name) {
   return it == t.byName.end() ? nullptr : it->second.get();
 }
 
-const Sprite* Get(std::string_view name) {
-  if (const Sprite* s = Find(name)) return s;
+const Sprite* Fallback() {
   auto& t = T();
-  if (t.warned.insert(std::string(name)).second)
-    Log::Warningf("Unknown sprite '{}': drawing the fallback", name);
   if (!t.fallback) {
     Image img(16, 16);
     for (int y = 0; y < 16; ++y)
@@ -80,6 +89,13 @@ const Sprite* Get(std::string_view name) {
   return t.fallback.get();
 }
 
+const Sprite* Get(std::string_view name) {
+  if (const Sprite* s = Find(name)) return s;
+  if (T().warned.insert(std::string(name)).second)
+    Log::Warningf("Unknown sprite '{}': drawing the fallback", name);
+  return Fallback();
+}
+
 const Sprite* White() {
   auto& t = T();
   if (!t.white) {
@@ -94,6 +110,26 @@ void Clear() {
   auto& t = T();
   t.byName.clear();
   t.warned.clear();
+  t.sheets.clear();
+}
+
+void RegisterSheet(std::string sheet, std::vector<std::string> spriteNames) {
+  T().sheets[std::move(sheet)] = std::move(spriteNames);
+}
+
+const Sprite* FromSheet(std::string_view sheet, int index) {
+  auto& t = T();
+  auto it = t.sheets.find(sheet);
+  if (it != t.sheets.end()) {
+    if (index >= 0 && static_cast<size_t>(index) < it->second.size())
+      return Get(it->second[static_cast<size_t>(index)]);
+  } else if (index == 0) {
+    if (const Sprite* s = Find(sheet)) return s;
+  }
+  const std::string key = fmt::format("{}#{}", sheet, index);
+  if (t.warned.insert(key).second)
+    Log::Warningf("No sprite {} in sheet '{}': drawing the fallback", index, sheet);
+  return Fallback();
 }
 
 }  // namespace Sprites

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/math.hpp"
 #include "platform/render/texture.hpp"
@@ -28,9 +29,18 @@ const Sprite* Register(std::string name, Image image, Vec4 border = Vec4(0));
 const Sprite* Find(std::string_view name);
 // Never null: an unknown name logs once and returns a magenta-checked fallback.
 const Sprite* Get(std::string_view name);
+// The magenta-checked stand-in for anything unknown.
+const Sprite* Fallback();
 // The built-in plain white sprite used by images with no sprite.
 const Sprite* White();
 void Clear();
+
+// Sheets for inline sprites in rich text: a named list of sprite names addressed by index.
+// "" is the default sheet (a tag without a sheet name).
+void RegisterSheet(std::string sheet, std::vector<std::string> spriteNames);
+// The sprite at index in the sheet. A name that is not a sheet but a sprite's name gives that
+// sprite at index 0. Never null: anything unknown logs once and gives the fallback.
+const Sprite* FromSheet(std::string_view sheet, int index);
 }  // namespace Sprites
 
 }  // namespace engine

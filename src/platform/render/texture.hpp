@@ -25,7 +25,9 @@ class Texture {
  public:
   Texture(int width, int height, bool renderTarget)
       : width_(width), height_(height), renderTarget_(renderTarget) {}
-  virtual ~Texture() = default;
+  virtual ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
   int width() const { return width_; }
   int height() const { return height_; }
   bool isRenderTarget() const { return renderTarget_; }
@@ -33,9 +35,15 @@ class Texture {
   uint32_t glId = 0;
   uint32_t glFramebuffer = 0;
   uint32_t glDepth = 0;
+  // The GL context the handles belong to (see gpu_resources.hpp); 0 = none yet.
+  uint32_t glGeneration = 0;
   // CPU copy for textures made from images; the renderer uploads it when it has a GL context.
   Image pixels;
   bool dirty = true;
+  // Smooth sampling (and mipmaps for images); false keeps hard pixel edges.
+  bool smooth = true;
+  // Mipmaps for images drawn smaller than they are; off for atlases whose texels are data.
+  bool mipmaps = true;
 
  private:
   int width_;

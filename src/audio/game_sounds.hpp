@@ -1,0 +1,50 @@
+// The game's sounds: the clips it synthesises at start-up, the mixer its sounds play through
+// (music and effects groups, each with its exposed volume), the sound records of
+// assets/sounds.json bound to both, and the audio manager that plays them.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "audio/audio_manager.hpp"
+#include "audio/sound.hpp"
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/audio_mixer.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/resources/resources.hpp"
+
+namespace GameSounds {
+
+inline constexpr std::string_view kMusicGroup = "Music";
+inline constexpr std::string_view kEffectsGroup = "Sfx";
+inline constexpr std::string_view kMusicVolume = "MusicVolume";
+inline constexpr std::string_view kSfxVolume = "SfxVolume";
+
+// Makes every clip anew (tests compare two runs).
+std::vector<engine::AudioClipPtr> SynthesizeClips();
+// The clips made once for the process, on first use.
+const std::vector<engine::AudioClipPtr>& Clips();
+engine::AudioClipPtr FindClip(std::string_view clipName);
+
+// A fresh mixer: Master, with Music and Sfx routed to it, exposing "MusicVolume" and
+// "SfxVolume".
+engine::AudioMixerPtr CreateMixer();
+// The game's mixer for the process: the audio manager's records and the settings use it.
+const engine::AudioMixerPtr& Mixer();
+
+// Sound records from a parsed sounds asset: {"sounds": [{"name", "clip", "volume", "pitch",
+// "loop", "group": "music" | "effects"}, ...]}. volume, pitch and loop may be left out.
+// Throws engine::AssetError naming the file and the field for anything malformed, an unknown
+// clip or a group other than music or effects.
+std::vector<Sound> ParseSounds(const nlohmann::json& asset, const engine::AssetContext& ctx,
+                               engine::AudioMixer& mixer);
+// The records of assets/sounds.json, routed through Mixer().
+std::vector<Sound> LoadSounds();
+
+// The object "AudioManager" with its manager holding LoadSounds(), for the first scene.
+AudioManager& AddAudioManager(engine::Scene& scene);
+
+}  // namespace GameSounds

@@ -1,0 +1,21 @@
+// One named sound and its source.
+#include "audio/sound.hpp"
+
+void Sound::SetSource(engine::AudioSource& _source) {
+  source = &_source;
+  _source.clip = clip;
+  _source.outputAudioMixerGroup = mixer;
+  _source.loop = loop;
+}
+
+void Sound::Play() {
+  engine::AudioSource* s = source.get();
+  if (!s) return;
+  s->volume = volume;
+  s->pitch = pitch;
+  s->Play();
+}
+
+void Sound::Stop() {
+  if (engine::AudioSource* s = source.get()) s->Stop();
+}

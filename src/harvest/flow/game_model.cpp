@@ -1,0 +1,156 @@
+// Saving and loading the harvest model. A saved text that does not read as a model never stops
+// the game: the failure is logged and the player starts again from the defaults.
+#include "harvest/flow/game_model.hpp"
+
+#include <array>
+#include <limits>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "harvest/core/log.hpp"
+#include "platform/prefs/prefs.hpp"
+
+namespace Game::Domain {
+namespace {
+
+// The saved members in the order they are written.
+constexpr std::array<int32_t GameModel::*, 5> kMembers = {
+    &GameModel::SelectedPlayer, &GameModel::Cash, &GameModel::CashLvl, &GameModel::CashLvlLost,
+    &GameModel::Level};
+constexpr std::array<const char*, 5> kMemberNames = {"SelectedPlayer", "Cash", "CashLvl",
+                                                     "CashLvlLost", "Level"};
+
+int32_t ReadMember(const nlohmann::json& value, const char* name) {
+  using L = std::numeric_limits<int32_t>;
+  if (!value.is_number_integer()) {
+    throw ModelFormatError(
+        fmt::format("saved model: member '{}' is {}, not an integer", name, value.dump()));
+  }
+  const bool fits = value.is_number_unsigned()
+                        ? value.get<uint64_t>() <= static_cast<uint64_t>(L::max())
+                        : value.get<int64_t>() >= L::min() && value.get<int64_t>() <= L::max();
+  if (!fits) {
+    throw ModelFormatError(fmt::format("saved model: member '{}' = {} is outside the 32-bit range",
+                                       name, value.dump()));
+  }
+  return value.get<int32_t>();
+}
+
+}  // namespace
+
+// The owned key puts the index first ("3PlayerBeenBought"); the other two put it last.
+std::string GameModel::BoughtKey(int32_t index) {
+  return fmt::format("{}{}", index, _playerBeenBoughtKey);
+}
+std::string GameModel::LvlKey(int32_t index) { return fmt::format("{}{}", _playerLvlKey, index); }
+std::string GameModel::ProgressKey(int32_t index) {
+  return fmt::format("{}{}", _playerProgressKey, index);
+}
+
+GameModel GameModel::Fresh(const Config::GameConfig& config) {
+  GameModel model;
+  model.Cash = config.DefaultCash;
+  model.Level = config.DefaultLevel;
+  return model;
+}
+
+GameModel GameModel::Load(const Config::GameConfig& config) {
+  const std::string text = engine::Prefs::GetString(kModelKey);
+  GameModel model;
+  if (text.empty()) {
+    model = Fresh(config);
+  } else {
+    try {
+      model = FromJson(text);
+    } catch (const ModelFormatError& e) {
+      Log::Exception(e);
+      model = Fresh(config);
+    }
+  }
+  model.CashLvlLost = 0;
+  return model;
+}
+
+void GameModel::Save() const {
+  engine::Prefs::SetString(kModelKey, ToJson());
+  engine::Prefs::Save();
+}
+
+void GameModel::Remove() {
+  engine::Prefs::DeleteKey(kModelKey);
+  engine::Prefs::Save();
+}
+
+void GameModel::DeleteAll() {
+  engine::Prefs::DeleteAll();
+  engine::Prefs::Save();
+}
+
+std::string GameModel::ToJson() const {
+  nlohmann::ordered_json json = nlohmann::ordered_json::object();
+  for (size_t i = 0; i < kMembers.size(); ++i) json[kMemberNames[i]] = this->*kMembers[i];
+  return json.dump();
+}
+
+GameModel GameModel::FromJson(const std::string& text) {
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ModelFormatError(fmt::format("saved model is not valid JSON: {}", e.what()));
+  }
+  if (!json.is_object()) {
+    throw ModelFormatError(fmt::format("saved model is {}, not an object", json.type_name()));
+  }
+  GameModel model;
+  for (size_t i = 0; i < kMembers.size(); ++i) {
+    const auto it = json.find(kMemberNames[i]);
+    if (it != json.end()) model.*kMembers[i] = ReadMember(*it, kMemberNames[i]);
+  }
+  return model;
+}
+
+int32_t GameModel::ValidSelectedPlayer(const Config::GameConfig& config) {
+  // A negative index is as unusable as one past the end: both would look up a missing vehicle.
+  if (SelectedPlayer >= 0 && static_cast<size_t>(SelectedPlayer) < config.Players.size()) {
+    return SelectedPlayer;
+  }
+  SelectedPlayer = 0;
+  Save();
+  return 0;
+}
+
+bool GameModel::LoadIsPlayerBeenBought(int32_t index, bool availableByDefault) const {
+  return engine::Prefs::GetInt(BoughtKey(index), availableByDefault ? 1 : 0) == 1;
+}
+
+void GameModel::SavePlayerBeenBought(int32_t index, const std::string& currency) {
+  (void)currency;
+  engine::Prefs::SetInt(BoughtKey(index), 1);
+}
+
+void GameModel::SavePlayerLvl(int32_t index, int32_t lvl) {
+  engine::Prefs::SetInt(LvlKey(index), lvl);
+}
+
+int32_t GameModel::LoadPlayerLvl(int32_t index) const {
+  return engine::Prefs::GetInt(LvlKey(index), 0);
+}
+
+void GameModel::SavePlayerProgress(int32_t playerIndex, int32_t progress) {
+  engine::Prefs::SetInt(ProgressKey(playerIndex), progress);
+}
+
+int32_t GameModel::LoadPLayerProgress(int32_t playerIndex) const {
+  return engine::Prefs::GetInt(ProgressKey(playerIndex), 0);
+}
+
+}  // namespace Game::Domain
+
+namespace Game {
+
+GameManager::GameManager(const Config::GameConfig& config)
+    : Model(Domain::GameModel::Load(config)) {}
+
+}  // namespace Game

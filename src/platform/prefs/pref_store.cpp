@@ -1,0 +1,499 @@
+// SQLite behind the preference store: one table of (key, type, value), WAL journal, one open
+// transaction per frame that wrote, and the recovery paths for files that go bad.
+#include "platform/prefs/pref_store.hpp"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+
+#include "platform/core/log.hpp"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using Value = std::variant<int32_t, float, std::string>;
+
+// The type column; the numbers are on disk, so they never change meaning.
+enum TypeTag : int { kInt = 0, kFloat = 1, kString = 2 };
+
+// A failing disk is retried this often from EndFrame; Save retries at once.
+constexpr auto kRetryInterval = std::chrono::seconds(2);
+// Long enough to ride out another connection's short write, short enough not to stall start-up.
+constexpr int kBusyTimeoutMs = 200;
+
+enum class OpenStatus { Ok, Damaged, Unavailable };
+
+struct Opened {
+  OpenStatus status = OpenStatus::Ok;
+  std::string reason;
+};
+
+bool IsDamageCode(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  return buf;
+}
+
+// Renames the file and its WAL companions out of the way. Returns the new name, empty when
+// the file itself could not be moved.
+std::string MoveAside(const std::string& path) {
+  std::error_code ec;
+  std::string base = path + ".damaged-" + Timestamp();
+  std::string aside = base;
+  for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) {
+    aside = base + "-" + std::to_string(n);
+  }
+  fs::rename(path, aside, ec);
+  if (ec) return {};
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::string companion = path + suffix;
+    if (!fs::exists(companion, ec)) continue;
+    fs::rename(companion, aside + suffix, ec);
+    // A WAL left beside the fresh file would be replayed into it.
+    if (ec) fs::remove(companion, ec);
+  }
+  return aside;
+}
+
+}  // namespace
+
+struct PrefStore::Impl {
+  std::string path;  // empty: memory store
+  sqlite3* db = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* erase = nullptr;
+  sqlite3_stmt* clear = nullptr;
+  bool inTransaction = false;
+  // Commits since the last sync of the WAL.
+  bool unsynced = false;
+  // A file store whose file failed; the cache is the whole truth until it is written back.
+  bool detached = false;
+  Clock::time_point nextRetry{};
+  std::unordered_map<std::string, Value> cache;
+
+  ~Impl() { CloseDb(); }
+
+  void CloseDb() {
+    for (sqlite3_stmt** s : {&begin, &commit, &upsert, &erase, &clear}) {
+      sqlite3_finalize(*s);
+      *s = nullptr;
+    }
+    if (db) sqlite3_close(db);
+    db = nullptr;
+    inTransaction = false;
+    unsynced = false;
+  }
+
+  std::string ErrorText(int rc) const {
+    if (db) return sqlite3_errmsg(db);
+    return sqlite3_errstr(rc);
+  }
+
+  // Opens the file, checks it and prepares the statements. With `rows`, also reads the table.
+  Opened OpenDb(std::unordered_map<std::string, Value>* rows) {
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, false);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Until the file has passed its checks, closing must not delete a WAL that may be all
+    // that is left of the last frames: it goes aside with the damaged file.
+    SetPersistWal(true);
+
+    Opened check = QuickCheck();
+    if (check.status != OpenStatus::Ok) return check;
+    rc = sqlite3_exec(db,
+                      "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+                      "type INTEGER NOT NULL, value) WITHOUT ROWID",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, true);
+
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&begin, "BEGIN IMMEDIATE"},
+        {&commit, "COMMIT"},
+        {&upsert, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"},
+        {&erase, "DELETE FROM prefs WHERE key = ?1"},
+        {&clear, "DELETE FROM prefs"},
+    };
+    for (const auto& [stmt, sql] : statements) {
+      rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+      // A prefs table of some other shape is a file that is not ours.
+      if (rc != SQLITE_OK) return Fail(rc, true);
+    }
+    // Only a file that passed its checks is switched to WAL, which rewrites its header.
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, false);
+    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, false);
+    if (rows) {
+      Opened read = ReadRows(*rows);
+      if (read.status != OpenStatus::Ok) return read;
+    }
+    SetPersistWal(false);
+    return {};
+  }
+
+  void SetPersistWal(bool persist) {
+    int flag = persist ? 1 : 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
+  }
+
+  Opened QuickCheck() {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, true);
+    std::string verdict;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      if (verdict.empty() && text) verdict = text;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return Fail(rc, true);
+    if (verdict != "ok") {
+      CloseDb();
+      return {OpenStatus::Damaged, "integrity check: " + verdict};
+    }
+    return {};
+  }
+
+  Opened ReadRows(std::unordered_map<std::string, Value>& rows) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, true);
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const auto* keyBytes = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+      std::string key(keyBytes ? keyBytes : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+      switch (sqlite3_column_int(stmt, 1)) {
+        case kInt:
+          rows.insert_or_assign(std::move(key), static_cast<int32_t>(sqlite3_column_int(stmt, 2)));
+          break;
+        case kFloat:
+          // SQLite stores a NaN as NULL.
+          rows.insert_or_assign(std::move(key),
+                                sqlite3_column_type(stmt, 2) == SQLITE_NULL
+                                    ? std::numeric_limits<float>::quiet_NaN()
+                                    : static_cast<float>(sqlite3_column_double(stmt, 2)));
+          break;
+        case kString: {
+          const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
+          rows.insert_or_assign(
+              std::move(key),
+              std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2))));
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return Fail(rc, true);
+    return {};
+  }
+
+  Opened Fail(int rc, bool schemaStep) {
+    Opened result{(IsDamageCode(rc) || schemaStep) && (rc & 0xff) != SQLITE_FULL &&
+                          (rc & 0xff) != SQLITE_READONLY && (rc & 0xff) != SQLITE_CANTOPEN
+                      ? OpenStatus::Damaged
+                      : OpenStatus::Unavailable,
+                  ErrorText(rc)};
+    CloseDb();
+    return result;
+  }
+
+  // Opens the file, moving a damaged one aside and starting again. Logs at most one line.
+  // Returns whether the file is open.
+  bool Attach(std::unordered_map<std::string, Value>* rows, bool logUnavailable) {
+    Opened opened = OpenDb(rows);
+    if (opened.status == OpenStatus::Damaged) {
+      std::error_code ec;
+      if (rows) rows->clear();
+      const std::string aside = fs::is_regular_file(path, ec) ? MoveAside(path) : std::string();
+      if (aside.empty()) {
+        Log::Warningf(
+            "prefs: {} is unreadable ({}) and could not be moved aside; "
+            "keeping preferences in memory",
+            path, opened.reason);
+        return false;
+      }
+      Opened fresh = OpenDb(rows);
+      if (fresh.status != OpenStatus::Ok) {
+        Log::Warningf(
+            "prefs: {} was unreadable ({}); moved it to {} but a fresh store could not "
+            "be opened ({}); keeping preferences in memory",
+            path, opened.reason, aside, fresh.reason);
+        return false;
+      }
+      Log::Warningf("prefs: {} was unreadable ({}); moved it to {} and started a fresh store", path,
+                    opened.reason, aside);
+      return true;
+    }
+    if (opened.status == OpenStatus::Unavailable) {
+      if (logUnavailable) {
+        Log::Warningf("prefs: cannot open {} ({}); keeping preferences in memory", path,
+                      opened.reason);
+      }
+      return false;
+    }
+    return true;
+  }
+
+  void Detach(const char* what, int rc) {
+    Log::Errorf(
+        "prefs: {} {} failed ({}); keeping preferences in memory until it can be "
+        "written again",
+        what, path, ErrorText(rc));
+    CloseDb();
+    detached = true;
+    nextRetry = Clock::now() + kRetryInterval;
+  }
+
+  // Brings a detached store back onto its file by writing the whole cache into it.
+  void Reattach() {
+    nextRetry = Clock::now() + kRetryInterval;
+    if (!Attach(nullptr, false)) return;
+    int rc = Step(begin);
+    if (rc == SQLITE_DONE) rc = Step(clear);
+    for (auto it = cache.begin(); rc == SQLITE_DONE && it != cache.end(); ++it) {
+      rc = Upsert(it->first, it->second);
+    }
+    if (rc == SQLITE_DONE) rc = Step(commit);
+    if (rc == SQLITE_DONE) rc = Checkpoint();
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+      CloseDb();
+      return;
+    }
+    detached = false;
+    Log::Infof("prefs: writing {} again ({} keys)", path, cache.size());
+  }
+
+  static int Step(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc;
+  }
+
+  int Upsert(const std::string& key, const Value& value) {
+    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+      sqlite3_bind_int(upsert, 2, kInt);
+      sqlite3_bind_int(upsert, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+      sqlite3_bind_int(upsert, 2, kFloat);
+      sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
+    } else {
+      const auto& s = std::get<std::string>(value);
+      sqlite3_bind_int(upsert, 2, kString);
+      sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+    int rc = Step(upsert);
+    sqlite3_clear_bindings(upsert);
+    return rc;
+  }
+
+  // Makes sure a transaction is open before a write. False when the file just failed.
+  bool Begin() {
+    if (!db) return false;
+    if (inTransaction) return true;
+    int rc = Step(begin);
+    if (rc != SQLITE_DONE) {
+      Detach("starting a transaction on", rc);
+      return false;
+    }
+    inTransaction = true;
+    return true;
+  }
+
+  void WriteValue(const std::string& key, const Value& value) {
+    if (!Begin()) return;
+    int rc = Upsert(key, value);
+    if (rc != SQLITE_DONE) Detach("writing", rc);
+  }
+
+  void WriteErase(const std::string& key) {
+    if (!Begin()) return;
+    sqlite3_bind_text(erase, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int rc = Step(erase);
+    sqlite3_clear_bindings(erase);
+    if (rc != SQLITE_DONE) Detach("deleting from", rc);
+  }
+
+  void WriteClear() {
+    if (!Begin()) return;
+    int rc = Step(clear);
+    if (rc != SQLITE_DONE) Detach("clearing", rc);
+  }
+
+  // Returns SQLITE_OK, or the error of a checkpoint that could not write.
+  int Checkpoint() {
+    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Another reader holding old pages only postpones the copy; the WAL is synced regardless.
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) rc = SQLITE_OK;
+    if (rc == SQLITE_OK) unsynced = false;
+    return rc;
+  }
+
+  // Frame commits run with synchronous=NORMAL: they survive a crash of the game but not of
+  // the machine. Save syncs the WAL itself, which is what a FULL commit would have done (the
+  // safety level cannot change inside the open transaction).
+  int SyncWal() {
+    sqlite3_file* wal = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) == SQLITE_OK && wal &&
+        wal->pMethods) {
+      int rc = wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
+      if (rc == SQLITE_OK) unsynced = false;
+      return rc;
+    }
+    return Checkpoint();
+  }
+
+  void Commit(bool durable) {
+    if (detached) {
+      if (durable || Clock::now() >= nextRetry) Reattach();
+      return;
+    }
+    if (!db) return;
+    if (inTransaction) {
+      int rc = Step(commit);
+      if (rc != SQLITE_DONE) {
+        Detach("committing to", rc);
+        return;
+      }
+      inTransaction = false;
+      unsynced = true;
+    }
+    if (durable && unsynced) {
+      int rc = SyncWal();
+      if (rc != SQLITE_OK) Detach("syncing", rc);
+    }
+  }
+
+  template <class T>
+  void Set(const std::string& key, T value) {
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+      it = cache.emplace(key, std::move(value)).first;
+    } else {
+      // Rewriting the same value is common (settings screens save on every change) and
+      // should not cost a commit.
+      if (const T* old = std::get_if<T>(&it->second); old && SameValue(*old, value)) return;
+      it->second = std::move(value);
+    }
+    WriteValue(key, it->second);
+  }
+
+  template <class T>
+  static bool SameValue(const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, float>) {
+      // Bitwise, so that NaN and -0.0 are stored as given.
+      return std::memcmp(&a, &b, sizeof a) == 0;
+    } else {
+      return a == b;
+    }
+  }
+
+  template <class T>
+  T Get(const std::string& key, const T& def) const {
+    auto it = cache.find(key);
+    if (it == cache.end()) return def;
+    const T* v = std::get_if<T>(&it->second);
+    return v ? *v : def;
+  }
+};
+
+PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+PrefStore::~PrefStore() {
+  if (impl_->detached) {
+    impl_->Reattach();
+  } else if (impl_->inTransaction) {
+    impl_->Commit(false);
+  }
+}
+
+std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::string& path) {
+  auto impl = std::make_unique<Impl>();
+  impl->path = path;
+  std::error_code ec;
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  if (!impl->Attach(&impl->cache, true)) {
+    impl->detached = true;
+    impl->nextRetry = Clock::now() + kRetryInterval;
+  }
+  return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
+}
+
+std::unique_ptr<PrefStore> PrefStore::OpenMemory() {
+  return std::unique_ptr<PrefStore>(new PrefStore(std::make_unique<Impl>()));
+}
+
+int32_t PrefStore::GetInt(const std::string& key, int32_t def) const {
+  return impl_->Get<int32_t>(key, def);
+}
+
+float PrefStore::GetFloat(const std::string& key, float def) const {
+  return impl_->Get<float>(key, def);
+}
+
+std::string PrefStore::GetString(const std::string& key, const std::string& def) const {
+  return impl_->Get<std::string>(key, def);
+}
+
+void PrefStore::SetInt(const std::string& key, int32_t value) { impl_->Set(key, value); }
+void PrefStore::SetFloat(const std::string& key, float value) { impl_->Set(key, value); }
+void PrefStore::SetString(const std::string& key, const std::string& value) {
+  impl_->Set(key, value);
+}
+
+bool PrefStore::HasKey(const std::string& key) const { return impl_->cache.contains(key); }
+
+void PrefStore::DeleteKey(const std::string& key) {
+  if (impl_->cache.erase(key) == 0) return;
+  impl_->WriteErase(key);
+}
+
+void PrefStore::DeleteAll() {
+  impl_->cache.clear();
+  impl_->WriteClear();
+}
+
+void PrefStore::Save() { impl_->Commit(true); }
+void PrefStore::EndFrame() {
+  if (impl_->inTransaction || impl_->detached) impl_->Commit(false);
+}
+
+const std::string& PrefStore::Path() const { return impl_->path; }
+bool PrefStore::WritingToFile() const { return impl_->db != nullptr; }
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+// The scene's sun and the ambient light around it. One directional light lights the world;
+// with none in the scene a default sun stands in, so a bare scene is still readable.
+#pragma once
+
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
+#include "platform/render/color.hpp"
+#include "platform/render/instance_list.hpp"
+
+namespace engine {
+
+// Shines along its object's forward axis.
+class Light : public Component {
+ public:
+  Light();
+  ~Light() override;
+
+  Color color = Colors::white;
+  float intensity = 1.0f;
+
+  // The first active and enabled light; nullptr when the scene has none.
+  static Light* main();
+
+ private:
+  template <typename>
+  friend class detail::InstanceList;
+  size_t instanceSlot_ = 0;
+};
+
+// Scene-wide lighting and fog. Plain values the scene builders set.
+struct RenderSettings {
+  // Ambient from above and below: normals facing up get sky, facing down get ground.
+  static inline Color ambientSky = Color(0.55f, 0.58f, 0.65f);
+  static inline Color ambientGround = Color(0.35f, 0.33f, 0.30f);
+  // The sun used when no Light is in the scene (direction the light travels).
+  static inline Vec3 defaultLightDirection = Vec3(-0.35f, -0.8f, 0.45f);
+  static inline Color defaultLightColor = Color(1.0f, 0.97f, 0.9f);
+  static inline float defaultLightIntensity = 0.85f;
+  // Linear distance fog; off by default.
+  static inline bool fog = false;
+  static inline Color fogColor = Color(0.75f, 0.85f, 0.95f);
+  static inline float fogStartDistance = 60.0f;
+  static inline float fogEndDistance = 300.0f;
+
+  // Puts every value back to its default (tests, scene loads).
+  static void Reset();
+  // The light the renderer uses this frame: from Light::main() or the default.
+  static Vec3 LightDirection();
+  static Color LightColor();  // colour times intensity
+};
+
+}  // namespace engine

@@ -1,0 +1,910 @@
+// GL ES 3.0 drawing: shaders, uploads, instanced mesh batches, particles and the interface.
+#include "platform/render/renderer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/gl.hpp"
+#include "platform/render/gpu_resources.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/render/ui_geometry.hpp"
+
+namespace engine {
+namespace {
+
+// ---------------------------------------------------------------- shaders
+
+constexpr const char* kMeshVs = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec3 iEmission;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmission;
+out float vDistance;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Inverse-transpose of a rotation-and-scale matrix without building it.
+  vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
+                 dot(model[2].xyz, model[2].xyz));
+  vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-12)));
+  vColor = iColor;
+  vEmission = iEmission;
+  vDistance = length(world.xyz - uCameraPos);
+  gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kMeshFs = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmission;
+in float vDistance;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform float uUnlit;
+uniform vec3 uFog;  // start, end, on
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+  vec3 c = vColor.rgb;
+  if (uUnlit < 0.5) {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    c *= ambient + uLightColor * diffuse;
+  }
+  c += vEmission;
+  if (uFog.z > 0.5) {
+    float f = clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    c = mix(c, uFogColor, f);
+  }
+  fragColor = vec4(c, vColor.a);
+}
+)";
+
+constexpr const char* kParticleVs = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec4 uUv;  // u0, t-bottom, u-span, t-span
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec3 p = iPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPositionSize.w;
+  vUv = uUv.xy + (aCorner + 0.5) * uUv.zw;
+  vColor = iColor;
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+constexpr const char* kParticleFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)";
+
+constexpr const char* kUiVs = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vMode;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vMode = aMode;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTex, vUv);
+  // Distance-field glyphs: the edge sits at 0.5, smoothed over one screen pixel.
+  float w = max(fwidth(t.a), 1e-4);
+  float glyph = clamp((t.a - 0.5) / w + 0.5, 0.0, 1.0);
+  vec4 tint = vec4(vColor.rgb * vColor.a, vColor.a);
+  fragColor = vMode > 0.5 ? tint * glyph : t * tint;
+}
+)";
+
+GLuint Compile(GLenum type, const char* src, const char* name) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+    Log::Errorf("Shader '{}' does not compile: {}", name, log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(const char* vs, const char* fs, const char* name) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, name);
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name);
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof(log), nullptr, log);
+    Log::Errorf("Shader program '{}' does not link: {}", name, log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+// ---------------------------------------------------------------- per-instance data
+
+struct MeshInstance {
+  Mat4 model;
+  Vec4 color;
+  Vec3 emission;
+};
+static_assert(sizeof(MeshInstance) == 23 * sizeof(float));
+
+struct ParticleInstance {
+  Vec4 positionSize;
+  Vec4 color;
+};
+
+// Batch kinds: lit or unlit, opaque or blended, mirrored (negative scale flips winding).
+constexpr int kUnlit = 1, kTransparent = 2, kMirrored = 4;
+
+struct MeshBatch {
+  Mesh* mesh = nullptr;
+  int kind = 0;
+  std::vector<MeshInstance> instances;
+  size_t offset = 0;  // into the frame's instance buffer, in instances
+  float sortDistance = 0;
+};
+
+struct Plane {
+  Vec3 n;
+  float d;
+};
+
+std::array<Plane, 6> FrustumPlanes(const Mat4& m) {
+  auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  const Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  std::array<Plane, 6> out{};
+  for (int i = 0; i < 6; ++i) {
+    const Vec3 n(raw[i]);
+    const float len = glm::length(n);
+    out[static_cast<size_t>(i)] = {n / len, raw[i].w / len};
+  }
+  return out;
+}
+
+bool SphereVisible(const std::array<Plane, 6>& planes, Vec3 c, float r) {
+  for (const Plane& p : planes)
+    if (glm::dot(p.n, c) + p.d < -r) return false;
+  return true;
+}
+
+Image SoftDot() {
+  constexpr int kSize = 64;
+  Image img(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
+      const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+      uint8_t* p = img.at(x, y);
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(std::lround(255.0f * a * a * (3 - 2 * a)));
+    }
+  return img;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- state
+
+struct Renderer::Impl {
+  bool ready = false;
+  uint32_t generation = 0;
+  std::string description;
+  RenderStats stats;
+
+  GLuint meshProgram = 0, particleProgram = 0, uiProgram = 0;
+  struct {
+    GLint viewProj, cameraPos, lightDir, lightColor, sky, ground, unlit, fog, fogColor;
+  } mu{};
+  struct {
+    GLint viewProj, right, up, uv, tex;
+  } pu{};
+  struct {
+    GLint screen, tex;
+  } uu{};
+
+  GLuint instanceVbo = 0;
+  GLuint particleVao = 0, particleCornerVbo = 0, particleIbo = 0, particleInstanceVbo = 0;
+  GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+  TexturePtr particleTexture;
+
+  // Reused every frame so drawing allocates nothing once warmed up.
+  std::vector<MeshBatch> batchPool;
+  size_t batchCount = 0;
+  std::vector<size_t> opaqueOrder, blendedOrder;
+  std::vector<MeshInstance> staging;
+  std::vector<ParticleInstance> particleStaging;
+  UiGeometry ui;
+  uint32_t pass = 0;
+
+  ~Impl() { Destroy(); }
+
+  void Destroy() {
+    if (!generation || generation != gpu::Generation()) return;
+    ProcessReleases();
+    GLuint buffers[] = {instanceVbo, particleCornerVbo, particleIbo, particleInstanceVbo, uiVbo,
+                        uiIbo};
+    glDeleteBuffers(6, buffers);
+    GLuint vaos[] = {particleVao, uiVao};
+    glDeleteVertexArrays(2, vaos);
+    glDeleteProgram(meshProgram);
+    glDeleteProgram(particleProgram);
+    glDeleteProgram(uiProgram);
+    generation = 0;
+    ready = false;
+  }
+
+  void ProcessReleases() {
+    for (const gpu::Handle& h : gpu::TakeReleased()) {
+      switch (h.kind) {
+        case gpu::Kind::Texture:
+          glDeleteTextures(1, &h.id);
+          break;
+        case gpu::Kind::Framebuffer:
+          glDeleteFramebuffers(1, &h.id);
+          break;
+        case gpu::Kind::Renderbuffer:
+          glDeleteRenderbuffers(1, &h.id);
+          break;
+        case gpu::Kind::Buffer:
+          glDeleteBuffers(1, &h.id);
+          break;
+        case gpu::Kind::VertexArray:
+          glDeleteVertexArrays(1, &h.id);
+          break;
+      }
+    }
+  }
+
+  // ------------------------------------------------------------ textures
+
+  std::vector<uint8_t> uploadScratch;
+
+  void Prepare(Texture& t) {
+    if (t.glGeneration != generation) {
+      // Handles from an earlier context died with it.
+      t.glId = t.glFramebuffer = t.glDepth = 0;
+      t.glGeneration = generation;
+      t.dirty = true;
+    }
+    if (t.isRenderTarget()) {
+      if (t.glFramebuffer) return;
+      const int w = std::max(1, t.width()), h = std::max(1, t.height());
+      glGenTextures(1, &t.glId);
+      glBindTexture(GL_TEXTURE_2D, t.glId);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glGenRenderbuffers(1, &t.glDepth);
+      glBindRenderbuffer(GL_RENDERBUFFER, t.glDepth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+      glGenFramebuffers(1, &t.glFramebuffer);
+      glBindFramebuffer(GL_FRAMEBUFFER, t.glFramebuffer);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.glId, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.glDepth);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Errorf("Render texture {}x{} is incomplete", w, h);
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      t.dirty = false;
+      return;
+    }
+    if (t.glId && !t.dirty) return;
+    if (!t.glId) glGenTextures(1, &t.glId);
+    glBindTexture(GL_TEXTURE_2D, t.glId);
+    const Image& img = t.pixels;
+    int w = img.width, h = img.height;
+    const uint8_t* src = img.rgba.data();
+    static const uint8_t kWhite[4] = {255, 255, 255, 255};
+    if (w <= 0 || h <= 0 || img.rgba.size() < static_cast<size_t>(w) * h * 4) {
+      w = h = 1;
+      src = kWhite;
+    }
+    // Premultiplied alpha: filtering then never bleeds the colour of transparent texels.
+    uploadScratch.resize(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < uploadScratch.size(); i += 4) {
+      const unsigned a = src[i + 3];
+      uploadScratch[i] = static_cast<uint8_t>((src[i] * a + 127) / 255);
+      uploadScratch[i + 1] = static_cast<uint8_t>((src[i + 1] * a + 127) / 255);
+      uploadScratch[i + 2] = static_cast<uint8_t>((src[i + 2] * a + 127) / 255);
+      uploadScratch[i + 3] = static_cast<uint8_t>(a);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 uploadScratch.data());
+    const bool mips = t.smooth && t.mipmaps;
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mips ? GL_LINEAR_MIPMAP_LINEAR : (t.smooth ? GL_LINEAR : GL_NEAREST));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.dirty = false;
+  }
+
+  void Bind(const Texture* t) {
+    Texture* tex = const_cast<Texture*>(t ? t : Sprites::White()->texture.get());
+    Prepare(*tex);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex->glId);
+  }
+
+  // ------------------------------------------------------------ meshes
+
+  void Prepare(Mesh& m) {
+    if (m.glGeneration != generation) {
+      m.glVao = m.glVbo = m.glIbo = 0;
+      m.glGeneration = generation;
+      m.dirty = true;
+    }
+    if (m.glVao && !m.dirty) return;
+    if (!m.glVao) {
+      glGenVertexArrays(1, &m.glVao);
+      glGenBuffers(1, &m.glVbo);
+      glGenBuffers(1, &m.glIbo);
+    }
+    glBindVertexArray(m.glVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.glVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)),
+                 m.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.glIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+                 GL_STATIC_DRAW);
+    for (GLuint a = 2; a <= 7; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    m.dirty = false;
+  }
+
+  MeshBatch& BatchFor(Mesh& mesh, int kind) {
+    if (mesh.drawPass != pass) {
+      mesh.drawPass = pass;
+      std::fill(std::begin(mesh.drawBatch), std::end(mesh.drawBatch), -1);
+    }
+    int& slot = mesh.drawBatch[kind];
+    if (slot < 0) {
+      if (batchCount == batchPool.size()) batchPool.emplace_back();
+      MeshBatch& b = batchPool[batchCount];
+      b.mesh = &mesh;
+      b.kind = kind;
+      b.instances.clear();
+      slot = static_cast<int>(batchCount++);
+    }
+    return batchPool[static_cast<size_t>(slot)];
+  }
+
+  bool Init() {
+    generation = gpu::Generation();
+    if (!generation) {
+      Log::Error("Renderer: no GL context");
+      return false;
+    }
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    description = std::string(version ? version : "?") + " | " + (renderer ? renderer : "?");
+    meshProgram = Link(kMeshVs, kMeshFs, "mesh");
+    particleProgram = Link(kParticleVs, kParticleFs, "particle");
+    uiProgram = Link(kUiVs, kUiFs, "ui");
+    if (!meshProgram || !particleProgram || !uiProgram) return false;
+
+    auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    mu = {loc(meshProgram, "uViewProj"), loc(meshProgram, "uCameraPos"),
+          loc(meshProgram, "uLightDir"), loc(meshProgram, "uLightColor"),
+          loc(meshProgram, "uSky"),      loc(meshProgram, "uGround"),
+          loc(meshProgram, "uUnlit"),    loc(meshProgram, "uFog"),
+          loc(meshProgram, "uFogColor")};
+    pu = {loc(particleProgram, "uViewProj"), loc(particleProgram, "uRight"),
+          loc(particleProgram, "uUp"), loc(particleProgram, "uUv"), loc(particleProgram, "uTex")};
+    uu = {loc(uiProgram, "uScreen"), loc(uiProgram, "uTex")};
+
+    glGenBuffers(1, &instanceVbo);
+
+    // Particles: one shared corner quad, positions and colours per instance.
+    glGenVertexArrays(1, &particleVao);
+    glBindVertexArray(particleVao);
+    glGenBuffers(1, &particleCornerVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, particleCornerVbo);
+    const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &particleIbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo);
+    const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glGenBuffers(1, &particleInstanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstanceVbo);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          reinterpret_cast<void*>(sizeof(Vec4)));
+    glVertexAttribDivisor(2, 1);
+
+    // Interface vertices.
+    glGenVertexArrays(1, &uiVao);
+    glBindVertexArray(uiVao);
+    glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &uiIbo);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, mode)));
+    glBindVertexArray(0);
+
+    particleTexture = MakeTexture(SoftDot());
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+      Log::Errorf("Renderer set-up left GL error 0x{:x}", err);
+      return false;
+    }
+    ready = true;
+    return true;
+  }
+
+  // ------------------------------------------------------------ cameras
+
+  void DrawCamera(Camera& cam, int fbWidth, int fbHeight) {
+    ++stats.cameras;
+    ++pass;
+    Texture* target = cam.targetTexture.get();
+    int tw = fbWidth, th = fbHeight;
+    if (target) {
+      Prepare(*target);
+      glBindFramebuffer(GL_FRAMEBUFFER, target->glFramebuffer);
+      tw = target->width();
+      th = target->height();
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    const Vec4 r = cam.rect;
+    const int vx = static_cast<int>(std::lround(std::clamp(r.x, 0.0f, 1.0f) * tw));
+    const int vy = static_cast<int>(std::lround(std::clamp(r.y, 0.0f, 1.0f) * th));
+    const int vx1 = static_cast<int>(std::lround(std::clamp(r.x + r.z, 0.0f, 1.0f) * tw));
+    const int vy1 = static_cast<int>(std::lround(std::clamp(r.y + r.w, 0.0f, 1.0f) * th));
+    if (vx1 <= vx || vy1 <= vy) return;
+    glViewport(vx, vy, vx1 - vx, vy1 - vy);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vx1 - vx, vy1 - vy);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (cam.clearFlags == CameraClearFlags::SolidColor) {
+      const Color c = cam.backgroundColor;
+      glClearColor(c.r, c.g, c.b, c.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam.clearFlags == CameraClearFlags::Depth) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const Mat4 viewProj = cam.viewProjectionMatrix();
+    const auto planes = FrustumPlanes(viewProj);
+    const Vec3 camPos = cam.transform().position();
+    const Vec3 camFwd = cam.transform().forward();
+    const uint32_t mask = cam.cullingMask;
+
+    // Gather renderers into batches by mesh and kind.
+    batchCount = 0;
+    for (MeshRenderer* mr : detail::AllMeshRenderers()) {
+      if (!mr->mesh || !mr->isActiveAndEnabled()) continue;
+      const int layer = mr->gameObject().layer();
+      if (layer >= 0 && layer < 32 && !((mask >> layer) & 1u)) continue;
+      Mesh& mesh = *mr->mesh;
+      if (mesh.indices.empty()) continue;
+      const Mat4 model = mr->transform().localToWorldMatrix();
+      const float sx = glm::length(Vec3(model[0])), sy = glm::length(Vec3(model[1])),
+                  sz = glm::length(Vec3(model[2]));
+      const Vec3 centre = Vec3(model * Vec4(mesh.boundsCenter, 1.0f));
+      if (!SphereVisible(planes, centre, mesh.boundsRadius * std::max({sx, sy, sz}))) {
+        ++stats.culled;
+        continue;
+      }
+      int kind = 0;
+      if (mr->unlit) kind |= kUnlit;
+      if (mr->transparent()) kind |= kTransparent;
+      if (glm::determinant(glm::mat3(model)) < 0) kind |= kMirrored;
+      MeshBatch& b = BatchFor(mesh, kind);
+      if (kind & kTransparent) {
+        const float d = glm::dot(centre - camPos, camFwd);
+        b.sortDistance = b.instances.empty() ? d : std::max(b.sortDistance, d);
+      }
+      const Color c = mr->color;
+      const Color e = mr->emission;
+      b.instances.push_back({model, Vec4(c.r, c.g, c.b, c.a), Vec3(e.r, e.g, e.b)});
+    }
+
+    // One upload for every batch of this camera.
+    staging.clear();
+    opaqueOrder.clear();
+    blendedOrder.clear();
+    for (size_t i = 0; i < batchCount; ++i) {
+      MeshBatch& b = batchPool[i];
+      b.offset = staging.size();
+      staging.insert(staging.end(), b.instances.begin(), b.instances.end());
+      ((b.kind & kTransparent) ? blendedOrder : opaqueOrder).push_back(i);
+    }
+    // Far blended batches first.
+    std::sort(blendedOrder.begin(), blendedOrder.end(), [&](size_t a, size_t b) {
+      return batchPool[a].sortDistance > batchPool[b].sortDistance;
+    });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    if (!staging.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(MeshInstance)),
+                   staging.data(), GL_STREAM_DRAW);
+      glUseProgram(meshProgram);
+      glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+      glUniform3f(mu.cameraPos, camPos.x, camPos.y, camPos.z);
+      const Vec3 ld = RenderSettings::LightDirection();
+      const Color lc = RenderSettings::LightColor();
+      glUniform3f(mu.lightDir, ld.x, ld.y, ld.z);
+      glUniform3f(mu.lightColor, lc.r, lc.g, lc.b);
+      const Color sky = RenderSettings::ambientSky, ground = RenderSettings::ambientGround;
+      glUniform3f(mu.sky, sky.r, sky.g, sky.b);
+      glUniform3f(mu.ground, ground.r, ground.g, ground.b);
+      glUniform3f(mu.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                  RenderSettings::fog ? 1.0f : 0.0f);
+      const Color fc = RenderSettings::fogColor;
+      glUniform3f(mu.fogColor, fc.r, fc.g, fc.b);
+
+      glDepthMask(GL_TRUE);
+      for (size_t i : opaqueOrder) DrawBatch(batchPool[i]);
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      for (size_t i : blendedOrder) DrawBatch(batchPool[i]);
+      glFrontFace(GL_CCW);
+    }
+
+    DrawParticles(cam, viewProj, mask);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  void DrawBatch(MeshBatch& b) {
+    Mesh& m = *b.mesh;
+    Prepare(m);
+    glBindVertexArray(m.glVao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t base = b.offset * sizeof(MeshInstance);
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                            reinterpret_cast<void*>(base + c * sizeof(Vec4)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(base + offsetof(MeshInstance, emission)));
+    glUniform1f(mu.unlit, (b.kind & kUnlit) ? 1.0f : 0.0f);
+    glFrontFace((b.kind & kMirrored) ? GL_CW : GL_CCW);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(m.indices.size()), GL_UNSIGNED_INT,
+                            nullptr, static_cast<GLsizei>(b.instances.size()));
+    ++stats.drawCalls;
+    ++stats.meshBatches;
+    stats.meshInstances += static_cast<int>(b.instances.size());
+  }
+
+  void DrawParticles(Camera& cam, const Mat4& viewProj, uint32_t mask) {
+    const auto& systems = detail::AllParticleSystems();
+    if (systems.empty()) return;
+    const Quat q = cam.transform().rotation();
+    const Vec3 right = q * Vec3(1, 0, 0), up = q * Vec3(0, 1, 0);
+    bool setUp = false;
+    for (ParticleSystem* ps : systems) {
+      if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
+      const int layer = ps->gameObject().layer();
+      if (layer >= 0 && layer < 32 && !((mask >> layer) & 1u)) continue;
+      if (!setUp) {
+        glUseProgram(particleProgram);
+        glUniformMatrix4fv(pu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3f(pu.right, right.x, right.y, right.z);
+        glUniform3f(pu.up, up.x, up.y, up.z);
+        glUniform1i(pu.tex, 0);
+        glBindVertexArray(particleVao);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        setUp = true;
+      }
+      particleStaging.clear();
+      for (const Particle& p : ps->particles()) {
+        const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        float alpha = p.color.a;
+        if (ps->fadeOut && t > 1 - 0.35f) alpha *= (1 - t) / 0.35f;
+        const float size = p.size * (1 + (ps->endSizeScale - 1) * t);
+        particleStaging.push_back(
+            {Vec4(p.position, size), Vec4(p.color.r, p.color.g, p.color.b, alpha)});
+      }
+      glBindBuffer(GL_ARRAY_BUFFER, particleInstanceVbo);
+      glBufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(particleStaging.size() * sizeof(ParticleInstance)),
+                   particleStaging.data(), GL_STREAM_DRAW);
+      const Sprite* sprite = ps->sprite;
+      const Texture* tex = sprite ? sprite->texture.get() : particleTexture.get();
+      Bind(tex);
+      float u0 = 0, t0 = 0, u1 = 1, t1 = 1;
+      if (sprite) {
+        const float w = static_cast<float>(std::max(1, tex->width()));
+        const float h = static_cast<float>(std::max(1, tex->height()));
+        u0 = static_cast<float>(sprite->x) / w;
+        u1 = static_cast<float>(sprite->x + sprite->w) / w;
+        t0 = static_cast<float>(sprite->y) / h;
+        t1 = static_cast<float>(sprite->y + sprite->h) / h;
+      }
+      glUniform4f(pu.uv, u0, t1, u1 - u0, t0 - t1);
+      if (ps->blend == ParticleBlend::Additive)
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr,
+                              static_cast<GLsizei>(particleStaging.size()));
+      ++stats.drawCalls;
+      stats.particles += static_cast<int>(particleStaging.size());
+    }
+    if (setUp) glEnable(GL_CULL_FACE);
+  }
+
+  // ------------------------------------------------------------ interface
+
+  void DrawUi(const std::vector<ui::UiDrawItem>& items, int width, int height) {
+    ui.Clear();
+    ui.Add(items);
+    if (ui.indices().empty()) return;
+    // Textures first: uploads bind textures and must not happen between draws of a batch.
+    for (const UiBatch& b : ui.batches()) Bind(b.texture);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram);
+    glUniform2f(uu.screen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uu.tex, 0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UiVertex)),
+                 ui.vertices().data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(ui.indices().size() * sizeof(uint32_t)),
+                 ui.indices().data(), GL_STREAM_DRAW);
+    for (const UiBatch& b : ui.batches()) {
+      if (b.indexCount == 0) continue;
+      if (b.clipped) {
+        const int x0 = static_cast<int>(std::floor(b.clip.x));
+        const int y0 = static_cast<int>(std::floor(b.clip.y));
+        const int x1 = static_cast<int>(std::ceil(b.clip.x + b.clip.width));
+        const int y1 = static_cast<int>(std::ceil(b.clip.y + b.clip.height));
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+      Bind(b.texture);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<size_t>(b.firstIndex) * 4));
+      ++stats.drawCalls;
+      ++stats.uiBatches;
+    }
+    stats.uiVertices += static_cast<int>(ui.vertices().size());
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+  }
+};
+
+// ---------------------------------------------------------------- public face
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::Init() { return impl_->Init(); }
+bool Renderer::initialized() const { return impl_->ready; }
+std::string Renderer::description() const { return impl_->description; }
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::RenderCamera(Camera& camera, int width, int height) {
+  if (!impl_->ready) return;
+  impl_->DrawCamera(camera, width, height);
+}
+
+void Renderer::RenderUi(const std::vector<ui::UiDrawItem>& items, int width, int height) {
+  if (!impl_->ready) return;
+  impl_->DrawUi(items, width, height);
+}
+
+void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawItem>* ui) {
+  Impl& d = *impl_;
+  if (!d.ready) return;
+  d.stats = {};
+  d.ProcessReleases();
+  const auto cameras = Camera::allCameras();
+  // Cameras drawing into textures first, so the screen's cameras and widgets can show them.
+  bool screenCleared = false;
+  for (Camera* c : cameras)
+    if (c->targetTexture) d.DrawCamera(*c, width, height);
+  for (Camera* c : cameras)
+    if (!c->targetTexture) {
+      if (!screenCleared && c->clearFlags != CameraClearFlags::SolidColor) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      }
+      screenCleared = true;
+      d.DrawCamera(*c, width, height);
+    }
+  if (!screenCleared) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (ui) d.DrawUi(*ui, width, height);
+}
+
+bool Renderer::ReadPixels(int width, int height, Image& out) {
+  if (!impl_->ready || width <= 0 || height <= 0) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  Image img(width, height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  // GL's first row is the bottom one.
+  const size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = img.at(0, y);
+    uint8_t* b = img.at(0, height - 1 - y);
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  out = std::move(img);
+  return true;
+}
+
+bool Renderer::ReadTexture(Texture& texture, Image& out) {
+  Impl& d = *impl_;
+  if (!d.ready) return false;
+  d.Prepare(texture);
+  GLuint fbo = texture.glFramebuffer;
+  GLuint temp = 0;
+  if (!fbo) {
+    glGenFramebuffers(1, &temp);
+    glBindFramebuffer(GL_FRAMEBUFFER, temp);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.glId, 0);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  }
+  const int w = std::max(1, texture.isRenderTarget() ? texture.width() : texture.pixels.width);
+  const int h = std::max(1, texture.isRenderTarget() ? texture.height() : texture.pixels.height);
+  Image img(w, h);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  const bool ok = glGetError() == GL_NO_ERROR;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (temp) glDeleteFramebuffers(1, &temp);
+  if (!ok) return false;
+  // Render targets hold their bottom row first; uploaded images their top row.
+  if (texture.isRenderTarget()) {
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < h / 2; ++y) {
+      std::memcpy(tmp.data(), img.at(0, y), row);
+      std::memcpy(img.at(0, y), img.at(0, h - 1 - y), row);
+      std::memcpy(img.at(0, h - 1 - y), tmp.data(), row);
+    }
+  }
+  out = std::move(img);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// The GL ES 3.0 renderer: every camera in depth order (instanced meshes under the sun,
+// particles), then the interface over them. It needs a current GL context; the backends in
+// platform/app create one and call it once a frame. Nothing here is used headless.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/texture.hpp"
+#include "platform/ui/ui_draw_list.hpp"
+
+namespace engine {
+
+class Camera;
+
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;      // every draw call of the frame, interface included
+  int meshBatches = 0;    // instanced mesh draws
+  int meshInstances = 0;  // renderers drawn (after culling), summed over cameras
+  int culled = 0;         // renderers outside a camera's view
+  int particles = 0;
+  int uiBatches = 0;
+  int uiVertices = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders and makes the buffers under the current context. False (with a log
+  // line) when the context cannot run them.
+  bool Init();
+  bool initialized() const;
+  // "GL version | renderer" of the context, for the log.
+  std::string description() const;
+
+  // The whole frame into the default framebuffer of the given size: cameras, then `ui`.
+  // With no camera the frame is cleared to black first.
+  void RenderFrame(int width, int height, const std::vector<ui::UiDrawItem>* ui);
+  void RenderCamera(Camera& camera, int width, int height);
+  void RenderUi(const std::vector<ui::UiDrawItem>& items, int width, int height);
+
+  // The default framebuffer as an image, top row first. False when reading fails.
+  bool ReadPixels(int width, int height, Image& out);
+  // A texture's pixels as an image (render targets included), top row first.
+  bool ReadTexture(Texture& texture, Image& out);
+
+  const RenderStats& stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// Turns the widgets' draw list into triangles: simple, nine-sliced and filled images, raw
+// images, rich text with inline sprites, outlines and clip rectangles. CPU work only; the
+// renderer uploads the result and draws one call per batch (same texture, same clip).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.hpp"
+#include "platform/render/text_layout.hpp"
+#include "platform/render/texture.hpp"
+#include "platform/ui/ui_draw_list.hpp"
+
+namespace engine {
+
+struct UiVertex {
+  Vec2 position;   // screen pixels, origin bottom-left
+  Vec2 uv;         // texture coordinates as stored (t = 0 is the first uploaded row)
+  uint32_t color;  // straight RGBA8, red in the lowest byte
+  float mode;      // 0: picture, 1: distance-field glyph
+};
+
+struct UiBatch {
+  const Texture* texture = nullptr;
+  bool clipped = false;
+  ui::UiRect clip;
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+
+class UiGeometry {
+ public:
+  void Clear();
+  void Add(const std::vector<ui::UiDrawItem>& items);
+  void Add(const ui::UiDrawItem& item);
+
+  const std::vector<UiVertex>& vertices() const { return vertices_; }
+  const std::vector<uint32_t>& indices() const { return indices_; }
+  const std::vector<UiBatch>& batches() const { return batches_; }
+
+  static uint32_t PackColor(Vec4 c);
+
+ private:
+  struct Frame {
+    Vec2 origin, ax, ay;  // screen = origin + ax * u + ay * v for local (u, v)
+    Vec2 At(float u, float v) const { return origin + ax * u + ay * v; }
+  };
+  void AddShape(const ui::UiDrawItem& item, const Frame& f);
+  void AddSprite(const Frame& f, Vec2 size, const Sprite& s, Vec4 color);
+  void AddSliced(const Frame& f, Vec2 size, const ui::UiDrawItem& item);
+  void AddFilled(const Frame& f, Vec2 size, const ui::UiDrawItem& item);
+  void AddRaw(const Frame& f, Vec2 size, const ui::UiDrawItem& item);
+  void AddText(const Frame& f, Vec2 size, const ui::UiDrawItem& item);
+  // A quad over the local box [x0,x1] x [y0,y1] with sprite fractions [fx0,fx1] x [fy0,fy1].
+  void SpriteQuad(const Frame& f, const Sprite& s, float x0, float y0, float x1, float y1,
+                  float fx0, float fy0, float fx1, float fy1, Vec4 color);
+  void Use(const Texture* texture);
+  void Quad(const Vec2 (&p)[4], const Vec2 (&uv)[4], Vec4 color, float mode);
+  uint32_t Vertex(Vec2 p, Vec2 uv, Vec4 color, float mode);
+  Vec4 Tint(Vec4 c) const;
+
+  std::vector<UiVertex> vertices_;
+  std::vector<uint32_t> indices_;
+  std::vector<UiBatch> batches_;
+  TextLayout layout_;
+  // The state of the item being added: clip, outline pass offset and colour.
+  bool clipped_ = false;
+  ui::UiRect clip_;
+  Vec2 offset_{0, 0};
+  bool override_ = false;
+  Vec4 overrideColor_{0, 0, 0, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// Graphics: the data the draw list is made from.
+#include "platform/ui/graphic.hpp"
+
+#include <cmath>
+
+#include "platform/core/game_object.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/rich_text.hpp"
+
+namespace engine::ui {
+
+void Graphic::Awake() { rectTransform(); }
+
+RectTransform& Graphic::rectTransform() {
+  if (auto* rt = GetComponent<RectTransform>()) return *rt;
+  return gameObject().AddComponent<RectTransform>();
+}
+
+void Image::SetFillAmount(float amount) {
+  fillAmount_ = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount);
+}
+
+void Image::SetNativeSize() {
+  if (sprite_) rectTransform().SetSize(sprite_->size());
+}
+
+void Text::SetText(std::string s) {
+  if (s == text_) return;
+  text_ = std::move(s);
+  runs_.reset();
+}
+
+void Text::SetRichText(bool on) {
+  if (on == richText_) return;
+  richText_ = on;
+  runs_.reset();
+}
+
+std::shared_ptr<const std::vector<TextRun>> Text::runs() const {
+  if (!runs_ || runsColor_ != color()) {
+    runs_ = std::make_shared<const std::vector<TextRun>>(ParseRichText(text_, color(), richText_));
+    runsColor_ = color();
+  }
+  return runs_;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,54 @@
+// Small helpers the scene builders use to lay out menus: canvases, panels, labels, buttons.
+// Sizes are in pixels of a 1280x720 reference screen; canvases scale to the real one.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/engine.hpp"
+#include "platform/ui/ui.hpp"
+
+namespace scenes::kit {
+
+using engine::Vec2;
+using engine::Vec4;
+
+// The game's palette, shared by every menu so the screens look like one game.
+namespace palette {
+inline constexpr Vec4 kSky{0.47f, 0.74f, 0.93f, 1};
+inline constexpr Vec4 kField{0.42f, 0.66f, 0.27f, 1};
+inline constexpr Vec4 kSoil{0.55f, 0.38f, 0.22f, 1};
+inline constexpr Vec4 kPanel{0.99f, 0.96f, 0.88f, 0.97f};
+inline constexpr Vec4 kInk{0.22f, 0.17f, 0.12f, 1};
+inline constexpr Vec4 kButton{0.96f, 0.62f, 0.13f, 1};
+inline constexpr Vec4 kButtonAlt{0.30f, 0.62f, 0.86f, 1};
+inline constexpr Vec4 kButtonGo{0.36f, 0.72f, 0.25f, 1};
+inline constexpr Vec4 kWhite{1, 1, 1, 1};
+inline constexpr Vec4 kShade{0, 0, 0, 0.45f};
+}  // namespace palette
+
+// A screen canvas scaled from the 1280x720 reference.
+engine::GameObject& Canvas(const std::string& name, int sortingOrder = 0);
+
+// A widget with anchors spanning [min, max] of its parent and the given offsets in pixels.
+engine::GameObject& Box(engine::Transform& parent, const std::string& name, Vec2 anchorMin,
+                        Vec2 anchorMax, Vec2 offsetMin = Vec2(0), Vec2 offsetMax = Vec2(0));
+// A widget of fixed size placed at anchor point `anchor` with its centre at `offset`.
+engine::GameObject& Place(engine::Transform& parent, const std::string& name, Vec2 anchor,
+                          Vec2 offset, Vec2 size);
+
+engine::ui::Image& Fill(engine::GameObject& go, Vec4 color, const std::string& sprite = "");
+engine::ui::Text& Label(engine::GameObject& go, const std::string& text, float size,
+                        Vec4 color = palette::kInk,
+                        engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter);
+// A rounded button with a label; onClick runs when it is clicked.
+engine::ui::Button& Button(engine::Transform& parent, const std::string& name,
+                           const std::string& label, Vec2 anchor, Vec2 offset, Vec2 size,
+                           Vec4 color, std::function<void()> onClick);
+
+// The rounded sprites the menus draw with; painted once, registered under these names.
+inline constexpr const char* kRounded = "UiRounded";
+inline constexpr const char* kRoundedSmall = "UiRoundedSmall";
+void EnsureSprites();
+
+}  // namespace scenes::kit

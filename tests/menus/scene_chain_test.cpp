@@ -1,0 +1,127 @@
+// The road through the menus, clicked as a player would, headless.
+#include <gtest/gtest.h>
+
+#include "audio/audio_manager.hpp"
+#include "menus/app_controller.hpp"
+#include "platform/app/application.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "scenes/build_table.hpp"
+#include "platform/ads/fake_ad_networks.hpp"
+#include "support/clicks.hpp"
+
+using namespace engine;
+using testing_support::Click;
+using testing_support::Harness;
+using testing_support::IsShown;
+
+namespace {
+
+bool Playing(const std::string& name) {
+  if (!AudioManager::instance) return false;
+  for (auto& s : AudioManager::instance->sounds)
+    if (s.name == name) return s.source && s.source->isPlaying();
+  return false;
+}
+
+class SceneChain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppController::ResetForTests();
+    Screen::SetSize(1280, 720);
+    store_ = PrefStore::OpenMemory();
+    Prefs::Use(store_.get());
+    Application::SetUrlOpener([this](const std::string& url) {
+      opened_.push_back(url);
+      return true;
+    });
+    ads_ = std::make_unique<testing_support::FakeAdNetworks>(h_.engine());
+    h_.engine().SetBuildTable(scenes::BuildTable());
+    h_.engine().LoadSceneNow(0);
+  }
+  void TearDown() override {
+    h_.engine().LoadSceneNow([](engine::Scene&) {});
+    ads_.reset();
+    Application::SetUrlOpener(nullptr);
+    Prefs::Use(nullptr);
+    AppController::ResetForTests();
+  }
+  int Scene() const { return SceneManager::activeSceneIndex(); }
+
+  Harness h_;
+  std::unique_ptr<testing_support::FakeAdNetworks> ads_;
+  std::unique_ptr<PrefStore> store_;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace
+
+TEST_F(SceneChain, SplashThenMainMenuWithFirstRunFocusAndMusic) {
+  h_.Seconds(0.9);
+  EXPECT_EQ(Scene(), 0);
+  h_.Seconds(0.2);
+  ASSERT_EQ(Scene(), 1);
+  h_.Frame();
+  EXPECT_TRUE(IsShown("MainMenuPanel"));
+  EXPECT_FALSE(IsShown("CharacterSelectionPanel"));
+  EXPECT_TRUE(IsShown("FocusImg"));
+  EXPECT_TRUE(IsShown("TutorialHint"));
+  EXPECT_TRUE(Playing("Gameplay"));
+
+  // Held-back buttons do nothing on the first run.
+  ASSERT_TRUE(Click(h_, "RateUsButton"));
+  EXPECT_TRUE(opened_.empty());
+}
+
+TEST_F(SceneChain, FinishedTutorialHidesTheHintsAndLinksOpen) {
+  Prefs::SetInt("TutorialFinished", 1);
+  h_.Seconds(1.2);
+  ASSERT_EQ(Scene(), 1);
+  EXPECT_FALSE(IsShown("FocusImg"));
+  ASSERT_TRUE(Click(h_, "RateUsButton"));
+  ASSERT_TRUE(Click(h_, "MoreGamesButton"));
+  ASSERT_EQ(opened_.size(), 2u);
+  EXPECT_NE(opened_[0], opened_[1]);
+}
+
+TEST_F(SceneChain, PlayModeScreenBackNextAndTheHarvestButton) {
+  h_.Seconds(1.2);
+  ASSERT_TRUE(Click(h_, "PlayButton"));
+  h_.Frame();
+  ASSERT_EQ(Scene(), 2);
+  EXPECT_FALSE(Playing("Gameplay"));
+  EXPECT_TRUE(Playing("MainMenu"));
+
+  ASSERT_TRUE(Click(h_, "BackButton"));
+  h_.Frame();
+  ASSERT_EQ(Scene(), 1);
+  EXPECT_FALSE(Playing("MainMenu"));
+  EXPECT_TRUE(IsShown("MainMenuPanel"));
+
+  ASSERT_TRUE(Click(h_, "PlayButton"));
+  h_.Frame();
+  ASSERT_TRUE(Click(h_, "NextButton"));
+  h_.Frame();
+  ASSERT_EQ(Scene(), 1);
+  EXPECT_TRUE(AppController::IsFromModeSelection);
+  EXPECT_FALSE(IsShown("MainMenuPanel"));
+  EXPECT_TRUE(IsShown("CharacterSelectionPanel"));
+  EXPECT_TRUE(Playing("MainMenu")) << "next does not stop the mode screen's music";
+
+  ASSERT_TRUE(Click(h_, "GarageBackButton"));
+  EXPECT_TRUE(IsShown("MainMenuPanel"));
+  ASSERT_TRUE(Click(h_, "PlayButton"));
+  h_.Frame();
+  ASSERT_TRUE(Click(h_, "HarvestButton"));
+  h_.Frame();
+  ASSERT_EQ(Scene(), 3);
+  EXPECT_FALSE(AppController::IsGlanvoyBtn) << "the hub took its flag";
+}
+
+TEST_F(SceneChain, HubWithoutAFlagStays) {
+  h_.engine().LoadSceneNow(3);
+  h_.Seconds(1.0);
+  EXPECT_EQ(Scene(), 3);
+  EXPECT_FALSE(IsShown("LoadingPanel"));
+}
