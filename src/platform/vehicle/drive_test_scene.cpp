@@ -7,6 +7,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/joints.hpp"
 #include "platform/vehicle/chase_camera.hpp"
+#include "platform/vehicle/on_screen_controls.hpp"
 #include "platform/vehicle/tractor.hpp"
 
 namespace engine {
@@ -43,6 +44,8 @@ DriveTestScene BuildDriveTestScene(Scene& scene) {
   camera.SetTag("MainCamera");
   out.camera = &camera.AddComponent<ChaseCamera>();
   out.camera->SetTarget(out.tractor);
+
+  out.controls = &BuildOnScreenControls();
   return out;
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 // The pointer stands in for a tilt sensor on desktop: its horizontal place on the screen,
 // full tilt a little short of the edges. While it is held (on a pedal) the tilt stays put.
+// A phone build sets its accelerometer as the reader instead.
 class PointerTilt {
  public:
   float operator()() {
@@ -53,7 +54,6 @@ struct State {
   float sensitivity = DriveControls::kNeutralSensitivity;
   std::function<float()> tilt = PointerTilt{};
   std::shared_ptr<PlayerControls> player = std::make_shared<PlayerControls>();
-  OnScreenControls onScreen;
 };
 
 State& S() {
@@ -76,7 +76,7 @@ ControlState PlayerControls::Read(float dt) {
     lastTime_ = time;
     haveLast_ = true;
   }
-  const ControlState screen = S().onScreen.Read(static_cast<ControlScheme>(S().scheme), dt);
+  const ControlState screen = OnScreenControls::Read();
   const ControlState keys = keyboard_.Read(dt);
   ControlState s;
   s.steer = DriveControls::ShapeSteer(std::fabs(screen.steer) > std::fabs(keys.steer) ? screen.steer
@@ -112,7 +112,6 @@ ControlState KeyboardControls::Read(float dt) {
 
 void DriveControls::SetScheme(int scheme) {
   if (scheme < 0 || scheme > 3) return;
-  if (scheme != S().scheme) S().onScreen.Reset();
   S().scheme = scheme;
 }
 
@@ -146,15 +145,12 @@ float DriveControls::ReadTilt() {
 
 std::shared_ptr<VehicleControls> DriveControls::Player() { return S().player; }
 
-OnScreenControls& DriveControls::onScreen() { return S().onScreen; }
-
 void DriveControls::Reset() {
   State& s = S();
   s.scheme = 0;
   s.sensitivity = kNeutralSensitivity;
   s.tilt = PointerTilt{};
   s.player->Reset();
-  s.onScreen.Reset();
 }
 
 }  // namespace engine

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/prefab.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/vehicle/drive_test_scene.hpp"
 #include "platform/vehicle/on_screen_controls.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
@@ -29,6 +31,45 @@ class Controls : public ::testing::Test {
   void TearDown() override {
     DriveControls::Reset();
     Input::Reset();
+  }
+};
+
+// The on-screen panels on their own canvas, and the pointer on them through the event system.
+class OnScreen : public Controls {
+ protected:
+  testing_support::Harness h;
+  GameObject* root = nullptr;
+
+  void SetUp() override {
+    Controls::SetUp();
+    h.Build([&](Scene&) { root = &BuildOnScreenControls(); });
+    h.Frame(kDt);
+  }
+  static ui::RectTransform& Rect(const char* name) {
+    GameObject* go = FindObject(name);
+    EXPECT_NE(go, nullptr) << name;
+    return *go->GetComponent<ui::RectTransform>();
+  }
+  static Vec2 Centre(const char* name) { return Rect(name).screenPosition(); }
+  static float Radius(const char* name) {
+    const auto c = Rect(name).GetWorldCorners();
+    return 0.5f * glm::length(c[1] - c[0]);
+  }
+  void Press(Vec2 at) {
+    Input::PointerDown(0, at);
+    h.Frame(kDt);
+  }
+  void MoveTo(Vec2 at) {
+    Input::SetPointer(at);
+    h.Frame(kDt);
+  }
+  void Release() {
+    Input::PointerUp(0, Input::mousePosition());
+    h.Frame(kDt);
+  }
+  void Scheme(int s) {
+    DriveControls::SetScheme(s);
+    h.Frame(kDt);
   }
 };
 
@@ -99,112 +140,140 @@ TEST_F(Controls, KeysEaseInAtTheSensitivitysRateAndTheStickIsDirect) {
   EXPECT_FLOAT_EQ(s.brake, 0.5f);
 }
 
-TEST_F(Controls, ButtonsAndTilt) {
-  OnScreenControls c;
-  auto centre = [](const ScreenRect& r) { return Vec2(r.x + r.width / 2, r.y + r.height / 2); };
-  EXPECT_EQ(c.Read(ControlScheme::Buttons, kDt).steer, 0);
-  const OnScreenLayout& l = c.layout();
-  Input::PointerDown(0, centre(l.steerLeft));
-  EXPECT_EQ(c.Read(ControlScheme::Buttons, kDt).steer, -1);
-  Input::SetPointer(centre(l.steerRight));
-  EXPECT_EQ(c.Read(ControlScheme::Buttons, kDt).steer, 1);
-  Input::SetPointer(centre(l.accelerator));
-  ControlState s = c.Read(ControlScheme::Buttons, kDt);
-  EXPECT_EQ(s.throttle, 1);
-  EXPECT_EQ(s.steer, 0);
-  Input::SetPointer(centre(l.brake));
-  EXPECT_EQ(c.Read(ControlScheme::Buttons, kDt).brake, 1);
-  Input::PointerUp(0, centre(l.brake));
-  EXPECT_EQ(c.Read(ControlScheme::Buttons, kDt).brake, 0);
+TEST_F(OnScreen, ThePanelOfTheChosenSchemeIsShownAndItsButtonsHoldWhilePressed) {
+  const char* panels[] = {"Buttons", "Tilt", "Steering Wheel", "Joystick"};
+  for (int scheme : {0, 1, 2, 3, 0}) {
+    Scheme(scheme);
+    for (int p = 0; p < 4; ++p)
+      EXPECT_EQ(FindObject(panels[p]) != nullptr, p == scheme) << scheme << " " << panels[p];
+  }
+  const Vec2 left = Centre("Steer Left");
+  Press(left);
+  EXPECT_EQ(OnScreenControls::Read().steer, -1);
+  // The press stays with the button it began on.
+  MoveTo(Centre("Accelerator"));
+  EXPECT_EQ(OnScreenControls::Read().steer, -1);
+  EXPECT_EQ(OnScreenControls::Read().throttle, 0);
+  Release();
+  EXPECT_EQ(OnScreenControls::Read().steer, 0);
+  struct Row {
+    const char* name;
+    float ControlState::*field;
+    float value;
+  };
+  for (const Row& r :
+       {Row{"Steer Right", &ControlState::steer, 1}, Row{"Accelerator", &ControlState::throttle, 1},
+        Row{"Brake", &ControlState::brake, 1}}) {
+    Press(Centre(r.name));
+    EXPECT_EQ(OnScreenControls::Read().*r.field, r.value) << r.name;
+    Release();
+    EXPECT_EQ(OnScreenControls::Read().*r.field, 0) << r.name;
+  }
 
-  // Tilt: a reader when the device has one; on desktop the free pointer's place.
+  // Tilt: the reader steers while the tilt panel shows; its pedals work; hidden buttons do not.
+  Scheme(1);
   DriveControls::SetTiltReader([] { return 0.4f; });
-  EXPECT_FLOAT_EQ(c.Read(ControlScheme::Tilt, kDt).steer, 0.4f);
+  EXPECT_FLOAT_EQ(OnScreenControls::Read().steer, 0.4f);
+  Press(left);
+  EXPECT_FLOAT_EQ(OnScreenControls::Read().steer, 0.4f);
+  Release();
+  Press(Centre("Accelerator"));
+  EXPECT_EQ(OnScreenControls::Read().throttle, 1);
+  Release();
+  // On desktop the free pointer's place stands in for the tilt.
   DriveControls::SetTiltReader(nullptr);
   Input::SetPointer({0.9f * 1280, 360});
-  EXPECT_NEAR(c.Read(ControlScheme::Tilt, kDt).steer, 1, 1e-4f);
+  EXPECT_NEAR(OnScreenControls::Read().steer, 1, 1e-4f);
   Input::SetPointer({640, 360});
-  EXPECT_NEAR(c.Read(ControlScheme::Tilt, kDt).steer, 0, 1e-4f);
-  // Holding a pedal keeps the tilt where it was.
-  Input::PointerDown(0, centre(l.accelerator));
-  s = c.Read(ControlScheme::Tilt, kDt);
-  EXPECT_NEAR(s.steer, 0, 1e-4f);
-  EXPECT_EQ(s.throttle, 1);
+  EXPECT_NEAR(OnScreenControls::Read().steer, 0, 1e-4f);
+  Scheme(0);
+  EXPECT_EQ(OnScreenControls::Read().steer, 0);
 }
 
-TEST_F(Controls, SteeringWheelTurnsWithTheDragAndComesBack) {
-  OnScreenControls c;
-  c.Read(ControlScheme::SteeringWheel, kDt);
-  const ScreenCircle w = c.layout().wheel;
-  const float r = 0.8f * w.radius;
+TEST_F(OnScreen, SteeringWheelTurnsWithTheDragAndComesBack) {
+  Scheme(2);
+  const Vec2 c = Centre("Wheel");
+  const float r = 0.8f * Radius("Wheel");
+  auto* wheel = FindObject("Wheel")->GetComponent<SteeringWheelWidget>();
   // A clockwise quarter turn, dragged in small moves.
-  Input::PointerDown(0, w.center + Vec2(r, 0));
-  for (int i = 0; i <= 9; ++i) {
+  Press(c + Vec2(r, 0));
+  for (int i = 1; i <= 9; ++i) {
     const float a = -static_cast<float>(i) * 10 * Mathf::Deg2Rad;
-    Input::SetPointer(w.center + r * Vec2(std::cos(a), std::sin(a)));
-    c.Read(ControlScheme::SteeringWheel, kDt);
+    MoveTo(c + r * Vec2(std::cos(a), std::sin(a)));
   }
-  EXPECT_NEAR(c.wheelAngle(), 90, 1e-3f);
-  EXPECT_NEAR(c.Read(ControlScheme::SteeringWheel, kDt).steer, 0.5f, 1e-4f);
-  // Dragging off the wheel keeps hold of it.
-  Input::SetPointer(w.center + Vec2(0, -5 * r));
-  EXPECT_NEAR(c.Read(ControlScheme::SteeringWheel, kDt).steer, 0.5f, 1e-4f);
-  Input::PointerUp(0, w.center + Vec2(0, -5 * r));
-  c.Read(ControlScheme::SteeringWheel, 0.125f);
-  EXPECT_NEAR(c.wheelAngle(), 45, 1e-3f);
-  c.Read(ControlScheme::SteeringWheel, 1);
-  EXPECT_EQ(c.wheelAngle(), 0);
-  // A press beside the wheel is a pedal press.
-  Input::PointerDown(0, {c.layout().accelerator.x + 5, c.layout().accelerator.y + 5});
-  EXPECT_EQ(c.Read(ControlScheme::SteeringWheel, kDt).throttle, 1);
+  EXPECT_NEAR(wheel->angle(), 90, 1e-3f);
+  EXPECT_NEAR(OnScreenControls::Read().steer, 0.5f, 1e-4f);
+  EXPECT_NEAR(Mathf::DeltaAngle(wheel->transform().localEulerAngles().z, -90), 0, 1e-3f);
+  // Dragging off the wheel keeps hold of it; letting go lets it spring back.
+  MoveTo(c + Vec2(0, -5 * r));
+  EXPECT_NEAR(wheel->angle(), 90, 1e-3f);
+  Release();
+  h.Frame(0.125);
+  EXPECT_NEAR(wheel->angle(), 90 - SteeringWheelWidget::kReturnSpeed * (kDt + 0.125f), 1e-3f);
+  h.Frames(10, kDt * 10);
+  EXPECT_EQ(wheel->angle(), 0);
+  EXPECT_EQ(OnScreenControls::Read().steer, 0);
 }
 
-TEST_F(Controls, JoystickSteersAndDrivesFromTheKnob) {
-  OnScreenControls c;
-  c.Read(ControlScheme::Joystick, kDt);
-  const ScreenCircle j = c.layout().joystick;
-  Input::PointerDown(0, j.center + 0.5f * j.radius * Vec2(1, 1));
-  ControlState s = c.Read(ControlScheme::Joystick, kDt);
-  EXPECT_NEAR(s.steer, 0.5f, 1e-4f);
-  EXPECT_NEAR(s.throttle, 0.5f, 1e-4f);
+TEST_F(OnScreen, JoystickSteersAndDrivesFromTheKnob) {
+  Scheme(3);
+  const Vec2 c = Centre("Stick");
+  const float r = Radius("Stick");
+  Press(c + 0.5f * r * Vec2(1, 1));
+  ControlState s = OnScreenControls::Read();
+  EXPECT_NEAR(s.steer, 0.5f, 1e-3f);
+  EXPECT_NEAR(s.throttle, 0.5f, 1e-3f);
   EXPECT_EQ(s.brake, 0);
-  Input::SetPointer(j.center + Vec2(-0.2f * j.radius, -3 * j.radius));
-  s = c.Read(ControlScheme::Joystick, kDt);
-  EXPECT_NEAR(glm::length(c.joystickKnob()), 1, 1e-4f);
+  h.Frame(kDt);
+  EXPECT_NEAR(glm::length(Centre("Knob") - (c + 0.5f * r * Vec2(1, 1))), 0, 0.5f);
+  MoveTo(c + Vec2(-0.2f * r, -3 * r));
+  s = OnScreenControls::Read();
   EXPECT_LT(s.steer, 0);
   EXPECT_GT(s.brake, 0.9f);
-  Input::PointerUp(0, j.center);
-  s = c.Read(ControlScheme::Joystick, kDt);
+  EXPECT_EQ(s.throttle, 0);
+  Release();
+  s = OnScreenControls::Read();
   EXPECT_EQ(s.steer, 0);
   EXPECT_EQ(s.brake, 0);
-  // No pedals in this scheme.
-  Input::PointerDown(0, {c.layout().accelerator.x + 5, c.layout().accelerator.y + 5});
-  EXPECT_EQ(c.Read(ControlScheme::Joystick, kDt).throttle, 0);
 }
 
 TEST_F(Controls, ThePlayersControlsDriveTheTractorWithKeysAndWithEachScheme) {
   struct Row {
     const char* what;
     int scheme;
-    std::function<void(const OnScreenLayout&)> press;  // with W held for throttle
-    float sign;                                        // which way it should turn
+    std::function<void(testing_support::Harness&)> press;  // W is held for the throttle
+    float sign;                                            // which way it should turn
   };
-  auto centre = [](const ScreenRect& r) { return Vec2(r.x + r.width / 2, r.y + r.height / 2); };
+  auto centre = [](const char* name) {
+    return FindObject(name)->GetComponent<ui::RectTransform>()->screenPosition();
+  };
+  auto radius = [](const char* name) {
+    const auto c = FindObject(name)->GetComponent<ui::RectTransform>()->GetWorldCorners();
+    return 0.5f * glm::length(c[1] - c[0]);
+  };
   const Row rows[] = {
-      {"keys", 0, [](const OnScreenLayout&) { Input::SetKey(Key::D, true); }, 1},
-      {"buttons", 0, [&](const OnScreenLayout& l) { Input::PointerDown(0, centre(l.steerLeft)); },
-       -1},
-      {"tilt", 1, [](const OnScreenLayout&) { DriveControls::SetTiltReader([] { return 0.7f; }); },
-       1},
+      {"keys", 0, [](testing_support::Harness&) { Input::SetKey(Key::D, true); }, 1},
+      {"buttons", 0,
+       [&](testing_support::Harness&) { Input::PointerDown(0, centre("Steer Left")); }, -1},
+      {"tilt", 1,
+       [](testing_support::Harness&) { DriveControls::SetTiltReader([] { return 0.7f; }); }, 1},
       {"steering wheel", 2,
-       [](const OnScreenLayout& l) {
-         // Grabbed at the top and pulled anticlockwise a little: steer left.
-         Input::PointerDown(0, l.wheel.center + Vec2(0, 0.8f * l.wheel.radius));
+       [&](testing_support::Harness& h) {
+         // Grabbed at the top and pulled anticlockwise: steer left.
+         const Vec2 c = centre("Wheel");
+         const float r = 0.8f * radius("Wheel");
+         Input::PointerDown(0, c + Vec2(0, r));
+         h.Frame(kDt);
+         for (int i = 1; i <= 6; ++i) {
+           const float a = (90 + 10 * static_cast<float>(i)) * Mathf::Deg2Rad;
+           Input::SetPointer(c + r * Vec2(std::cos(a), std::sin(a)));
+           h.Frame(kDt);
+         }
        },
        -1},
       {"joystick", 3,
-       [](const OnScreenLayout& l) {
-         Input::PointerDown(0, l.joystick.center + l.joystick.radius * Vec2(0.8f, 0.5f));
+       [&](testing_support::Harness&) {
+         Input::PointerDown(0, centre("Stick") + radius("Stick") * Vec2(0.8f, 0.5f));
        },
        1},
   };
@@ -218,15 +287,8 @@ TEST_F(Controls, ThePlayersControlsDriveTheTractorWithKeysAndWithEachScheme) {
     DriveControls::SetScheme(row.scheme);
     h.Frames(50, kDt);
     Input::SetKey(Key::W, true);
-    const OnScreenLayout l = OnScreenLayout::ForScreen(Screen::width(), Screen::height());
-    row.press(l);
-    for (int i = 0; i < 150; ++i) {
-      if (row.scheme == 2 && i < 6) {
-        const float a = (90 + 10 * static_cast<float>(i)) * Mathf::Deg2Rad;
-        Input::SetPointer(l.wheel.center + 0.8f * l.wheel.radius * Vec2(std::cos(a), std::sin(a)));
-      }
-      h.Frame(kDt);
-    }
+    row.press(h);
+    h.Frames(150, kDt);
     const Vec3 f = scene.tractor->transform().forward();
     EXPECT_GT(scene.tractor->forwardSpeed(), 2) << row.what;
     EXPECT_GT(row.sign * std::atan2(f.x, f.z) * Mathf::Rad2Deg, 10) << row.what;
