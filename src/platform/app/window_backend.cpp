@@ -12,6 +12,7 @@
 #include <link.h>
 #endif
 
+#include "platform/app/application.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/input/input.hpp"
@@ -273,7 +274,7 @@ bool RenderBackend::StartGl(BackendKind kind, int width, int height,
   g_glInUse = true;
   fullscreen_ = window && options.fullscreen;
   Screen::SetFullScreen(fullscreen_);
-  SetVSync(options.vsync);
+  SetVSync(options.vsync && Application::vSync());
   if (window) SDL_StartTextInput();
   UpdateSize();
   Log::Infof("Backend: {} {}x{} ({}, video driver {})", BackendName(kind), width_, height_,
@@ -340,6 +341,7 @@ void RenderBackend::SetFullScreen(bool on) {
 }
 
 void RenderBackend::SetVSync(bool on) {
+  vsync_ = on;
   if (!context_) return;
   // Adaptive sync first where the driver has it, then plain.
   if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
@@ -354,9 +356,10 @@ RenderStats RenderBackend::stats() const { return renderer_ ? renderer_->stats()
 
 void RenderBackend::PollInput() {
   if (!videoStarted_) return;
-  // The game may switch full screen through Screen; follow it.
+  // The game may switch full screen through Screen and vertical sync through Application.
   if (kind_ == BackendKind::Window && Screen::fullScreen() != fullscreen_)
     SetFullScreen(Screen::fullScreen());
+  if (Application::vSync() != vsync_) SetVSync(Application::vSync());
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(&e);
 }
@@ -451,6 +454,8 @@ void RenderBackend::HandleEvent(const void* raw) {
 
 void RenderBackend::DrawFrame() {
   SDL_GL_MakeCurrent(Win(window_), static_cast<SDL_GLContext>(context_));
+  const QualityLevel& q = QualitySettings::current();
+  renderer_->SetQuality({q.resolutionScale, q.msaaSamples});
   uiItems_.clear();
   if (uiSource_) uiSource_(uiItems_);
   renderer_->RenderFrame(width_, height_, &uiItems_);

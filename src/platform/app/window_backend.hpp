@@ -36,8 +36,9 @@ struct BackendOptions {
   bool resizable = true;
   bool fullscreen = false;
   bool vsync = true;
-  // Multisampling for the window (the offscreen surface draws without it); 0 = off.
-  int msaaSamples = 4;
+  // Multisampling of the window surface itself; 0 = off. The quality level's anti-aliasing
+  // comes from the renderer's own scene target either way.
+  int msaaSamples = 0;
   // Window falls back to offscreen and offscreen to headless when they cannot start.
   bool allowFallback = true;
 };
@@ -79,6 +80,7 @@ class RenderBackend : public EngineSystem {
 
   void SetFullScreen(bool on);
   bool fullScreen() const { return fullscreen_; }
+  // Follows Application::vSync() each frame; this sets it for the current context now.
   void SetVSync(bool on);
   void SetTitle(const std::string& title);
 
@@ -109,6 +111,7 @@ class RenderBackend : public EngineSystem {
   int height_ = 0;
   bool quit_ = false;
   bool fullscreen_ = false;
+  bool vsync_ = true;
   bool videoStarted_ = false;
   void* window_ = nullptr;   // SDL_Window
   void* context_ = nullptr;  // SDL_GLContext

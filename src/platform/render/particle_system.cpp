@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/application.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/transform.hpp"
 
@@ -46,13 +47,25 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
+// Lower quality levels thin out the particles a system emits by itself; Emit(n) stays exact.
+float ParticleSystem::Density() {
+  return std::clamp(QualitySettings::current().particleDensity, 0.0f, 1.0f);
+}
+
+int ParticleSystem::BurstSize() const {
+  if (burstCount <= 0) return 0;
+  const float d = Density();
+  return d <= 0 ? 0
+                : std::max(1, static_cast<int>(std::lround(static_cast<float>(burstCount) * d)));
+}
+
 void ParticleSystem::Play() {
   if (playing_ && emitting_) return;
   playing_ = true;
   emitting_ = true;
   cycleTime_ = 0;
   emitDebt_ = 0;
-  Emit(burstCount);
+  Emit(BurstSize());
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -107,10 +120,11 @@ void ParticleSystem::Simulate(float dt) {
   particles_.resize(out);
 
   const float cycle = std::max(duration, 1e-3f);
+  const float density = Density();
   float remaining = dt;
   while (emitting_ && remaining > 0) {
     const float step = std::min(remaining, cycle - cycleTime_);
-    emitDebt_ += std::max(0.0f, rateOverTime) * step;
+    emitDebt_ += std::max(0.0f, rateOverTime) * density * step;
     const int n = static_cast<int>(emitDebt_);
     emitDebt_ -= static_cast<float>(n);
     Emit(n);
@@ -119,7 +133,7 @@ void ParticleSystem::Simulate(float dt) {
     if (cycleTime_ >= cycle) {
       if (looping) {
         cycleTime_ = 0;
-        Emit(burstCount);
+        Emit(BurstSize());
       } else {
         emitting_ = false;
       }

@@ -49,6 +49,7 @@ class ParticleSystem : public Component {
   float gravityModifier = 0.0f;  // times 9.81 m/s^2 downwards
   int maxParticles = 1000;
   // --- emission
+  // Both are thinned by the quality level's particle density (Emit(n) is not).
   float rateOverTime = 10.0f;  // particles per second while emitting
   int burstCount = 0;          // emitted at once at the start of every cycle
   // --- shape: a cone around +Z with this half angle; radius spreads the starting points.
@@ -84,6 +85,8 @@ class ParticleSystem : public Component {
  private:
   template <typename>
   friend class detail::InstanceList;
+  static float Density();
+  int BurstSize() const;
   float Rand01();
   float Vary(float v);
   void Spawn();

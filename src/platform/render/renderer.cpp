@@ -279,6 +279,88 @@ struct Renderer::Impl {
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   TexturePtr particleTexture;
 
+  // The screen cameras' own framebuffer when the quality level scales the scene or
+  // multisamples it: drawn there, then resolved and stretched onto the window.
+  struct SceneTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    GLuint resolveFbo = 0, resolveColor = 0;
+    int width = 0, height = 0, samples = 0;
+  } scene;
+  int maxSamples = 0;
+
+  void FreeSceneTarget() {
+    glDeleteFramebuffers(1, &scene.fbo);
+    glDeleteRenderbuffers(1, &scene.color);
+    glDeleteRenderbuffers(1, &scene.depth);
+    glDeleteFramebuffers(1, &scene.resolveFbo);
+    glDeleteRenderbuffers(1, &scene.resolveColor);
+    scene = {};
+  }
+
+  // Makes sure the scene target matches the size and samples; false when the window itself
+  // is the target (full size, no multisampling) or the target cannot be made.
+  bool EnsureSceneTarget(int w, int h, int samples, int windowW, int windowH) {
+    samples = std::min(samples, maxSamples);
+    if (samples < 2) samples = 0;
+    if (samples == 0 && w == windowW && h == windowH) {
+      if (scene.fbo) FreeSceneTarget();
+      return false;
+    }
+    if (scene.fbo && scene.width == w && scene.height == h && scene.samples == samples) return true;
+    FreeSceneTarget();
+    glGenFramebuffers(1, &scene.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+    glGenRenderbuffers(1, &scene.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene.color);
+    glGenRenderbuffers(1, &scene.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene.depth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok && samples > 0) {
+      // A multisampled buffer resolves only at its own size; stretching needs a second step.
+      glGenFramebuffers(1, &scene.resolveFbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, scene.resolveFbo);
+      glGenRenderbuffers(1, &scene.resolveColor);
+      glBindRenderbuffer(GL_RENDERBUFFER, scene.resolveColor);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                scene.resolveColor);
+      ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+      Log::Warningf("Scene target {}x{} with {} samples is incomplete: drawing to the window", w, h,
+                    samples);
+      FreeSceneTarget();
+      return false;
+    }
+    scene.width = w;
+    scene.height = h;
+    scene.samples = samples;
+    return true;
+  }
+
+  void ResolveSceneTarget(int width, int height) {
+    GLuint src = scene.fbo;
+    if (scene.samples > 0) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.resolveFbo);
+      glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      src = scene.resolveFbo;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool same = scene.width == width && scene.height == height;
+    glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++stats.drawCalls;
+  }
+
   // Reused every frame so drawing allocates nothing once warmed up.
   std::vector<MeshBatch> batchPool;
   size_t batchCount = 0;
@@ -298,6 +380,7 @@ struct Renderer::Impl {
     glDeleteBuffers(6, buffers);
     GLuint vaos[] = {particleVao, uiVao};
     glDeleteVertexArrays(2, vaos);
+    FreeSceneTarget();
     glDeleteProgram(meshProgram);
     glDeleteProgram(particleProgram);
     glDeleteProgram(uiProgram);
@@ -527,6 +610,7 @@ struct Renderer::Impl {
     glBindVertexArray(0);
 
     particleTexture = MakeTexture(SoftDot());
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
       Log::Errorf("Renderer set-up left GL error 0x{:x}", err);
@@ -538,7 +622,9 @@ struct Renderer::Impl {
 
   // ------------------------------------------------------------ cameras
 
-  void DrawCamera(Camera& cam, int fbWidth, int fbHeight) {
+  // Draws one camera into its render texture, or into `screenFbo` (of the given size) when it
+  // draws to the screen.
+  void DrawCamera(Camera& cam, GLuint screenFbo, int fbWidth, int fbHeight) {
     ++stats.cameras;
     ++pass;
     Texture* target = cam.targetTexture.get();
@@ -549,7 +635,7 @@ struct Renderer::Impl {
       tw = target->width();
       th = target->height();
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
     }
     const Vec4 r = cam.rect;
     const int vx = static_cast<int>(std::lround(std::clamp(r.x, 0.0f, 1.0f) * tw));
@@ -811,7 +897,7 @@ const RenderStats& Renderer::stats() const { return impl_->stats; }
 
 void Renderer::RenderCamera(Camera& camera, int width, int height) {
   if (!impl_->ready) return;
-  impl_->DrawCamera(camera, width, height);
+  impl_->DrawCamera(camera, 0, width, height);
 }
 
 void Renderer::RenderUi(const std::vector<ui::UiDrawItem>& items, int width, int height) {
@@ -826,27 +912,28 @@ void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawIt
   d.ProcessReleases();
   const auto cameras = Camera::allCameras();
   // Cameras drawing into textures first, so the screen's cameras and widgets can show them.
-  bool screenCleared = false;
   for (Camera* c : cameras)
-    if (c->targetTexture) d.DrawCamera(*c, width, height);
+    if (c->targetTexture) d.DrawCamera(*c, 0, width, height);
+
+  // The quality level decides where the screen's cameras draw: straight into the window, or
+  // into a scaled and multisampled target stretched onto it afterwards.
+  const float scale = std::clamp(settings_.resolutionScale, 0.25f, 1.0f);
+  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  const bool offscreen = d.EnsureSceneTarget(sw, sh, settings_.msaaSamples, width, height);
+  const GLuint fbo = offscreen ? d.scene.fbo : 0;
+  const int fw = offscreen ? sw : width, fh = offscreen ? sh : height;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, fw, fh);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (Camera* c : cameras)
-    if (!c->targetTexture) {
-      if (!screenCleared && c->clearFlags != CameraClearFlags::SolidColor) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      }
-      screenCleared = true;
-      d.DrawCamera(*c, width, height);
-    }
-  if (!screenCleared) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+    if (!c->targetTexture) d.DrawCamera(*c, fbo, fw, fh);
+  if (offscreen) d.ResolveSceneTarget(width, height);
   if (ui) d.DrawUi(*ui, width, height);
 }
 

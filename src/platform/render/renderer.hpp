@@ -14,6 +14,12 @@ namespace engine {
 
 class Camera;
 
+// How the screen's cameras are drawn; the backend fills it from the quality level.
+struct RenderQuality {
+  float resolutionScale = 1.0f;  // scene size relative to the window; the interface stays sharp
+  int msaaSamples = 0;           // 0 or 1 = no multisampling
+};
+
 struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;      // every draw call of the frame, interface included
@@ -51,10 +57,13 @@ class Renderer {
   bool ReadTexture(Texture& texture, Image& out);
 
   const RenderStats& stats() const;
+  void SetQuality(const RenderQuality& quality) { settings_ = quality; }
+  const RenderQuality& quality() const { return settings_; }
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  RenderQuality settings_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
-// Turns the widgets' draw list into triangles: simple, nine-sliced and filled images, raw
-// images, rich text with inline sprites, outlines and clip rectangles. CPU work only; the
-// renderer uploads the result and draws one call per batch (same texture, same clip).
+// Turns the widgets' draw list into triangles: images (through the widget model's own image
+// geometry), rich text with inline sprites and outlines, under clip rectangles. CPU work
+// only; the renderer uploads the result and draws one call per batch (same texture, same
+// clip).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "platform/render/text_layout.hpp"
 #include "platform/render/texture.hpp"
 #include "platform/ui/ui_draw_list.hpp"
+#include "platform/ui/ui_mesh.hpp"
 
 namespace engine {
 
@@ -46,14 +48,7 @@ class UiGeometry {
     Vec2 At(float u, float v) const { return origin + ax * u + ay * v; }
   };
   void AddShape(const ui::UiDrawItem& item, const Frame& f);
-  void AddSprite(const Frame& f, Vec2 size, const Sprite& s, Vec4 color);
-  void AddSliced(const Frame& f, Vec2 size, const ui::UiDrawItem& item);
-  void AddFilled(const Frame& f, Vec2 size, const ui::UiDrawItem& item);
-  void AddRaw(const Frame& f, Vec2 size, const ui::UiDrawItem& item);
   void AddText(const Frame& f, Vec2 size, const ui::UiDrawItem& item);
-  // A quad over the local box [x0,x1] x [y0,y1] with sprite fractions [fx0,fx1] x [fy0,fy1].
-  void SpriteQuad(const Frame& f, const Sprite& s, float x0, float y0, float x1, float y1,
-                  float fx0, float fy0, float fx1, float fy1, Vec4 color);
   void Use(const Texture* texture);
   void Quad(const Vec2 (&p)[4], const Vec2 (&uv)[4], Vec4 color, float mode);
   uint32_t Vertex(Vec2 p, Vec2 uv, Vec4 color, float mode);
@@ -63,6 +58,7 @@ class UiGeometry {
   std::vector<uint32_t> indices_;
   std::vector<UiBatch> batches_;
   TextLayout layout_;
+  std::vector<ui::UiVertex> imageScratch_;
   // The state of the item being added: clip, outline pass offset and colour.
   bool clipped_ = false;
   ui::UiRect clip_;

@@ -1,0 +1,179 @@
+// The six game states of the harvest mode.
+#include "harvest/flow/game_states.hpp"
+
+#include "harvest/flow/harvest_game_manager.hpp"
+#include "harvest/hud/game_menu_hud.hpp"
+#include "harvest/hud/game_over_hud.hpp"
+#include "harvest/hud/game_play_hud.hpp"
+#include "harvest/hud/level_complete_hud.hpp"
+#include "harvest/hud/splash_screen_hud.hpp"
+#include "harvest/level/camera_controller.hpp"
+#include "harvest/level/collectibles.hpp"
+#include "harvest/level/notification_popup.hpp"
+#include "harvest/level/pick_up_item.hpp"
+#include "harvest/level/player.hpp"
+#include "harvest/level/player_states.hpp"
+#include "harvest/level/touch_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/prefab.hpp"
+#include "platform/core/tween.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/render/particle_system.hpp"
+
+namespace Game::States {
+
+namespace {
+
+constexpr const char* kLevelKey = "Level";
+constexpr const char* kLevelTag = "Level";
+
+// The object tagged "Level" in the spawned layout; the scene-wide search only when the layout
+// holds none, so a layout left over in a scene about to be reloaded is never taken instead.
+engine::GameObject* FindLevel(engine::GameObject& spawned) {
+  if (spawned.CompareTag(kLevelTag)) return &spawned;
+  std::vector<engine::Transform*> open{&spawned.transform()};
+  while (!open.empty()) {
+    engine::Transform* t = open.back();
+    open.pop_back();
+    if (t->gameObject().CompareTag(kLevelTag) && t->gameObject().activeInHierarchy()) {
+      return &t->gameObject();
+    }
+    for (engine::Transform* child : t->children()) open.push_back(child);
+  }
+  return engine::FindWithTag(kLevelTag);
+}
+
+void DestroyVehicle(GameManager* gameManager) {
+  if (gameManager == nullptr || gameManager->Player == nullptr) return;
+  engine::Destroy(gameManager->Player->View().gameObject());
+}
+
+}  // namespace
+
+void GameInitializeState::Initialize() {
+  std::shared_ptr<Config::GameConfig> config = Config::GameConfig::Load();
+  if (_context->Has(Core::TypeOf<Level::Player::PlayerPrefabs>())) {
+    _context->Get<Level::Player::PlayerPrefabs>().Fill(*config);
+  }
+  _context->Install(config);
+  _context->ApplyInstall();
+  _gameStateManager->SwitchToState<GameLoadLevelState>();
+}
+
+void GameLoadLevelState::Initialize() {
+  _hudManager->ShowAdditional<UI::Hud::SplashScreenHudMediator>();
+  _lvl = engine::Prefs::GetInt(kLevelKey, 0);
+  engine::GameObject& spawned = _gameView->_manager->Spawn(_lvl);
+  engine::GameObject* level = FindLevel(spawned);
+  Level::LevelView* view = level != nullptr ? level->GetComponent<Level::LevelView>() : nullptr;
+  if (view == nullptr) throw std::logic_error("the spawned layout has no LevelView tagged Level");
+  if (auto* tiles =
+          view->gameObject().GetComponent<Level::Collectibles::CollectiblesModuleView>()) {
+    tiles->BindCrops(*_config);
+  }
+  _context->Install(*view);
+  _gameStateManager->SwitchToState<GamePlayState>();
+}
+
+GamePlayState::GamePlayState() = default;
+GamePlayState::~GamePlayState() = default;
+
+void GamePlayState::Initialize() {
+  _previousGameManager = std::move(_gameManager);
+  _gameManager = std::make_shared<GameManager>(*_config);
+  _context->Install(_gameManager);
+
+  const int32_t index = _gameManager->Model.ValidSelectedPlayer(*_config);
+
+  const Config::PlayerConfig& playerConfig = *_config->PlayersMap().at(index);
+  _retiredPlayers.Bury(std::move(_player));
+  _player = std::make_unique<Level::Player::PlayerController>(
+      playerConfig, _levelView->PlayerPosition(), _gameManager->Model, *_context);
+  _gameManager->Player = _player.get();
+
+  _gameView->CameraController->Player = &_player->Transform();
+  _gameView->CameraController->SetEnabled(true);
+  _gameView->TouchManager->SetEnabled(true);
+
+  InitLevelModules();
+
+  _player->SwitchToState(std::make_unique<Level::Player::PlayerStates::PlayerIdleState>());
+
+  _hudManager->ShowAdditional<UI::Hud::GamePlayHudMediator>();
+}
+
+void GamePlayState::InitLevelModules() {
+  AddModule<Level::Collectibles::CollectiblesModule, Level::Collectibles::CollectiblesModuleView>(
+      *_levelView);
+  AddModule<Level::PickUpItem::PickUpItemModule, Level::PickUpItem::PickUpItemModuleView>(
+      *_gameView);
+  AddModule<Level::NotificationPopup::NotificationPopupModule,
+            Level::NotificationPopup::NotificationPopupModuleView>(*_gameView);
+}
+
+template <typename T, typename T1>
+void GamePlayState::AddModule(engine::Component& component) {
+  T1* view = component.gameObject().GetComponent<T1>();
+  if (view == nullptr) throw std::logic_error("a level module's view is missing from the scene");
+  auto module = std::make_unique<T>(*view);
+  T& added = *module;
+  _levelModules.push_back(std::move(module));
+  _injector->Inject(&added);
+  added.Initialize();
+}
+
+void GamePlayState::Dispose() {
+  _levelView->SetPlayerPosition(_player->Transform());
+  _player->Dispose();
+  for (auto& module : _levelModules) module->Dispose();
+  for (auto& module : _levelModules) _retiredModules.Bury(std::move(module));
+  _levelModules.clear();
+  _hudManager->HideAdditional<UI::Hud::GamePlayHudMediator>();
+  _gameView->TouchManager->SetEnabled(false);
+}
+
+void GameMenuState::Initialize() { _hudManager->ShowSingle<UI::Hud::GameMenuHudMediator>(); }
+
+void GameMenuState::Dispose() {
+  DestroyVehicle(_gameManager);
+  _hudManager->HideSingle();
+}
+
+void GameLevelCompleteState::Initialize() {
+  Domain::GameModel& model = _gameManager->Model;
+  const int32_t level = model.Level;
+  model.Level = level + 1 < engine::Engine::Current().sceneCount() ? level + 1 : 1;
+  model.Save();
+  if (_gameView->Particles != nullptr) _gameView->Particles->Play();
+  _progress = 0.0f;
+  engine::Tween& delay =
+      engine::Tweens::To([this] { return _progress; }, [this](float v) { _progress = v; },
+                         _delayParticles, _delayParticles);
+  delay.SetLink(*_gameView).OnComplete([this] {
+    _hudManager->ShowAdditional<UI::Hud::LevelCompleteHudMediator>();
+  });
+  _tween = delay.id();
+}
+
+void GameLevelCompleteState::Dispose() {
+  engine::Tweens::Kill(_tween);
+  _hudManager->HideAdditional<UI::Hud::LevelCompleteHudMediator>();
+  DestroyVehicle(_gameManager);
+}
+
+void GameOverState::Initialize() {
+  _progress = 0.0f;
+  engine::Tween& delay = engine::Tweens::To([this] { return _progress; },
+                                            [this](float v) { _progress = v; }, _delay, _delay);
+  if (HarvestGameManager* manager = HarvestGameManager::Instance.get()) delay.SetLink(*manager);
+  delay.OnComplete([this] { _hudManager->ShowAdditional<UI::Hud::GameOverHudMediator>(); });
+  _tween = delay.id();
+}
+
+void GameOverState::Dispose() {
+  engine::Tweens::Kill(_tween);
+  _hudManager->HideAdditional<UI::Hud::GameOverHudMediator>();
+  DestroyVehicle(_gameManager);
+}
+
+}  // namespace Game::States

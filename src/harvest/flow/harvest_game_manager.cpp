@@ -1,0 +1,79 @@
+// Level spawning, the pause and navigation buttons, and the controllers' delayed creation.
+#include "harvest/flow/harvest_game_manager.hpp"
+
+#include <stdexcept>
+
+#include "ads/ads_manager.hpp"
+#include "audio/audio_manager.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/time.hpp"
+#include "platform/prefs/prefs.hpp"
+
+namespace {
+
+void ClickSound() {
+  if (AudioManager* audio = AudioManager::instance.get()) audio->PlaySound("BtnClick");
+}
+
+AdsManager* Ads() { return AdsManager::instance.get(); }
+
+}  // namespace
+
+void HarvestGameManager::Start() {
+  Instance = this;
+  Invoke(&HarvestGameManager::Tutorial, kTutorialDelay);
+}
+
+int32_t HarvestGameManager::LayoutIndex(int32_t n) const {
+  const auto count = static_cast<int32_t>(Levels.size());
+  if (count == 0) throw std::logic_error("the harvest scene has no level layouts");
+  return ((n % count) + count) % count;
+}
+
+engine::GameObject& HarvestGameManager::Spawn(int32_t n) {
+  return engine::Instantiate(Levels[static_cast<size_t>(LayoutIndex(n))]);
+}
+
+void HarvestGameManager::Home() {
+  ClickSound();
+  if (AdsManager* ads = Ads()) {
+    ads->CloseBigBanner();
+    ads->ShowPlacementAd();
+  }
+  engine::Time::SetTimeScale(1.0f);
+  engine::Engine::Current().LoadScene(kMainMenuScene);
+}
+
+void HarvestGameManager::Restart() {
+  ClickSound();
+  if (AdsManager* ads = Ads()) {
+    ads->CloseBigBanner();
+    ads->ShowInter();
+  }
+  engine::Time::SetTimeScale(1.0f);
+  engine::Engine::Current().LoadScene(kHarvestScene);
+}
+
+void HarvestGameManager::pause() {
+  ClickSound();
+  if (AdsManager* ads = Ads()) ads->ShowBigBanner();
+  if (PausePanel) PausePanel->SetActive(true);
+  engine::Time::SetTimeScale(0.0f);
+}
+
+void HarvestGameManager::Resume() {
+  ClickSound();
+  if (AdsManager* ads = Ads()) ads->CloseBigBanner();
+  if (PausePanel) PausePanel->SetActive(false);
+  engine::Time::SetTimeScale(1.0f);
+}
+
+void HarvestGameManager::Tutorial() {
+  if (!engine::Prefs::HasKey(kTutorialKey) && TutorialPanel) TutorialPanel->SetActive(true);
+}
+
+void GameInitializer::Start() { Invoke(&GameInitializer::CreateControllers, 0.0f); }
+
+void GameInitializer::CreateControllers() {
+  if (Controllers) engine::Instantiate(Controllers);
+}

@@ -1,0 +1,51 @@
+// The harvest scene's level templates and its pause, resume, restart and home buttons; and the
+// component that brings the scene's controller objects in one call after its first frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/prefab.hpp"
+
+class HarvestGameManager : public engine::Behaviour {
+ public:
+  // One template per shipped layout; each holds the object tagged "Level" with its LevelView.
+  std::vector<engine::Prefab> Levels;
+  engine::Ref<engine::GameObject> PausePanel;
+  engine::Ref<engine::GameObject> TutorialPanel;
+
+  // The last started manager.
+  static inline engine::Ref<HarvestGameManager> Instance;
+
+  void Start() override;
+
+  // Instantiates the layout of level n. Levels past the last layout play the layouts again
+  // from the first: layout n mod the number of layouts.
+  engine::GameObject& Spawn(int32_t n);
+  // Which layout level n plays.
+  int32_t LayoutIndex(int32_t n) const;
+
+  void Home();
+  void Restart();
+  void pause();
+  void Resume();
+  void Tutorial();
+
+  static constexpr const char* kTutorialKey = "HarvestTutorial";
+  static constexpr float kTutorialDelay = 1.0f;
+  static constexpr int kMainMenuScene = 1;
+  static constexpr int kHarvestScene = 5;
+};
+
+class GameInitializer : public engine::Behaviour {
+ public:
+  engine::Prefab Controllers;
+
+  void Start() override;
+
+ private:
+  void CreateControllers();
+};

@@ -1,0 +1,204 @@
+// Procedural models of the harvest scene, made from the renderer's unit shapes.
+#include "scenes/harvest/harvest_models.hpp"
+
+#include <string>
+#include <vector>
+
+#include "harvest/level/pick_up_item.hpp"
+#include "harvest/level/player.hpp"
+#include "platform/render/mesh.hpp"
+#include "platform/render/mesh_renderer.hpp"
+
+namespace scenes::harvest {
+
+namespace {
+
+const engine::MeshPtr& MeshOf(int shape) {
+  switch (shape) {
+    case kCylinder:
+      return engine::Meshes::UnitCylinder();
+    case kCone:
+      return engine::Meshes::UnitCone();
+    case kSphere:
+      return engine::Meshes::UnitSphere();
+    case kTorus:
+      return engine::Meshes::UnitTorus();
+    default:
+      return engine::Meshes::UnitBox();
+  }
+}
+
+constexpr engine::Color kTyre = engine::Color::Hex(0x2b2b2b);
+constexpr engine::Color kHub = engine::Color::Hex(0xd8d8d8);
+constexpr engine::Color kGlass = engine::Color::Hex(0x9fd3e6);
+constexpr engine::Color kSteel = engine::Color::Hex(0xb9c0c7);
+
+engine::GameObject& Node(engine::GameObject& parent, std::string name, engine::Vec3 position) {
+  engine::GameObject& node = engine::GameObject::Create(std::move(name), &parent.transform());
+  node.transform().SetLocalPosition(position);
+  return node;
+}
+
+// A wheel turning about the axle's X axis: a tyre and a hub, lying along X.
+void Wheel(engine::GameObject& axle, float x, float radius, float width) {
+  engine::GameObject& tyre = Part(axle, "Tyre", engine::Vec3(x, 0, 0),
+                                  engine::Vec3(radius * 2, width, radius * 2), kTyre, kCylinder);
+  tyre.transform().SetLocalRotation(engine::Rotation::Euler(0, 0, 90));
+  engine::GameObject& hub =
+      Part(axle, "Hub", engine::Vec3(x + (x > 0 ? width * 0.3f : -width * 0.3f), 0, 0),
+           engine::Vec3(radius, width * 0.5f, radius), kHub, kCylinder);
+  hub.transform().SetLocalRotation(engine::Rotation::Euler(0, 0, 90));
+}
+
+engine::GameObject& Axle(engine::GameObject& root, std::string name, float z, float radius,
+                         float halfTrack) {
+  engine::GameObject& axle = Node(root, std::move(name), engine::Vec3(0, radius, z));
+  Wheel(axle, halfTrack, radius, 0.16f);
+  Wheel(axle, -halfTrack, radius, 0.16f);
+  return axle;
+}
+
+// A cutting disc with blades, spinning about its own up axis.
+engine::Transform* Knife(engine::GameObject& root, float x, engine::Color accent) {
+  engine::GameObject& knife = Node(root, "Knife", engine::Vec3(x, 0.16f, 0.72f));
+  Part(knife, "Disc", engine::Vec3(0), engine::Vec3(0.3f, 0.04f, 0.3f), kSteel, kCylinder);
+  Part(knife, "BladeA", engine::Vec3(0, 0.03f, 0), engine::Vec3(0.36f, 0.02f, 0.05f), accent);
+  Part(knife, "BladeB", engine::Vec3(0, 0.03f, 0), engine::Vec3(0.05f, 0.02f, 0.36f), accent);
+  return &knife.transform();
+}
+
+void BuildForager(engine::GameObject& root, const Game::Config::PlayerConfig& config) {
+  const engine::Color body(config.BodyColor);
+  const engine::Color accent(config.AccentColor);
+  engine::GameObject& bodyNode = Node(root, "Body", engine::Vec3(0, 0.42f, 0));
+  Part(bodyNode, "Hull", engine::Vec3(0, 0, -0.05f), engine::Vec3(0.7f, 0.4f, 0.95f), body);
+  Part(bodyNode, "Cabin", engine::Vec3(0, 0.38f, -0.15f), engine::Vec3(0.5f, 0.36f, 0.45f), kGlass);
+  Part(bodyNode, "Roof", engine::Vec3(0, 0.58f, -0.15f), engine::Vec3(0.56f, 0.05f, 0.5f), body);
+  Part(bodyNode, "Exhaust", engine::Vec3(0.22f, 0.4f, 0.2f), engine::Vec3(0.06f, 0.5f, 0.06f),
+       kTyre, kCylinder);
+  Part(root, "Header", engine::Vec3(0, 0.2f, 0.55f), engine::Vec3(0.95f, 0.1f, 0.14f), accent);
+  engine::GameObject& front = Axle(root, "WheelsFront", 0.28f, 0.2f, 0.38f);
+  engine::GameObject& back = Axle(root, "WheelsBack", -0.35f, 0.24f, 0.38f);
+  std::vector<engine::Transform*> right{Knife(root, 0.16f, accent), Knife(root, 0.38f, accent)};
+  std::vector<engine::Transform*> left{Knife(root, -0.16f, accent), Knife(root, -0.38f, accent)};
+  auto& view = root.AddComponent<Game::Level::Player::PlayerForagerView>();
+  view.SetParts(bodyNode.transform(), front.transform(), back.transform(), std::move(right),
+                std::move(left));
+}
+
+void BuildHarvester(engine::GameObject& root, const Game::Config::PlayerConfig& config) {
+  const engine::Color body(config.BodyColor);
+  const engine::Color accent(config.AccentColor);
+  engine::GameObject& bodyNode = Node(root, "Body", engine::Vec3(0, 0.5f, -0.05f));
+  Part(bodyNode, "Hull", engine::Vec3(0), engine::Vec3(0.8f, 0.5f, 1.0f), body);
+  Part(bodyNode, "Tank", engine::Vec3(0, 0.32f, -0.25f), engine::Vec3(0.6f, 0.22f, 0.4f), body);
+  Part(bodyNode, "Cabin", engine::Vec3(0, 0.45f, 0.22f), engine::Vec3(0.5f, 0.4f, 0.38f), kGlass);
+  Part(bodyNode, "Roof", engine::Vec3(0, 0.67f, 0.22f), engine::Vec3(0.56f, 0.05f, 0.44f), body);
+  Part(bodyNode, "Spout", engine::Vec3(0.36f, 0.4f, -0.2f), engine::Vec3(0.5f, 0.07f, 0.07f),
+       accent);
+  Part(root, "HeaderFrame", engine::Vec3(0, 0.3f, 0.62f), engine::Vec3(1.0f, 0.06f, 0.3f), accent);
+  engine::GameObject& rotor = Node(root, "Rotor", engine::Vec3(0, 0.3f, 0.72f));
+  engine::GameObject& drum =
+      Part(rotor, "Drum", engine::Vec3(0), engine::Vec3(0.12f, 0.95f, 0.12f), kSteel, kCylinder);
+  drum.transform().SetLocalRotation(engine::Rotation::Euler(0, 0, 90));
+  for (int i = 0; i < 4; ++i) {
+    engine::GameObject& bat = Node(rotor, "Bat", engine::Vec3(0));
+    bat.transform().SetLocalRotation(engine::Rotation::Euler(90.0f * static_cast<float>(i), 0, 0));
+    Part(bat, "Tine", engine::Vec3(0, 0.13f, 0), engine::Vec3(0.95f, 0.03f, 0.05f), accent);
+  }
+  engine::GameObject& front = Axle(root, "WheelsFront", 0.28f, 0.27f, 0.42f);
+  engine::GameObject& back = Axle(root, "WheelsBack", -0.38f, 0.18f, 0.36f);
+  auto& view = root.AddComponent<Game::Level::Player::PlayerHarvesterView>();
+  view.SetParts(bodyNode.transform(), rotor.transform(), front.transform(), back.transform());
+}
+
+}  // namespace
+
+engine::GameObject& Part(engine::GameObject& parent, std::string name, engine::Vec3 position,
+                         engine::Vec3 size, engine::Color color, int shape) {
+  engine::GameObject& part = Node(parent, std::move(name), position);
+  // The shared cylinder is two units tall; every other shape spans one unit.
+  if (shape == kCylinder) size.y *= 0.5f;
+  part.transform().SetLocalScale(size);
+  part.AddComponent<engine::MeshRenderer>(MeshOf(shape), color);
+  return part;
+}
+
+engine::Prefab VehiclePrefab(const Game::Config::PlayerConfig& config) {
+  const Game::Config::PlayerConfig data = config;
+  return engine::Prefab{"Vehicle " + config.Label, [data](engine::GameObject& root) {
+                          root.transform().SetLocalScale(engine::Vec3(data.Size));
+                          if (data.View == Game::Config::PlayerViewKind::Harvester) {
+                            BuildHarvester(root, data);
+                          } else {
+                            BuildForager(root, data);
+                          }
+                        }};
+}
+
+engine::GameObject& BuildPlant(engine::GameObject& parent, std::string_view crop,
+                               engine::Color color) {
+  engine::GameObject& plant = Node(parent, "Model", engine::Vec3(0));
+  const engine::Color leaf = engine::Color::Hex(0x4f9a3a);
+  const engine::Color dark = engine::Color::Hex(0x6b4a2b);
+  if (crop == "Wheat") {
+    for (int i = 0; i < 3; ++i) {
+      const float x = -0.05f + 0.05f * static_cast<float>(i);
+      Part(plant, "Stalk", engine::Vec3(x, 0.2f, 0.02f * static_cast<float>(i % 2)),
+           engine::Vec3(0.025f, 0.4f, 0.025f), color, kCylinder);
+      Part(plant, "Ear", engine::Vec3(x, 0.44f, 0.02f * static_cast<float>(i % 2)),
+           engine::Vec3(0.05f, 0.12f, 0.05f), color, kSphere);
+    }
+  } else if (crop == "Corn") {
+    Part(plant, "Stalk", engine::Vec3(0, 0.3f, 0), engine::Vec3(0.05f, 0.6f, 0.05f), leaf,
+         kCylinder);
+    Part(plant, "Cob", engine::Vec3(0.05f, 0.38f, 0), engine::Vec3(0.08f, 0.18f, 0.08f), color,
+         kSphere);
+    Part(plant, "Tassel", engine::Vec3(0, 0.64f, 0), engine::Vec3(0.1f, 0.1f, 0.1f), color, kCone);
+  } else if (crop == "Carrot") {
+    Part(plant, "Root", engine::Vec3(0, 0.08f, 0), engine::Vec3(0.1f, 0.16f, 0.1f), color, kCone);
+    Part(plant, "Leaves", engine::Vec3(0, 0.24f, 0), engine::Vec3(0.14f, 0.2f, 0.14f), leaf, kCone);
+  } else if (crop == "Cabbage") {
+    Part(plant, "Head", engine::Vec3(0, 0.12f, 0), engine::Vec3(0.26f, 0.22f, 0.26f), color,
+         kSphere);
+    Part(plant, "Leaf", engine::Vec3(0, 0.06f, 0), engine::Vec3(0.32f, 0.06f, 0.32f), leaf,
+         kSphere);
+  } else if (crop == "Sunflower") {
+    Part(plant, "Stem", engine::Vec3(0, 0.3f, 0), engine::Vec3(0.04f, 0.6f, 0.04f), leaf,
+         kCylinder);
+    engine::GameObject& head = Part(plant, "Petals", engine::Vec3(0, 0.6f, 0.03f),
+                                    engine::Vec3(0.24f, 0.03f, 0.24f), color, kCylinder);
+    head.transform().SetLocalRotation(engine::Rotation::Euler(70, 0, 0));
+    engine::GameObject& seeds = Part(plant, "Seeds", engine::Vec3(0, 0.6f, 0.05f),
+                                     engine::Vec3(0.12f, 0.035f, 0.12f), dark, kCylinder);
+    seeds.transform().SetLocalRotation(engine::Rotation::Euler(70, 0, 0));
+  } else if (crop == "Pumpkin") {
+    Part(plant, "Fruit", engine::Vec3(0, 0.1f, 0), engine::Vec3(0.3f, 0.2f, 0.3f), color, kSphere);
+    Part(plant, "Stem", engine::Vec3(0, 0.22f, 0), engine::Vec3(0.03f, 0.06f, 0.03f), leaf,
+         kCylinder);
+  } else {
+    Part(plant, "Bush", engine::Vec3(0, 0.15f, 0), engine::Vec3(0.2f, 0.3f, 0.2f), color, kCone);
+  }
+  return plant;
+}
+
+engine::Prefab CashPickUpPrefab(engine::Color band) {
+  return engine::Prefab{
+      "CashPickUp", [band](engine::GameObject& root) {
+        engine::GameObject& cash = Node(root, "Cash", engine::Vec3(0, 0.3f, 0));
+        const engine::Color note = engine::Color::Hex(0x5cae5a);
+        for (int i = 0; i < 3; ++i) {
+          const float f = static_cast<float>(i);
+          engine::GameObject& bill = Part(cash, "Bill", engine::Vec3(0.02f * f, 0.05f * f, 0),
+                                          engine::Vec3(0.5f, 0.05f, 0.26f), note);
+          bill.transform().SetLocalRotation(engine::Rotation::Euler(0, 8.0f * f, 0));
+        }
+        Part(cash, "Band", engine::Vec3(0.02f, 0.06f, 0), engine::Vec3(0.1f, 0.16f, 0.28f), band);
+        Part(cash, "Coin", engine::Vec3(0.2f, 0.18f, 0.1f), engine::Vec3(0.2f, 0.04f, 0.2f),
+             engine::Color::Hex(0xf2c230), kCylinder);
+        root.AddComponent<Game::Level::PickUpItem::PickUpItemView>()._cashPrefab =
+            &cash.transform();
+      }};
+}
+
+}  // namespace scenes::harvest

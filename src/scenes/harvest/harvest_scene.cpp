@@ -1,0 +1,419 @@
+// The harvest scene's builder.
+#include "scenes/harvest/harvest_scene.hpp"
+
+#include <memory>
+#include <string>
+
+#include "harvest/core/game_view.hpp"
+#include "harvest/flow/game_start_behaviour.hpp"
+#include "harvest/flow/harvest_game_manager.hpp"
+#include "harvest/hud/collectible_slot_view.hpp"
+#include "harvest/hud/game_menu_hud.hpp"
+#include "harvest/hud/game_over_hud.hpp"
+#include "harvest/hud/game_play_hud.hpp"
+#include "harvest/hud/level_complete_hud.hpp"
+#include "harvest/hud/not_enough_cash_hud.hpp"
+#include "harvest/hud/players_hud.hpp"
+#include "harvest/hud/settings_hud.hpp"
+#include "harvest/hud/shop_hud.hpp"
+#include "harvest/hud/splash_screen_hud.hpp"
+#include "harvest/level/camera_controller.hpp"
+#include "harvest/level/collectibles.hpp"
+#include "harvest/level/notification_popup.hpp"
+#include "harvest/level/pick_up_item.hpp"
+#include "harvest/level/player.hpp"
+#include "harvest/level/touch_manager.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/selectable.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "scenes/harvest/harvest_models.hpp"
+
+namespace scenes {
+
+namespace harvest {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+namespace ui = engine::ui;
+namespace G = Game::Level;
+
+HudBuilder& HudBuilderSlot() {
+  static HudBuilder builder;
+  return builder;
+}
+
+// Joins the physics world to the frame loop while the scene runs, unless the program already
+// runs one.
+class PhysicsHost : public engine::Behaviour {
+ public:
+  void Awake() override {
+    if (engine::PhysicsSystem::Current() == nullptr) {
+      _system = std::make_unique<engine::PhysicsSystem>(engine::Engine::Current());
+    }
+  }
+
+ private:
+  std::unique_ptr<engine::PhysicsSystem> _system;
+};
+
+constexpr Color kGrass = Color::Hex(0x7cb24a);
+constexpr Color kSoil = Color::Hex(0x8a6239);
+constexpr Color kHedge = Color::Hex(0x3f7a34);
+constexpr Color kStone = Color::Hex(0x9a948a);
+constexpr Color kStart = Color::Hex(0xd9c27a);
+
+// Plants per tile, at these offsets from the tile's centre.
+constexpr Vec2 kPlantSpots[] = {{-0.22f, -0.22f}, {0.22f, -0.22f}, {-0.22f, 0.22f}, {0.22f, 0.22f}};
+
+ui::RectTransform& Stretch(GameObject& go) {
+  auto& rt = *go.GetComponent<ui::RectTransform>();
+  rt.SetAnchors(Vec2(0), Vec2(1));
+  rt.SetOffsetMin(Vec2(0));
+  rt.SetOffsetMax(Vec2(0));
+  return rt;
+}
+
+ui::RectTransform& Place(GameObject& go, Vec2 anchor, Vec2 position, Vec2 size) {
+  auto& rt = *go.GetComponent<ui::RectTransform>();
+  rt.SetAnchors(anchor, anchor);
+  rt.SetPivot(Vec2(0.5f));
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition(position);
+  return rt;
+}
+
+ui::Text& Label(engine::Transform& parent, std::string name, const std::string& text, float size,
+                Vec2 anchor, Vec2 position, Vec2 box) {
+  GameObject& go = ui::CreateWidget(std::move(name), &parent);
+  Place(go, anchor, position, box);
+  auto& label = go.AddComponent<ui::Text>();
+  label.SetText(text);
+  label.SetFontSize(size);
+  label.SetAlignment(ui::TextAnchor::MiddleCenter);
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+ui::Button& MakeButton(engine::Transform& parent, std::string name, const std::string& text,
+                       Vec2 anchor, Vec2 position, Vec2 size, Color color) {
+  GameObject& go = ui::CreateWidget(std::move(name), &parent);
+  Place(go, anchor, position, size);
+  auto& image = go.AddComponent<ui::Image>();
+  image.SetColor(engine::Vec4(color.r, color.g, color.b, color.a));
+  auto& button = go.AddComponent<ui::Button>();
+  Label(go.transform(), "Label", text, 30, Vec2(0.5f), Vec2(0), size);
+  return button;
+}
+
+template <typename V>
+void BareHud(engine::Transform& canvas, Game::UI::GameView& gameView, const char* name) {
+  GameObject& go = ui::CreateWidget(name, &canvas);
+  Stretch(go);
+  gameView.Huds.emplace_back(&go.AddComponent<V>());
+  go.SetActive(false);
+}
+
+// Every HUD view without its widgets, for a scene built before the HUD layouts are provided:
+// the mediators find their views and the flow runs, with nothing drawn.
+void BareHuds(engine::Transform& canvas, Game::UI::GameView& gameView) {
+  namespace H = Game::UI::Hud;
+  BareHud<H::SplashScreenHudView>(canvas, gameView, "SplashScreenHud");
+  BareHud<H::GamePlayHudView>(canvas, gameView, "GamePlayHud");
+  BareHud<H::GameMenuHudView>(canvas, gameView, "GameMenuHud");
+  BareHud<H::LevelCompleteHudView>(canvas, gameView, "LevelCompleteHud");
+  BareHud<H::GameOverHudView>(canvas, gameView, "GameOverHud");
+  BareHud<H::PlayersHudView>(canvas, gameView, "PlayersHud");
+  BareHud<H::SettingsHudView>(canvas, gameView, "SettingsHud");
+  BareHud<H::ShopHudView>(canvas, gameView, "ShopHud");
+  BareHud<H::NotEnoughCashHudView>(canvas, gameView, "NotEnoughCashHud");
+}
+
+}  // namespace
+
+void SetHudBuilder(HudBuilder builder) { HudBuilderSlot() = std::move(builder); }
+
+const std::vector<Game::Level::Layout>& ShippedLayouts(const Game::Config::GameConfig& config) {
+  static const std::vector<Game::Level::Layout> layouts =
+      Game::Level::LoadLayouts(config.CollectibleNames());
+  return layouts;
+}
+
+engine::Prefab LevelPrefab(const Game::Level::Layout& source,
+                           const Game::Config::GameConfig& config) {
+  struct Crop {
+    std::string name;
+    Color color;
+  };
+  auto layout = std::make_shared<const Game::Level::Layout>(source);
+  auto crops = std::make_shared<std::vector<Crop>>();
+  for (const auto& legend : layout->crops) {
+    const Game::Config::CollectibleConfig* crop = config.FindCollectible(legend.name);
+    crops->push_back(Crop{legend.name, crop != nullptr ? Color(crop->Color) : Color(1, 1, 1)});
+  }
+  const std::string name = layout->name.empty() ? layout->fileName : layout->name;
+  return engine::Prefab{
+      name, [layout, crops](GameObject& root) {
+        using Game::Level::CellToWorld;
+        namespace Geo = Game::Level::Geometry;
+        root.SetName("Level " + layout->fileName);
+        root.SetTag("Level");
+
+        const float w = static_cast<float>(layout->width);
+        const float h = static_cast<float>(layout->height);
+        Part(root, "Ground", Vec3((w - 1) * 0.5f, -0.05f, -(h - 1) * 0.5f),
+             Vec3(w + 2, 0.1f, h + 2), kGrass);
+
+        GameObject& walls = GameObject::Create("Walls", &root.transform());
+        for (const Game::Level::CellPos& cell : layout->walls) {
+          GameObject& wall = GameObject::Create("Wall", &walls.transform());
+          wall.SetTag("Wall");
+          wall.transform().SetPosition(CellToWorld(cell));
+          auto& box = wall.AddComponent<engine::BoxCollider>(
+              Vec3(Geo::kCellSize, Geo::kWallHeight, Geo::kCellSize));
+          box.SetCenter(Vec3(0, Geo::kWallHeight * 0.5f, 0));
+          const bool stone = (cell.col + cell.row) % 5 == 0;
+          Part(wall, "Block", Vec3(0, 0.35f, 0), Vec3(1.0f, 0.7f, 1.0f), stone ? kStone : kHedge);
+        }
+
+        GameObject& tiles = GameObject::Create("Tiles", &root.transform());
+        for (const Game::Level::CropTile& tile : layout->tiles) {
+          const Crop& crop = (*crops)[static_cast<size_t>(tile.kind)];
+          GameObject& go = GameObject::Create(crop.name, &tiles.transform());
+          go.SetTag("Collectable");
+          go.transform().SetPosition(CellToWorld(tile.cell));
+          auto& box = go.AddComponent<engine::BoxCollider>(
+              Vec3(Geo::kCellSize, Geo::kTileHeight, Geo::kCellSize));
+          box.SetCenter(Vec3(0, Geo::kTileHeight * 0.5f, 0));
+          Part(go, "Soil", Vec3(0, 0.01f, 0), Vec3(0.96f, 0.03f, 0.96f), kSoil);
+          GameObject& holder = GameObject::Create("Plants", &go.transform());
+          for (Vec2 spot : kPlantSpots) {
+            GameObject& plantRoot = GameObject::Create("Plant", &holder.transform());
+            plantRoot.transform().SetLocalPosition(Vec3(spot.x, 0, spot.y));
+            auto& plant = plantRoot.AddComponent<G::Collectibles::PlantView>();
+            plant._plantRoot = &plantRoot.transform();
+            plant._plant = &BuildPlant(plantRoot, crop.name, crop.color).transform();
+          }
+          auto& view = go.AddComponent<G::Collectibles::CollectibleView>();
+          view._holder = &holder.transform();
+          view.CropName = crop.name;
+        }
+
+        GameObject& spawn = GameObject::Create("PlayerPosition", &root.transform());
+        spawn.transform().SetPosition(CellToWorld(layout->spawn));
+        GameObject& ground = Part(root, "PlayerGround", Vec3(0), Vec3(0.96f, 0.04f, 0.96f), kStart);
+        ground.SetActive(false);
+        GameObject& marker = GameObject::Create("PositionMarker", &root.transform());
+        Part(marker, "Ring", Vec3(0, 0.05f, 0), Vec3(0.8f, 0.8f, 0.8f), kStart, kTorus);
+        marker.transform().SetPosition(CellToWorld(layout->spawn));
+
+        auto& levelView = root.AddComponent<G::LevelView>();
+        levelView._playerPosition = &spawn.transform();
+        levelView._playerGround = &ground.transform();
+        levelView._positionMarker = &marker;
+        root.AddComponent<G::Collectibles::CollectiblesModuleView>();
+      }};
+}
+
+void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layout>& layouts) {
+  std::shared_ptr<Game::Config::GameConfig> config = Game::Config::GameConfig::Load();
+
+  // Camera rig, with the camera looking down at the field at an angle from behind the vehicle.
+  GameObject& rig = scene.Create("CameraRig");
+  auto& cameraController = rig.AddComponent<CameraController>();
+  cameraController.Sensitivity = 0.1f;
+  cameraController.SetEnabled(false);
+  GameObject& shake = scene.Create("Shake", &rig.transform());
+  cameraController._shakeTransform = &shake.transform();
+  GameObject& cameraObject = scene.Create("Main Camera", &shake.transform());
+  cameraObject.SetTag("MainCamera");
+  cameraObject.transform().SetLocalPosition(Vec3(0, 10.5f, -6.5f));
+  cameraObject.transform().LookAt(Vec3(0, 0, 0.8f));
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.fieldOfView = 55.0f;
+  camera.backgroundColor = Color::Hex(0x8fc4e8);
+
+  GameObject& light = scene.Create("Sun");
+  light.transform().SetRotation(engine::Rotation::Euler(52, -30, 0));
+  light.AddComponent<engine::Light>();
+
+  // The level-complete burst, above the vehicle's spot (the rig follows the vehicle).
+  GameObject& burst = scene.Create("LevelCompleteParticles", &rig.transform());
+  burst.transform().SetLocalPosition(Vec3(0, 0.6f, 0));
+  burst.transform().SetLocalRotation(engine::Rotation::Euler(-90, 0, 0));
+  auto& particles = burst.AddComponent<engine::ParticleSystem>();
+  particles.playOnAwake = false;
+  particles.looping = false;
+  particles.duration = 1.5f;
+  particles.rateOverTime = 0;
+  particles.burstCount = 90;
+  particles.startLifetime = 1.6f;
+  particles.startSpeed = 7.0f;
+  particles.startSize = 0.18f;
+  particles.startColor = Color::Hex(0xf2c230);
+  particles.startColor2 = Color::Hex(0xe2473a);
+  particles.gravityModifier = 0.6f;
+  particles.shapeAngle = 35.0f;
+
+  // The swipe surface under every HUD, so the HUDs' buttons are hit first.
+  GameObject& inputCanvas = ui::CreateCanvas("InputCanvas", 0);
+  GameObject& surface = ui::CreateWidget("SwipeSurface", &inputCanvas.transform());
+  Stretch(surface);
+  surface.AddComponent<ui::Image>().SetColor(engine::Vec4(0, 0, 0, 0));
+  auto& touch = surface.AddComponent<TouchManager>();
+  touch.SetEnabled(false);
+
+  GameObject& hudCanvas = ui::CreateCanvas("HudCanvas", 10);
+  GameObject& overlay = ui::CreateCanvas("OverlayCanvas", 20);
+  GameObject& popups = ui::CreateWidget("Popups", &overlay.transform());
+  Stretch(popups);
+
+  // Entry object.
+  GameObject& entry = scene.Create("Game");
+  using Game::GameStartBehaviour;
+  GameStartBehaviour::AddEntryComponent<GameStartBehaviour>(entry);
+  auto& gameView = GameStartBehaviour::AddEntryComponent<Game::UI::GameView>(entry);
+  auto& manager = GameStartBehaviour::AddEntryComponent<HarvestGameManager>(entry);
+  auto& prefabs = GameStartBehaviour::AddEntryComponent<G::Player::PlayerPrefabs>(entry);
+  prefabs.Make = [](const Game::Config::PlayerConfig& player) { return VehiclePrefab(player); };
+  auto& pickUps = GameStartBehaviour::AddEntryComponent<G::PickUpItem::PickUpItemModuleView>(entry);
+  auto& popupView =
+      GameStartBehaviour::AddEntryComponent<G::NotificationPopup::NotificationPopupModuleView>(
+          entry);
+  auto& initializer = GameStartBehaviour::AddEntryComponent<GameInitializer>(entry);
+  initializer.Controllers =
+      engine::Prefab{"Controllers", [](GameObject& root) { root.AddComponent<PhysicsHost>(); }};
+
+  // Pick-up pools, one per pick-up kind in use.
+  int32_t kinds = 0;
+  for (const auto& crop : config->Collectibles) kinds = std::max(kinds, crop->PickUpItemIndex + 1);
+  GameObject& pickUpsRoot = scene.Create("PickUps");
+  GameObject& poolsRoot = scene.Create("PickUpPools", &entry.transform());
+  pickUps.PickUpItems.assign(static_cast<size_t>(kinds), nullptr);
+  for (const auto& crop : config->Collectibles) {
+    const auto index = static_cast<size_t>(crop->PickUpItemIndex);
+    if (pickUps.PickUpItems[index] != nullptr) continue;
+    GameObject& poolObject =
+        scene.Create("PickUpPool " + std::to_string(index), &poolsRoot.transform());
+    auto& pool = poolObject.AddComponent<Game::UI::Pool::ComponentPoolFactory>();
+    pool.Configure(CashPickUpPrefab(Color(crop->Color)), 8, &pickUpsRoot.transform(),
+                   &poolObject.transform());
+    pickUps.PickUpItems[index] = &pool;
+  }
+
+  // Popup pools on the overlay.
+  GameObject& popupPools = scene.Create("PopupPools", &entry.transform());
+  auto& cashPool = scene.Create("CashPopupPool", &popupPools.transform())
+                       .AddComponent<Game::UI::Pool::ComponentPoolFactory>();
+  cashPool.Configure(
+      engine::Prefab{"CashPopup",
+                     [](GameObject& root) {
+                       root.AddComponent<ui::RectTransform>();
+                       Place(root, Vec2(0), Vec2(0), Vec2(220, 70));
+                       auto& text = root.AddComponent<ui::Text>();
+                       text.SetFontSize(44);
+                       text.SetColor(engine::Vec4(0.45f, 0.95f, 0.4f, 1));
+                       text.SetAlignment(ui::TextAnchor::MiddleCenter);
+                       text.SetRaycastTarget(false);
+                       root.AddComponent<G::NotificationPopup::CashPopupView>()._text = &text;
+                     }},
+      6, &popups.transform());
+  auto& upgradePool = scene.Create("UpgradePlayerPopupPool", &popupPools.transform())
+                          .AddComponent<Game::UI::Pool::ComponentPoolFactory>();
+  upgradePool.Configure(
+      engine::Prefab{
+          "UpgradePlayerPopup",
+          [](GameObject& root) {
+            root.AddComponent<ui::RectTransform>();
+            Place(root, Vec2(0.5f, 0.25f), Vec2(0), Vec2(520, 230));
+            root.AddComponent<ui::Image>().SetColor(engine::Vec4(0.12f, 0.16f, 0.12f, 0.9f));
+            auto& view = root.AddComponent<G::NotificationPopup::UpgradePlayerPopupView>();
+            view._upgradePlayerText =
+                &Label(root.transform(), "UpgradeText", "Upgrade your harvester to cut this crop",
+                       26, Vec2(0.5f, 1), Vec2(0, -40), Vec2(500, 50));
+            view._buyPlayerText =
+                &Label(root.transform(), "BuyText", "Get a new harvester to cut this crop", 26,
+                       Vec2(0.5f, 1), Vec2(0, -40), Vec2(500, 50));
+            GameObject& slot = ui::CreateWidget("CollectibleSlot", &root.transform());
+            Place(slot, Vec2(0.5f), Vec2(-120, -15), Vec2(180, 90));
+            auto& slotView = slot.AddComponent<Game::UI::Hud::CollectibleSlotView>();
+            GameObject& icon = ui::CreateWidget("Icon", &slot.transform());
+            Place(icon, Vec2(0.25f, 0.5f), Vec2(0), Vec2(70, 70));
+            slotView._icon = &icon.AddComponent<ui::Image>();
+            slotView._labelText = &Label(slot.transform(), "Label", "", 24, Vec2(0.75f, 0.5f),
+                                         Vec2(0), Vec2(100, 40));
+            view._collectibleSlot = &slotView;
+            view._upgradeButton =
+                &MakeButton(root.transform(), "UpgradeButton", "Upgrade", Vec2(0.5f),
+                            Vec2(120, -15), Vec2(200, 80), Color::Hex(0x3f9a3a));
+            view._buyButton = &MakeButton(root.transform(), "BuyButton", "Garage", Vec2(0.5f),
+                                          Vec2(120, -15), Vec2(200, 80), Color::Hex(0x2f74c0));
+          }},
+      1, &popups.transform());
+  popupView.CashPopupPool = &cashPool;
+  popupView.UpgradePlayerPopupPool = &upgradePool;
+
+  // Pause and tutorial panels.
+  GameObject& pausePanel = ui::CreateWidget("PausePanel", &overlay.transform());
+  Stretch(pausePanel);
+  pausePanel.AddComponent<ui::Image>().SetColor(engine::Vec4(0, 0, 0, 0.6f));
+  Label(pausePanel.transform(), "Title", "Paused", 64, Vec2(0.5f), Vec2(0, 160), Vec2(600, 90));
+  MakeButton(pausePanel.transform(), "ResumeButton", "Resume", Vec2(0.5f), Vec2(0, 40),
+             Vec2(320, 90), Color::Hex(0x3f9a3a))
+      .onClick()
+      .AddListener([&manager] { manager.Resume(); });
+  MakeButton(pausePanel.transform(), "RestartButton", "Restart", Vec2(0.5f), Vec2(0, -70),
+             Vec2(320, 90), Color::Hex(0xc08a2f))
+      .onClick()
+      .AddListener([&manager] { manager.Restart(); });
+  MakeButton(pausePanel.transform(), "HomeButton", "Home", Vec2(0.5f), Vec2(0, -180), Vec2(320, 90),
+             Color::Hex(0xb0453a))
+      .onClick()
+      .AddListener([&manager] { manager.Home(); });
+  pausePanel.SetActive(false);
+
+  GameObject& tutorial = ui::CreateWidget("TutorialPanel", &overlay.transform());
+  Place(tutorial, Vec2(0.5f, 0.18f), Vec2(0), Vec2(760, 120));
+  auto& tutorialBack = tutorial.AddComponent<ui::Image>();
+  tutorialBack.SetColor(engine::Vec4(0, 0, 0, 0.45f));
+  tutorialBack.SetRaycastTarget(false);
+  Label(tutorial.transform(), "Text", "Swipe to drive. Cut every crop on the field!", 34,
+        Vec2(0.5f), Vec2(0), Vec2(740, 100));
+  tutorial.SetActive(false);
+
+  manager.PausePanel = &pausePanel;
+  manager.TutorialPanel = &tutorial;
+  for (const Game::Level::Layout& layout : layouts) {
+    manager.Levels.push_back(LevelPrefab(layout, *config));
+  }
+
+  gameView.TouchManager = &touch;
+  gameView.CameraController = &cameraController;
+  gameView.Particles = &particles;
+  gameView._manager = &manager;
+
+  if (const HudBuilder& build = HudBuilderSlot()) {
+    build(hudCanvas.transform(), gameView);
+  } else {
+    BareHuds(hudCanvas.transform(), gameView);
+  }
+}
+
+}  // namespace harvest
+
+void BuildHarvestScene(engine::Scene& scene) {
+  const std::shared_ptr<Game::Config::GameConfig> config = Game::Config::GameConfig::Load();
+  harvest::BuildHarvestScene(scene, harvest::ShippedLayouts(*config));
+}
+
+}  // namespace scenes

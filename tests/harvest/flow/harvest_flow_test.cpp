@@ -1,0 +1,152 @@
+// The harvest flow played headless: start-up on an empty store, completion, the menu trip, the
+// repair of a bad vehicle choice, level wrapping and the pause buttons.
+#include <gtest/gtest.h>
+
+#include "harvest/flow/game_states.hpp"
+#include "harvest/hud/level_complete_hud.hpp"
+#include "harvest/level/harvest_scene_fixture.hpp"
+#include "platform/core/time.hpp"
+
+namespace {
+
+using harvest_test::Cell;
+using harvest_test::HarvestScene;
+using namespace Game::States;
+
+constexpr const char* kOneTile =
+    "crops: w=Wheat\n"
+    "#####\n"
+    "#S.w#\n"
+    "#####\n";
+
+// Two tiles on two rows: right cuts the first, then left and down the second.
+constexpr const char* kTwoRows =
+    "crops: w=Wheat\n"
+    "#####\n"
+    "#S.w#\n"
+    "#.###\n"
+    "#w###\n"
+    "#####\n";
+
+class HarvestFlowTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<engine::PrefStore> store_ = engine::PrefStore::OpenMemory();
+};
+
+bool LevelCompleteHudShown(Game::Managers::HudManager& huds) {
+  for (const auto& hud : huds.AdditionalHuds()) {
+    if (dynamic_cast<Game::UI::Hud::LevelCompleteHudMediator*>(hud.get()) != nullptr) return true;
+  }
+  return false;
+}
+
+TEST_F(HarvestFlowTest, FirstStartPlaysLevelZeroAndCompletesAfterTheLastTile) {
+  HarvestScene scene({kOneTile, kTwoRows}, *store_);
+  ASSERT_TRUE(scene.In<GamePlayState>());
+  EXPECT_EQ(scene.Manager().Model.SelectedPlayer, 0);
+  EXPECT_EQ(scene.Vehicle().Model().Index, 0);
+  EXPECT_EQ(scene.Standing().size(), 1u) << "layout 0 is the one-tile field";
+  EXPECT_EQ(scene.VehiclePosition(), Cell(1, 1));
+
+  auto& tutorial = *scene.Levels().TutorialPanel;
+  scene.harness().Seconds(0.9);
+  EXPECT_FALSE(tutorial.activeSelf());
+  scene.harness().Seconds(0.2);
+  EXPECT_TRUE(tutorial.activeSelf()) << "one second after the scene starts";
+
+  scene.SwipeDir({200, 0});
+  ASSERT_TRUE(scene.harness().FramesUntil([&] { return scene.Standing().empty(); }, 120));
+  const float cut = engine::Time::time();
+  ASSERT_TRUE(scene.DriveUntilIdle());
+  EXPECT_EQ(scene.VehiclePosition(), Cell(3, 1));
+
+  auto& huds = scene.Context().Get<Game::Managers::HudManager>();
+  ASSERT_TRUE(scene.harness().FramesUntil([&] { return !scene.In<GamePlayState>(); }, 300));
+  EXPECT_TRUE(scene.In<GameLevelCompleteState>());
+  EXPECT_NEAR(engine::Time::time() - cut, 1.5f, 0.04f);
+  EXPECT_EQ(scene.Manager().Model.Level, 1) << "0 + 1 is below the six scenes of the build";
+  EXPECT_FALSE(LevelCompleteHudShown(huds));
+  scene.harness().Seconds(1.55);
+  EXPECT_TRUE(LevelCompleteHudShown(huds)) << "1.5 s after the level-complete state";
+}
+
+TEST_F(HarvestFlowTest, MenuAndBackKeepsCutTilesAndTheVehiclesPlace) {
+  HarvestScene scene({kTwoRows}, *store_);
+  scene.SwipeDir({200, 0});
+  ASSERT_TRUE(scene.DriveUntilIdle());
+  ASSERT_EQ(scene.Standing().size(), 1u);
+  engine::GameObject* oldVehicle = &scene.Vehicle().View().gameObject();
+
+  scene.States().SwitchToState<GameMenuState>();
+  scene.harness().Frame();
+  scene.States().SwitchToState<GamePlayState>();
+  scene.harness().Frame();
+  EXPECT_NE(&scene.Vehicle().View().gameObject(), oldVehicle);
+  EXPECT_EQ(engine::FindObjectsOfType<Game::Level::Player::PlayerView>().size(), 1u)
+      << "the old vehicle is destroyed when the menu is left";
+  EXPECT_EQ(scene.VehiclePosition(), Cell(3, 1));
+  EXPECT_EQ(scene.Standing().size(), 1u);
+
+  scene.SwipeDir({-200, 0});
+  ASSERT_TRUE(scene.DriveUntilIdle());
+  scene.SwipeDir({0, -200});
+  ASSERT_TRUE(scene.DriveUntilIdle());
+  EXPECT_EQ(scene.VehiclePosition(), Cell(1, 3));
+  EXPECT_TRUE(scene.Standing().empty());
+  EXPECT_TRUE(scene.harness().FramesUntil([&] { return scene.In<GameLevelCompleteState>(); }, 200));
+}
+
+TEST_F(HarvestFlowTest, ASelectedVehicleBeyondTheListIsRepairedAndSaved) {
+  engine::Prefs::Use(store_.get());
+  engine::Prefs::SetString(
+      "model", R"({"SelectedPlayer":7,"Cash":50,"CashLvl":0,"CashLvlLost":0,"Level":0})");
+  HarvestScene scene({kOneTile}, *store_);
+  EXPECT_EQ(scene.Vehicle().Model().Index, 0);
+  EXPECT_EQ(scene.Manager().Model.SelectedPlayer, 0);
+  EXPECT_EQ(engine::Prefs::GetString("model"),
+            R"({"SelectedPlayer":0,"Cash":50,"CashLvl":0,"CashLvlLost":0,"Level":0})");
+}
+
+TEST_F(HarvestFlowTest, LevelsPastTheLastLayoutPlayTheLayoutsAgain) {
+  engine::Prefs::Use(store_.get());
+  engine::Prefs::SetInt("Level", 3);
+  HarvestScene scene({kOneTile, kTwoRows}, *store_);
+  EXPECT_EQ(scene.Standing().size(), 2u) << "level 3 of two layouts plays layout 1";
+  EXPECT_EQ(scene.Levels().LayoutIndex(4), 0);
+  EXPECT_EQ(scene.Levels().LayoutIndex(-1), 1);
+}
+
+TEST_F(HarvestFlowTest, CompletionCountsTheModelLevelUpToTheScenesOfTheBuild) {
+  struct Case {
+    int32_t level;
+    int32_t next;
+  };
+  for (const Case c : {Case{0, 1}, Case{4, 5}, Case{5, 1}, Case{9, 1}}) {
+    auto store = engine::PrefStore::OpenMemory();
+    engine::Prefs::Use(store.get());
+    engine::Prefs::SetString("model", R"({"Level":)" + std::to_string(c.level) + "}");
+    HarvestScene scene({kOneTile}, *store);
+    scene.SwipeDir({200, 0});
+    ASSERT_TRUE(
+        scene.harness().FramesUntil([&] { return scene.In<GameLevelCompleteState>(); }, 400));
+    EXPECT_EQ(scene.Manager().Model.Level, c.next) << "from " << c.level;
+  }
+}
+
+TEST_F(HarvestFlowTest, PauseStopsTimeAndHomeStartsItAgain) {
+  HarvestScene scene({kOneTile}, *store_);
+  HarvestGameManager& manager = scene.Levels();
+  manager.pause();
+  EXPECT_TRUE(manager.PausePanel->activeSelf());
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  manager.Resume();
+  EXPECT_FALSE(manager.PausePanel->activeSelf());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  manager.pause();
+  manager.Home();
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  scene.harness().Frame();
+  EXPECT_EQ(scene.harness().engine().activeSceneIndex(), 1);
+}
+
+}  // namespace
