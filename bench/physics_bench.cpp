@@ -133,3 +133,18 @@ BENCHMARK(BM_PhysicsStepTractorTrolley2000Patches)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// A physics step in a world of 10 000 static boxes with nothing moving: the price of checking
+// that no static collider was moved by its transform.
+void BM_PhysicsStep10000StaticBoxes(benchmark::State& state) {
+  Engine engine(std::make_unique<VirtualClock>());
+  PhysicsSystem physics(engine);
+  engine.LoadSceneNow(BuildBoxField);
+  physics.PhysicsStep(Engine::kFixedDeltaTime);
+  for (auto _ : state) physics.PhysicsStep(Engine::kFixedDeltaTime);
+}
+BENCHMARK(BM_PhysicsStep10000StaticBoxes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -206,40 +206,37 @@ ControlState OnScreenControls::Read() {
 namespace {
 
 // The controls' own pictures, painted once: a disc, a ring with spokes, an arrow, a pedal.
-Image Paint(const char* kind) {
+float Coverage(const std::string& kind, float u, float v) {
+  const float r = std::sqrt(u * u + v * v);
+  if (kind == "disc") return r <= 1 ? 1.0f : 0.0f;
+  if (kind == "ring") {
+    const bool rim = r <= 1 && r >= 0.75f;
+    const bool hub = r <= 0.25f;
+    const bool spoke = r <= 0.8f && (std::fabs(u) < 0.08f || (v < 0 && std::fabs(v) < 0.08f));
+    return rim || hub || spoke ? 1.0f : 0.0f;
+  }
+  if (kind == "arrow")
+    return u >= -0.6f && std::fabs(v) <= 0.7f * (1 - (u + 0.6f) / 1.4f) ? 1.0f : 0.0f;
+  // A pedal: a plate with ribs.
+  if (std::fabs(u) > 0.8f || std::fabs(v) > 0.95f) return 0;
+  return std::fmod(v + 1, 0.4f) < 0.12f && std::fabs(u) < 0.6f ? 0.5f : 1.0f;
+}
+
+const Sprite* Picture(const char* kind) {
+  const std::string name = std::string("drive-controls/") + kind;
+  if (const Sprite* s = Sprites::Find(name)) return s;
+  const std::string k = kind;
   constexpr int n = 64;
   Image img(n, n);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / n * 2 - 1;
       const float v = 1 - (static_cast<float>(y) + 0.5f) / n * 2;
-      const float r = std::sqrt(u * u + v * v);
-      float a = 0;
-      const std::string k = kind;
-      if (k == "disc") {
-        a = r <= 1 ? 1.0f : 0.0f;
-      } else if (k == "ring") {
-        const bool rim = r <= 1 && r >= 0.75f;
-        const bool hub = r <= 0.25f;
-        const bool spoke = r <= 0.8f && (std::fabs(u) < 0.08f || (v < 0 && std::fabs(v) < 0.08f));
-        a = rim || hub || spoke ? 1.0f : 0.0f;
-      } else if (k == "arrow") {
-        a = (u >= -0.6f && std::fabs(v) <= 0.7f * (1 - (u + 0.6f) / 1.4f)) ? 1.0f : 0.0f;
-      } else {
-        a = std::fabs(u) <= 0.8f && std::fabs(v) <= 0.95f ? 1.0f : 0.0f;
-        if (std::fabs(v) < 0.95f && std::fmod(v + 1, 0.4f) < 0.12f && std::fabs(u) < 0.6f) a = 0.5f;
-      }
       uint8_t* p = img.at(x, y);
       p[0] = p[1] = p[2] = 255;
-      p[3] = static_cast<uint8_t>(a * 255);
+      p[3] = static_cast<uint8_t>(Coverage(k, u, v) * 255);
     }
-  return img;
-}
-
-const Sprite* Picture(const char* kind) {
-  const std::string name = std::string("drive-controls/") + kind;
-  if (const Sprite* s = Sprites::Find(name)) return s;
-  return Sprites::Register(name, Paint(kind));
+  return Sprites::Register(name, std::move(img));
 }
 
 constexpr Vec4 kTint{1, 1, 1, 0.55f};

@@ -133,7 +133,8 @@ TEST(ChaseCamera, SitsBehindTheTractorAtItsHeightAndDistanceAndOrbitsInCinematic
   Transform& tractor = scene.tractor->transform();
   Transform& t = cam.transform();
   w.h.Frame(kStep);
-  ExpectNear(t.position(), tractor.position() + Vec3(0, 4, -9), 0.05f, "behind at start");
+  ExpectNear(t.position(), tractor.position() + Vec3(0, cam.height(), -cam.distance()), 0.05f,
+             "behind at start");
 
   cam.SetHeight(5);
   cam.SetDistance(17);
