@@ -82,6 +82,9 @@ void BuildForager(engine::GameObject& root, const Game::Config::PlayerConfig& co
   std::vector<engine::Transform*> right{Knife(root, 0.16f, accent), Knife(root, 0.38f, accent)};
   std::vector<engine::Transform*> left{Knife(root, -0.16f, accent), Knife(root, -0.38f, accent)};
   auto& view = root.AddComponent<Game::Level::Player::PlayerForagerView>();
+  // The defaults barely turn the parts of this model; its wheels and discs are small.
+  view.WheelsSpeed = 240.0f;
+  view.KnifeSpeed = 180.0f;
   view.SetParts(bodyNode.transform(), front.transform(), back.transform(), std::move(right),
                 std::move(left));
 }

@@ -236,7 +236,7 @@ void BuildPlayerSlot(GameObject& root) {
       At(t, "IconBack", Vec2(0, 0.5f), Vec2(16, 14), Vec2(120, 120), Vec2(0, 0.5f));
   Panel(iconBack, Vec4(0.86f, 0.92f, 0.80f, 1));
   slot._icon.Reset(&Icon(Stretch(iconBack.transform(), "Icon"), "Rounded"));
-  GameObject& label = At(t, "Label", Vec2(0, 1), Vec2(16, -8), Vec2(300, 40), Vec2(0, 1));
+  GameObject& label = At(t, "Label", Vec2(0, 1), Vec2(150, -10), Vec2(240, 40), Vec2(0, 1));
   slot._labelText.Reset(&Write(label, "", 30, kInk, TextAnchor::MiddleLeft));
   GameObject& locked = At(t, "Locked", Vec2(0, 0), Vec2(16, 12), Vec2(160, 40), Vec2(0, 0));
   Icon(At(locked.transform(), "LockIcon", Vec2(0, 0.5f), Vec2(18, 0), Vec2(34)), "LockIcon", kInk);
@@ -267,12 +267,13 @@ void BuildPlayerSlot(GameObject& root) {
       At(stats.transform(), "Crops", Vec2(1, 1), Vec2(-16, -82), Vec2(170, 60), Vec2(1, 1));
   CropList(crops);
   slot._container.Reset(&RectOf(crops));
+  // What the next level adds, under the speed line.
   GameObject& next = Stretch(stats.transform(), "NextCrops");
   slot._collectiblesNextHolder.Reset(&next);
-  Write(At(next.transform(), "Plus", Vec2(1, 0), Vec2(-190, 14), Vec2(24, 28), Vec2(0, 0)), "+", 24,
-        kGreen);
+  Write(At(next.transform(), "Caption", Vec2(0, 0), Vec2(150, 16), Vec2(80, 28), Vec2(0, 0)),
+        "Next:", 22, kGreen, TextAnchor::MiddleLeft);
   GameObject& nextCrops =
-      At(next.transform(), "Crops", Vec2(1, 0), Vec2(-16, 42), Vec2(170, 28), Vec2(1, 1));
+      At(next.transform(), "Crops", Vec2(0, 0), Vec2(225, 44), Vec2(170, 28), Vec2(0, 1));
   CropList(nextCrops);
   slot._containerNext.Reset(&RectOf(nextCrops));
 
@@ -391,8 +392,8 @@ Game::UI::Hud::PlayersHudView& BuildGarage(Transform& canvas) {
 
   // The preview spot, seen by the menu's camera: right half, slightly tilted toward the camera.
   GameObject& spawn = GameObject::Create("SpawnPlace", &t);
-  spawn.transform().SetLocalPosition(engine::Vec3(300, kPreviewStageHeight - 60, 0));
-  spawn.transform().SetLocalEulerAngles(engine::Vec3(-20, 180, 0));
+  spawn.transform().SetLocalPosition(engine::Vec3(300, kPreviewStageHeight - 120, 0));
+  spawn.transform().SetLocalEulerAngles(engine::Vec3(20, 180, 0));
   view._spawnPlace.Reset(&spawn);
 
   // Actions on the clicked vehicle, under the preview.

@@ -119,13 +119,21 @@ engine::Image PaintShape(const std::string& shape) {
   return Paint([](Vec2 p) { return RoundedBox(p, kCentre, Vec2(31), 4); }, White);
 }
 
-// The shape standing in for a painted sprite of the game.
-const char* StandIn(const std::string& name) {
-  if (name == "CashIcon") return "Coin";
-  if (name == "AdsIcon") return "Ad";
-  if (name == "CheckIcon") return "Check";
-  if (name == "LockIcon") return "Lock";
-  if (name == "ArrowIcon") return "Arrow";
+struct Icon {
+  const char* name;     // what the layouts ask for
+  const char* painted;  // the game's painted sprite, when registered
+  const char* standIn;  // the shape painted here otherwise
+};
+constexpr Icon kIcons[] = {{"CashIcon", "Cash", "Coin"},
+                           {"AdsIcon", "AdsIcon", "Ad"},
+                           {"CheckIcon", "Check", "Check"},
+                           {"LockIcon", "Lock", "Lock"},
+                           {"ArrowIcon", "Arrow", "Arrow"}};
+
+const Icon* FindIcon(const std::string& name) {
+  for (const Icon& icon : kIcons) {
+    if (name == icon.name) return &icon;
+  }
   return nullptr;
 }
 
@@ -133,11 +141,11 @@ const char* StandIn(const std::string& name) {
 
 const engine::Sprite* HudSprite(const char* name) {
   const std::string wanted(name);
-  const char* standIn = StandIn(wanted);
-  if (standIn != nullptr) {
-    if (const engine::Sprite* painted = engine::Sprites::Find(wanted)) return painted;
+  const Icon* icon = FindIcon(wanted);
+  if (icon != nullptr) {
+    if (const engine::Sprite* painted = engine::Sprites::Find(icon->painted)) return painted;
   }
-  const std::string shape = standIn != nullptr ? standIn : wanted;
+  const std::string shape = icon != nullptr ? icon->standIn : wanted;
   const std::string key = "HarvestHud." + shape;
   if (const engine::Sprite* made = engine::Sprites::Find(key)) return made;
   // Panels stretch by their corners only.
