@@ -321,14 +321,13 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
             view._buyPlayerText =
                 &Label(root.transform(), "BuyText", "Get a new harvester to cut this crop", 26,
                        Vec2(0.5f, 1), Vec2(0, -40), Vec2(500, 50));
-            GameObject& slot = ui::CreateWidget("CollectibleSlot", &root.transform());
-            Place(slot, Vec2(0.5f), Vec2(-120, -15), Vec2(180, 90));
-            auto& slotView = slot.AddComponent<Game::UI::Hud::CollectibleSlotView>();
-            GameObject& icon = ui::CreateWidget("Icon", &slot.transform());
-            Place(icon, Vec2(0.25f, 0.5f), Vec2(0), Vec2(70, 70));
-            slotView._icon = &icon.AddComponent<ui::Image>();
-            slotView._labelText = &Label(slot.transform(), "Label", "", 24, Vec2(0.75f, 0.5f),
-                                         Vec2(0), Vec2(100, 40));
+            GameObject& slot =
+                engine::Instantiate(Scenes::HarvestHud::CollectibleSlotPrefab(), &root.transform());
+            auto* slotRect = slot.GetComponent<ui::RectTransform>();
+            slotRect->SetAnchors(Vec2(0.5f), Vec2(0.5f));
+            slotRect->SetAnchoredPosition(Vec2(-120, -15));
+            slot.transform().SetLocalScale(Vec3(1.6f));
+            auto& slotView = *slot.GetComponent<Game::UI::Hud::CollectibleSlotView>();
             view._collectibleSlot = &slotView;
             view._upgradeButton =
                 &MakeButton(root.transform(), "UpgradeButton", "Upgrade", Vec2(0.5f),
