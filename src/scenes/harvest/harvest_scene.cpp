@@ -9,6 +9,7 @@
 #include "harvest/flow/game_start_behaviour.hpp"
 #include "harvest/flow/harvest_game_manager.hpp"
 #include "harvest/hud/collectible_slot_view.hpp"
+#include "harvest/hud/level_complete_hud.hpp"
 #include "harvest/level/camera_controller.hpp"
 #include "harvest/level/collectibles.hpp"
 #include "harvest/level/notification_popup.hpp"
@@ -118,6 +119,23 @@ GameObject& TutorialPanel(engine::Transform& overlay) {
 }
 
 }  // namespace
+
+Game::GameManager* CurrentGameManager() {
+  auto* entry = engine::FindObjectOfType<Game::GameStartBehaviour>();
+  Injection::Context* context = entry != nullptr ? entry->Context() : nullptr;
+  if (context == nullptr || !context->Has(Game::Core::TypeOf<Game::GameManager>())) return nullptr;
+  return &context->Get<Game::GameManager>();
+}
+
+ui::RectTransform* SwipeSurface() {
+  auto* touch = engine::FindObjectOfType<TouchManager>();
+  return touch != nullptr ? touch->GetComponent<ui::RectTransform>() : nullptr;
+}
+
+ui::Button* LevelCompleteCloseButton() {
+  auto* view = engine::FindObjectOfType<Game::UI::Hud::LevelCompleteHudView>();
+  return view != nullptr ? view->CloseButton() : nullptr;
+}
 
 const std::vector<Game::Level::Layout>& ShippedLayouts(const Game::Config::GameConfig& config) {
   static const std::vector<Game::Level::Layout> layouts =
