@@ -3,8 +3,10 @@
 
 #include "harvest/core/hud_manager.hpp"
 #include "harvest/flow/game_states.hpp"
+#include "harvest/level/player.hpp"
 #include "platform/app/application.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/prefab.hpp"
 
 namespace Game {
 
@@ -43,6 +45,13 @@ void GameStartBehaviour::TearDown() {
   if (_context) {
     if (_context->Has(Core::TypeOf<States::GameStateManager>())) {
       _context->Get<States::GameStateManager>().Dispose();
+    }
+    // Play leaves its vehicle standing for the state that follows; none follows now.
+    if (_context->Has(Core::TypeOf<GameManager>())) {
+      Level::Player::PlayerController* player = _context->Get<GameManager>().Player;
+      if (Level::Player::PlayerView* view = player != nullptr ? player->LiveView() : nullptr) {
+        if (!view->gameObject().isDestroying()) engine::Destroy(view->gameObject());
+      }
     }
     _context->Dispose();
   }

@@ -45,7 +45,9 @@ engine::GameObject* FindLevel(engine::GameObject& spawned) {
 
 void DestroyVehicle(GameManager* gameManager) {
   if (gameManager == nullptr || gameManager->Player == nullptr) return;
-  engine::Destroy(gameManager->Player->View().gameObject());
+  if (Level::Player::PlayerView* view = gameManager->Player->LiveView()) {
+    engine::Destroy(view->gameObject());
+  }
 }
 
 }  // namespace

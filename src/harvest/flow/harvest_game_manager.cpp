@@ -31,7 +31,15 @@ int32_t HarvestGameManager::LayoutIndex(int32_t n) const {
 }
 
 engine::GameObject& HarvestGameManager::Spawn(int32_t n) {
-  return engine::Instantiate(Levels[static_cast<size_t>(LayoutIndex(n))]);
+  const auto index = static_cast<size_t>(LayoutIndex(n));
+  if (engine::GameObject* previous = _spawned.get()) {
+    // Out of the tag search at once; the object itself goes at the end of the frame.
+    previous->SetActive(false);
+    engine::Destroy(*previous);
+  }
+  engine::GameObject& level = engine::Instantiate(Levels[index]);
+  _spawned = &level;
+  return level;
 }
 
 void HarvestGameManager::Home() {

@@ -23,7 +23,8 @@ class HarvestGameManager : public engine::Behaviour {
   void Start() override;
 
   // Instantiates the layout of level n. Levels past the last layout play the layouts again
-  // from the first: layout n mod the number of layouts.
+  // from the first: layout n mod the number of layouts. A level spawned before by this manager
+  // is destroyed first, so a start-up run again in place never plays over a second field.
   engine::GameObject& Spawn(int32_t n);
   // Which layout level n plays.
   int32_t LayoutIndex(int32_t n) const;
@@ -38,6 +39,9 @@ class HarvestGameManager : public engine::Behaviour {
   static constexpr float kTutorialDelay = 1.0f;
   static constexpr int kMainMenuScene = 1;
   static constexpr int kHarvestScene = 5;
+
+ private:
+  engine::Ref<engine::GameObject> _spawned;
 };
 
 class GameInitializer : public engine::Behaviour {

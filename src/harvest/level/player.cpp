@@ -134,7 +134,7 @@ PlayerController::PlayerController(const Config::PlayerConfig& config,
   engine::GameObject& object =
       engine::Instantiate(config.Prefab, engine::Vector3::zero, engine::Quat(1, 0, 0, 0));
   _view = object.GetComponent<PlayerView>();
-  if (_view == nullptr) {
+  if (!_view) {
     throw std::logic_error("vehicle template '" + config.Prefab.name + "' has no PlayerView");
   }
   _view->transform().SetPosition(playerPosition.position());

@@ -17,6 +17,7 @@
 #include "harvest/flow/game_model.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/object.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/transform.hpp"
 
@@ -157,7 +158,9 @@ class PlayerController : public Core::IDisposable {
   const PlayerModel& Model() const { return *_model; }
   PlayerModel& Model() { return *_model; }
   engine::Transform& Transform() const { return _view->transform(); }
-  PlayerView& View() const { return *_view; }
+  PlayerView& View() const { return *_view.get(); }
+  // None once the view's object has been destroyed.
+  PlayerView* LiveView() const { return _view.get(); }
   // The movement state now running; none before the first switch and after Dispose().
   PlayerStates::PlayerState* CurrentState() const;
 
@@ -174,7 +177,7 @@ class PlayerController : public Core::IDisposable {
 
  private:
   std::unique_ptr<PlayerModel> _model;
-  PlayerView* _view = nullptr;
+  engine::Ref<PlayerView> _view;
   std::unique_ptr<Injection::Context> _context;
   std::unique_ptr<Injection::Injector> _injector;
   std::unique_ptr<Core::StateManager<PlayerStates::PlayerState>> _stateManager;

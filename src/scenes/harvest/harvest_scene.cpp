@@ -9,15 +9,6 @@
 #include "harvest/flow/game_start_behaviour.hpp"
 #include "harvest/flow/harvest_game_manager.hpp"
 #include "harvest/hud/collectible_slot_view.hpp"
-#include "harvest/hud/game_menu_hud.hpp"
-#include "harvest/hud/game_over_hud.hpp"
-#include "harvest/hud/game_play_hud.hpp"
-#include "harvest/hud/level_complete_hud.hpp"
-#include "harvest/hud/not_enough_cash_hud.hpp"
-#include "harvest/hud/players_hud.hpp"
-#include "harvest/hud/settings_hud.hpp"
-#include "harvest/hud/shop_hud.hpp"
-#include "harvest/hud/splash_screen_hud.hpp"
 #include "harvest/level/camera_controller.hpp"
 #include "harvest/level/collectibles.hpp"
 #include "harvest/level/notification_popup.hpp"
@@ -35,6 +26,7 @@
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "scenes/harvest/harvest_models.hpp"
+#include "scenes/harvest_hud/harvest_hud_builder.hpp"
 
 namespace scenes {
 
@@ -48,11 +40,6 @@ using engine::Vec2;
 using engine::Vec3;
 namespace ui = engine::ui;
 namespace G = Game::Level;
-
-HudBuilder& HudBuilderSlot() {
-  static HudBuilder builder;
-  return builder;
-}
 
 // Joins the physics world to the frame loop while the scene runs, unless the program already
 // runs one.
@@ -117,32 +104,20 @@ ui::Button& MakeButton(engine::Transform& parent, std::string name, const std::s
   return button;
 }
 
-template <typename V>
-void BareHud(engine::Transform& canvas, Game::UI::GameView& gameView, const char* name) {
-  GameObject& go = ui::CreateWidget(name, &canvas);
-  Stretch(go);
-  gameView.Huds.emplace_back(&go.AddComponent<V>());
-  go.SetActive(false);
-}
-
-// Every HUD view without its widgets, for a scene built before the HUD layouts are provided:
-// the mediators find their views and the flow runs, with nothing drawn.
-void BareHuds(engine::Transform& canvas, Game::UI::GameView& gameView) {
-  namespace H = Game::UI::Hud;
-  BareHud<H::SplashScreenHudView>(canvas, gameView, "SplashScreenHud");
-  BareHud<H::GamePlayHudView>(canvas, gameView, "GamePlayHud");
-  BareHud<H::GameMenuHudView>(canvas, gameView, "GameMenuHud");
-  BareHud<H::LevelCompleteHudView>(canvas, gameView, "LevelCompleteHud");
-  BareHud<H::GameOverHudView>(canvas, gameView, "GameOverHud");
-  BareHud<H::PlayersHudView>(canvas, gameView, "PlayersHud");
-  BareHud<H::SettingsHudView>(canvas, gameView, "SettingsHud");
-  BareHud<H::ShopHudView>(canvas, gameView, "ShopHud");
-  BareHud<H::NotEnoughCashHudView>(canvas, gameView, "NotEnoughCashHud");
+// A panel telling the player to swipe, for HUD layouts that bring none; swipes pass through.
+GameObject& TutorialPanel(engine::Transform& overlay) {
+  GameObject& tutorial = ui::CreateWidget("TutorialPanel", &overlay);
+  Place(tutorial, Vec2(0.5f, 0.18f), Vec2(0), Vec2(760, 120));
+  auto& tutorialBack = tutorial.AddComponent<ui::Image>();
+  tutorialBack.SetColor(engine::Vec4(0, 0, 0, 0.45f));
+  tutorialBack.SetRaycastTarget(false);
+  Label(tutorial.transform(), "Text", "Swipe to drive. Cut every crop on the field!", 34,
+        Vec2(0.5f), Vec2(0), Vec2(740, 100));
+  tutorial.SetActive(false);
+  return tutorial;
 }
 
 }  // namespace
-
-void SetHudBuilder(HudBuilder builder) { HudBuilderSlot() = std::move(builder); }
 
 const std::vector<Game::Level::Layout>& ShippedLayouts(const Game::Config::GameConfig& config) {
   static const std::vector<Game::Level::Layout> layouts =
@@ -384,17 +359,7 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
       .AddListener([&manager] { manager.Home(); });
   pausePanel.SetActive(false);
 
-  GameObject& tutorial = ui::CreateWidget("TutorialPanel", &overlay.transform());
-  Place(tutorial, Vec2(0.5f, 0.18f), Vec2(0), Vec2(760, 120));
-  auto& tutorialBack = tutorial.AddComponent<ui::Image>();
-  tutorialBack.SetColor(engine::Vec4(0, 0, 0, 0.45f));
-  tutorialBack.SetRaycastTarget(false);
-  Label(tutorial.transform(), "Text", "Swipe to drive. Cut every crop on the field!", 34,
-        Vec2(0.5f), Vec2(0), Vec2(740, 100));
-  tutorial.SetActive(false);
-
   manager.PausePanel = &pausePanel;
-  manager.TutorialPanel = &tutorial;
   for (const Game::Level::Layout& layout : layouts) {
     manager.Levels.push_back(LevelPrefab(layout, *config));
   }
@@ -405,11 +370,15 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   gameView.AdsController = &ads;
   gameView._manager = &manager;
 
-  if (const HudBuilder& build = HudBuilderSlot()) {
-    build(hudCanvas.transform(), gameView);
-  } else {
-    BareHuds(hudCanvas.transform(), gameView);
+  const Scenes::HarvestHud::HarvestHudLayout huds =
+      Scenes::HarvestHud::BuildHarvestHuds(hudCanvas.transform());
+  for (Game::UI::Hud::BaseHud* hud : huds.huds) gameView.Huds.emplace_back(hud);
+  manager.TutorialPanel =
+      huds.tutorialPanel != nullptr ? huds.tutorialPanel : &TutorialPanel(overlay.transform());
+  if (huds.levelCompleteHomeButton != nullptr) {
+    huds.levelCompleteHomeButton->onClick().AddListener([&manager] { manager.Home(); });
   }
+  ads._adsDebugText = huds.adsDebugText;
 }
 
 }  // namespace harvest

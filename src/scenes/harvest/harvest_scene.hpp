@@ -5,10 +5,10 @@
 // Objects a driver of the scene (the bot, tests) looks for:
 //   "Game"          the entry object: GameStartBehaviour, GameView, HarvestGameManager, ...
 //   "SwipeSurface"  the full-screen TouchManager under the "InputCanvas"
-//   "HudCanvas"     the canvas the HUD views are built under
+//   "HudCanvas"     the canvas the HUD views are built under; the level-complete HUD's close
+//                   button is LevelCompleteHudView::CloseButton() of the view in GameView::Huds
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "harvest/flow/game_config.hpp"
@@ -26,11 +26,6 @@ namespace scenes {
 void BuildHarvestScene(engine::Scene& scene);
 
 namespace harvest {
-
-// Builds the HUD views under `canvas` and lists them in the game view. Set once by whoever
-// provides the HUD layouts; without it the scene gets the bare views.
-using HudBuilder = std::function<void(engine::Transform& canvas, Game::UI::GameView& gameView)>;
-void SetHudBuilder(HudBuilder builder);
 
 // The level template of one layout; `config` gives the plant colours of its crops.
 engine::Prefab LevelPrefab(const Game::Level::Layout& layout,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harvest/flow/game_states.hpp"
+#include "harvest/hud/game_over_hud.hpp"
 #include "harvest/hud/level_complete_hud.hpp"
 #include "harvest/level/harvest_scene_fixture.hpp"
 #include "platform/core/time.hpp"
@@ -40,7 +41,7 @@ bool LevelCompleteHudShown(Game::Managers::HudManager& huds) {
   return false;
 }
 
-TEST_F(HarvestFlowTest, FirstStartPlaysLevelZeroAndCompletesAfterTheLastTile) {
+TEST_F(HarvestFlowTest, FirstStartPlaysLevelZeroCompletesAndClosingPlaysTheNextLayout) {
   HarvestScene scene({kOneTile, kTwoRows}, *store_);
   ASSERT_TRUE(scene.In<GamePlayState>());
   EXPECT_EQ(scene.Manager().Model.SelectedPlayer, 0);
@@ -67,7 +68,19 @@ TEST_F(HarvestFlowTest, FirstStartPlaysLevelZeroAndCompletesAfterTheLastTile) {
   EXPECT_EQ(scene.Manager().Model.Level, 1) << "0 + 1 is below the six scenes of the build";
   EXPECT_FALSE(LevelCompleteHudShown(huds));
   scene.harness().Seconds(1.55);
-  EXPECT_TRUE(LevelCompleteHudShown(huds)) << "1.5 s after the level-complete state";
+  ASSERT_TRUE(LevelCompleteHudShown(huds)) << "1.5 s after the level-complete state";
+
+  // Closing the HUD (after its count-up) banks the cash and plays the next layout.
+  scene.harness().Seconds(3.0);
+  auto* view = engine::FindObjectOfType<Game::UI::Hud::LevelCompleteHudView>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->CloseButton(), nullptr);
+  view->CloseButton()->onClick().Invoke();
+  scene.harness().Frames(2);
+  EXPECT_EQ(engine::Prefs::GetInt("Level"), 1);
+  ASSERT_TRUE(scene.In<GamePlayState>());
+  EXPECT_EQ(scene.Standing().size(), 2u) << "layout 1 is the two-row field";
+  EXPECT_EQ(scene.Manager().Model.Cash, 4) << "the wheat's cash, banked";
 }
 
 TEST_F(HarvestFlowTest, MenuAndBackKeepsCutTilesAndTheVehiclesPlace) {
@@ -147,6 +160,41 @@ TEST_F(HarvestFlowTest, PauseStopsTimeAndHomeStartsItAgain) {
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   scene.harness().Frame();
   EXPECT_EQ(scene.harness().engine().activeSceneIndex(), 1);
+}
+
+TEST_F(HarvestFlowTest, ReloadStartsOverOnOneFreshField) {
+  HarvestScene scene({kTwoRows}, *store_);
+  scene.SwipeDir({200, 0});
+  ASSERT_TRUE(scene.DriveUntilIdle());
+  ASSERT_EQ(scene.Standing().size(), 1u);
+  scene.Entry().Reload();
+  scene.harness().Frame();
+  EXPECT_TRUE(scene.In<GamePlayState>());
+  EXPECT_EQ(engine::FindGameObjectsWithTag("Level").size(), 1u);
+  EXPECT_EQ(scene.Standing().size(), 2u);
+  EXPECT_EQ(scene.VehiclePosition(), Cell(1, 1));
+  EXPECT_EQ(engine::FindObjectsOfType<Game::Level::Player::PlayerView>().size(), 1u)
+      << "the vehicle of the ended play went with the end of its state";
+}
+
+TEST_F(HarvestFlowTest, TheGameOverStateShowsItsHudAfterTwoSeconds) {
+  HarvestScene scene({kOneTile}, *store_);
+  auto& huds = scene.Context().Get<Game::Managers::HudManager>();
+  const auto shown = [&] {
+    for (const auto& hud : huds.AdditionalHuds()) {
+      if (dynamic_cast<Game::UI::Hud::GameOverHudMediator*>(hud.get()) != nullptr) return true;
+    }
+    return false;
+  };
+  scene.States().SwitchToState<GameOverState>();
+  scene.harness().Seconds(1.9);
+  EXPECT_FALSE(shown());
+  scene.harness().Seconds(0.2);
+  EXPECT_TRUE(shown());
+  scene.States().SwitchToState<GameLoadLevelState>();
+  scene.harness().Frame();
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(engine::FindObjectsOfType<Game::Level::Player::PlayerView>().size(), 1u);
 }
 
 }  // namespace

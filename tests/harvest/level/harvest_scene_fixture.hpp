@@ -34,15 +34,21 @@ class HarvestScene {
   static constexpr int kBuildScenes = 6;
 
   HarvestScene(std::vector<std::string> layoutTexts, engine::PrefStore& store,
-               engine::DateTime now = *engine::DateTime::FromParts(2026, 5, 4, 12, 0, 0)) {
+               engine::DateTime now = *engine::DateTime::FromParts(2026, 5, 4, 12, 0, 0))
+      : HarvestScene(Parsed{Parse(layoutTexts)}, store, now) {}
+
+  // Layouts already read (the shipped ones, say).
+  struct Parsed {
+    std::vector<Game::Level::Layout> list;
+  };
+  HarvestScene(Parsed parsed, engine::PrefStore& store,
+               engine::DateTime now = *engine::DateTime::FromParts(2026, 5, 4, 12, 0, 0))
+      : layouts_(std::move(parsed.list)) {
     engine::Prefs::Use(&store);
     engine::Screen::SetSize(1280, 720);
     harness_.SetNow(now);
     ads_ = std::make_unique<testing_support::FakeAdUnitNetwork>(harness_.engine());
     engine::AdNetworks::Install(ads_.get(), nullptr);
-    for (size_t i = 0; i < layoutTexts.size(); ++i) {
-      layouts_.push_back(Game::Level::Parse(layoutTexts[i], "test" + std::to_string(i) + ".txt"));
-    }
     std::vector<engine::SceneBuilder> table(kBuildScenes, [](engine::Scene&) {});
     const auto layouts = layouts_;
     table[5] = [layouts](engine::Scene& s) { scenes::harvest::BuildHarvestScene(s, layouts); };
@@ -102,6 +108,14 @@ class HarvestScene {
   }
 
  private:
+  static std::vector<Game::Level::Layout> Parse(const std::vector<std::string>& texts) {
+    std::vector<Game::Level::Layout> layouts;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      layouts.push_back(Game::Level::Parse(texts[i], "test" + std::to_string(i) + ".txt"));
+    }
+    return layouts;
+  }
+
   testing_support::Harness harness_;
   std::unique_ptr<testing_support::FakeAdUnitNetwork> ads_;
   std::vector<Game::Level::Layout> layouts_;

@@ -141,6 +141,9 @@ TEST_F(MovementTest, ACropTheVehicleCannotCutSlowsItUntilACropItCan) {
 
 TEST_F(MovementTest, ASwipeOnTheSurfaceDrivesOnlyWhilePlaying) {
   HarvestScene scene({kRoom}, *store_);
+  // The splash covers the screen while it loads.
+  scene.harness().Seconds(scene.Context().Get<Game::Config::GameConfig>().SplashScreenDuration +
+                          0.1);
   scene.harness().Swipe({500, 300}, {800, 320});
   auto* walk = dynamic_cast<PlayerWalkState*>(scene.Vehicle().CurrentState());
   ASSERT_NE(walk, nullptr) << "the swipe surface turned the drag into a drive";

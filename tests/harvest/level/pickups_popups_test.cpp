@@ -46,6 +46,17 @@ TEST_F(PickUpTest, APickUpUnderTheVehiclePaysTheLevelAndShowsItsCash) {
   EXPECT_TRUE(popups.CashPopups().empty()) << "the cash popup goes after its one-second drift";
 }
 
+TEST_F(PickUpTest, LevelCashStopsAtTheLargest32BitValue) {
+  engine::Prefs::Use(store_.get());
+  engine::Prefs::SetString("model", R"({"CashLvl":2147483646})");
+  HarvestScene scene({"crops: w=Wheat\n#####\n#S.w#\n#####\n"}, *store_);
+  auto& pickUps = ModuleOf<PU::PickUpItemModule>(scene);
+  scene.SwipeDir({200, 0});
+  ASSERT_TRUE(scene.harness().FramesUntil([&] { return pickUps.Controllers().size() == 1u; }, 60));
+  ASSERT_TRUE(scene.harness().FramesUntil([&] { return pickUps.Controllers().empty(); }, 90));
+  EXPECT_EQ(scene.Manager().Model.CashLvl, 2147483647);
+}
+
 TEST_F(PickUpTest, PickUpsLeftLyingAreLostWhenPlayEndsAndAnUncutCropDropsLate) {
   HarvestScene scene({"crops: w=Wheat c=Corn\n########\n#S.wc..#\n#w######\n########\n"}, *store_);
   auto& pickUps = ModuleOf<PU::PickUpItemModule>(scene);

@@ -1,0 +1,49 @@
+// The shipped harvest scene: it starts on the first layout, and planned slides played as
+// swipes end where the planner says and finish the level, which holds only if walls and tiles
+// stand where the vehicle's two rays expect them.
+#include <gtest/gtest.h>
+
+#include "harvest/level/harvest_scene_fixture.hpp"
+#include "harvest/level/slide_planner.hpp"
+
+namespace {
+
+using harvest_test::HarvestScene;
+
+engine::Vec2 SwipeOf(Game::Level::SlideDirection direction) {
+  const glm::vec3 world = Game::Level::ToWorld(direction);
+  return engine::Vec2(world.x, world.z) * 200.0f;
+}
+
+class ShippedLayoutTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedLayoutTest, PlannedSlidesFinishTheLevel) {
+  auto store = engine::PrefStore::OpenMemory();
+  engine::Prefs::Use(store.get());
+  engine::Prefs::SetInt("Level", GetParam());
+  const auto config = Game::Config::GameConfig::Load();
+  const auto& layouts = scenes::harvest::ShippedLayouts(*config);
+  const Game::Level::Layout& layout = layouts.at(static_cast<size_t>(GetParam()));
+
+  HarvestScene scene(HarvestScene::Parsed{layouts}, *store);
+  ASSERT_TRUE(scene.In<Game::States::GamePlayState>());
+  ASSERT_EQ(scene.Standing().size(), layout.tiles.size());
+  EXPECT_EQ(scene.VehiclePosition(), Game::Level::CellToWorld(layout.spawn));
+
+  const Game::Level::SlidePlan plan = Game::Level::SlidePlanner(layout).Plan();
+  ASSERT_TRUE(plan.Complete()) << layout.fileName;
+  for (const Game::Level::SlideMove& move : plan.moves) {
+    scene.SwipeDir(SwipeOf(move.direction));
+    ASSERT_TRUE(scene.DriveUntilIdle());
+    ASSERT_EQ(scene.VehiclePosition(), Game::Level::CellToWorld(move.to))
+        << layout.fileName << " move " << Game::Level::ToString(move.direction);
+  }
+  EXPECT_TRUE(scene.Standing().empty()) << layout.fileName;
+  EXPECT_TRUE(scene.harness().FramesUntil(
+      [&] { return scene.In<Game::States::GameLevelCompleteState>(); }, 200));
+}
+
+// The first field and one from the middle (the largest takes long under the sanitizers).
+INSTANTIATE_TEST_SUITE_P(Layouts, ShippedLayoutTest, ::testing::Values(0, 9));
+
+}  // namespace
