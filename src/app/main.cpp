@@ -9,6 +9,7 @@
 
 #include "ads/custom_ad_data.hpp"
 #include "app/options.hpp"
+#include "harvest/bot/harvest_bot.hpp"
 #include "platform/ads/local_ad_network.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/window_backend.hpp"
@@ -16,12 +17,14 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/prefs/data_dir.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/prefs/prefs_frame_commit.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "platform/vehicle/drive_test_scene.hpp"
 #include "scenes/build_table.hpp"
 
 namespace {
@@ -62,6 +65,7 @@ int Run(const app::Options& o) {
   backend->Attach(eng);
   engine::Application::SetScreenshotHook(
       [b = backend.get()](const std::string& path) { return b->SaveScreenshot(path); });
+  engine::PhysicsSystem physics(eng);
   engine::PrefsFrameCommit prefsCommit;
   eng.AddSystem(&prefsCommit);
   if (o.offline)
@@ -83,14 +87,28 @@ int Run(const app::Options& o) {
                  eng.sceneCount());
     return 2;
   }
-  eng.LoadSceneNow(o.scene);
+  if (o.sceneTest == "drive")
+    eng.LoadSceneNow([](engine::Scene& s) { engine::BuildDriveTestScene(s); }, 4);
+  else
+    eng.LoadSceneNow(o.scene);
 
   // On screen a frame takes the real time it took, paced to the target frame rate.
+  // The bot plays through the real input path, fed at the start of each frame.
+  bot::BotInput botInput;
+  const bool autoplay = o.autoplay == "harvest";
+  if (autoplay) {
+    eng.AddSystem(&botInput);
+    auto& b = engine::GameObject::Create("Autoplay").AddComponent<bot::HarvestBot>(botInput);
+    b.playEachLayoutOnce = headless;
+  }
+
   constexpr double kHeadlessFrame = 1.0 / 60.0;
-  const int64_t frames = o.frames.value_or(headless ? 600 : -1);
+  const int64_t frames = o.frames.value_or(headless && !autoplay ? 600 : -1);
   using ClockT = std::chrono::steady_clock;
   auto last = ClockT::now();
-  for (int64_t i = 0; (frames < 0 || i < frames) && !backend->quitRequested(); ++i) {
+  for (int64_t i = 0; (frames < 0 || i < frames) && !backend->quitRequested() &&
+                      !(autoplay && bot::HarvestBot::exitCode >= 0);
+       ++i) {
     if (fixedStep) {
       eng.RunFrame(kHeadlessFrame);
       continue;
@@ -107,6 +125,17 @@ int Run(const app::Options& o) {
   }
   engine::Log::Infof("Ran {} frames", eng.frameCount());
   int status = 0;
+  if (autoplay) {
+    if (bot::HarvestBot::exitCode < 0) {
+      std::fprintf(stderr, "furrow: autoplay stopped before it finished\n");
+      status = 1;
+    } else if (bot::HarvestBot::exitCode > 0) {
+      std::fprintf(stderr, "furrow: autoplay %s\n", bot::HarvestBot::failure.c_str());
+      status = bot::HarvestBot::exitCode;
+    } else {
+      std::printf("autoplay: every layout finished\n");
+    }
+  }
   if (!o.screenshot.empty() && !backend->SaveScreenshot(o.screenshot)) {
     std::fprintf(stderr, "furrow: could not write the screenshot %s\n", o.screenshot.c_str());
     status = 1;
