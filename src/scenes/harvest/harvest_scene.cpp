@@ -105,6 +105,11 @@ ui::Button& MakeButton(engine::Transform& parent, std::string name, const std::s
   return button;
 }
 
+HudBuilder& HudBuilderSlot() {
+  static HudBuilder builder;
+  return builder;
+}
+
 // A panel telling the player to swipe, for HUD layouts that bring none; swipes pass through.
 GameObject& TutorialPanel(engine::Transform& overlay) {
   GameObject& tutorial = ui::CreateWidget("TutorialPanel", &overlay);
@@ -119,6 +124,8 @@ GameObject& TutorialPanel(engine::Transform& overlay) {
 }
 
 }  // namespace
+
+void SetHudBuilder(HudBuilder builder) { HudBuilderSlot() = std::move(builder); }
 
 Game::GameManager* CurrentGameManager() {
   auto* entry = engine::FindObjectOfType<Game::GameStartBehaviour>();
@@ -377,6 +384,8 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   pausePanel.SetActive(false);
 
   manager.PausePanel = &pausePanel;
+  // The HUD layouts bring their own tutorial panel and replace this one.
+  manager.TutorialPanel = &TutorialPanel(overlay.transform());
   for (const Game::Level::Layout& layout : layouts) {
     manager.Levels.push_back(LevelPrefab(layout, *config));
   }
@@ -387,15 +396,11 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   gameView.AdsController = &ads;
   gameView._manager = &manager;
 
-  const Scenes::HarvestHud::HarvestHudLayout huds =
-      Scenes::HarvestHud::BuildHarvestHuds(hudCanvas.transform());
-  for (Game::UI::Hud::BaseHud* hud : huds.huds) gameView.Huds.emplace_back(hud);
-  manager.TutorialPanel =
-      huds.tutorialPanel != nullptr ? huds.tutorialPanel : &TutorialPanel(overlay.transform());
-  if (huds.levelCompleteHomeButton != nullptr) {
-    huds.levelCompleteHomeButton->onClick().AddListener([&manager] { manager.Home(); });
+  if (const HudBuilder& build = HudBuilderSlot()) {
+    build(hudCanvas.transform(), gameView);
+  } else {
+    Scenes::HarvestHud::BuildHarvestHuds(hudCanvas.transform(), gameView);
   }
-  ads._adsDebugText = huds.adsDebugText;
 }
 
 }  // namespace harvest
