@@ -125,7 +125,8 @@ RayResult RayEnter(const btCollisionShape& shape, const btTransform& at, const b
       hit = RayCapsule(c.getUpAxis(), c.getHalfHeight(), c.getRadius(), o, d, maxT, t, n);
       break;
     }
-    default: return RayResult::Unsupported;
+    default:
+      return RayResult::Unsupported;
   }
   if (!hit) return RayResult::Miss;
   normal = basis * n;
