@@ -4,9 +4,6 @@
 
 #include <string>
 
-#include "ads/ads_controller.hpp"
-#include "harvest/core/game_view.hpp"
-#include "harvest/flow/harvest_game_manager.hpp"
 #include "harvest/hud/collectible_slot_view.hpp"
 #include "harvest/hud/game_menu_hud.hpp"
 #include "harvest/hud/game_over_hud.hpp"
@@ -23,7 +20,6 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/ui_system.hpp"
-#include "scenes/harvest/harvest_scene.hpp"
 
 namespace Scenes::HarvestHud {
 
@@ -650,30 +646,6 @@ HarvestHudLayout BuildHarvestHuds(Transform& canvas) {
   for (Game::UI::Hud::BaseHud* hud : layout.huds) hud->gameObject().SetActive(false);
   layout.tutorialPanel->SetActive(false);
   return layout;
-}
-
-HarvestHudLayout BuildHarvestHuds(Transform& canvas, Game::UI::GameView& gameView) {
-  HarvestHudLayout layout = BuildHarvestHuds(canvas);
-  for (Game::UI::Hud::BaseHud* hud : layout.huds) gameView.Huds.emplace_back(hud);
-  if (AdsController* ads = gameView.AdsController) ads->_adsDebugText.Reset(layout.adsDebugText);
-  if (HarvestGameManager* manager = gameView._manager) {
-    // This panel replaces any the scene made before the layouts were built.
-    if (GameObject* old = manager->TutorialPanel.get();
-        old != nullptr && old != layout.tutorialPanel) {
-      old->SetActive(false);
-    }
-    manager->TutorialPanel.Reset(layout.tutorialPanel);
-    engine::Ref<HarvestGameManager> home(manager);
-    layout.levelCompleteHomeButton->onClick().AddListener([home] {
-      if (HarvestGameManager* m = home.get()) m->Home();
-    });
-  }
-  return layout;
-}
-
-void InstallHarvestHuds() {
-  scenes::harvest::SetHudBuilder(
-      [](Transform& canvas, Game::UI::GameView& gameView) { BuildHarvestHuds(canvas, gameView); });
 }
 
 }  // namespace Scenes::HarvestHud

@@ -25,10 +25,6 @@ class ShopHudView;
 class SplashScreenHudView;
 }  // namespace Game::UI::Hud
 
-namespace Game::UI {
-class GameView;
-}  // namespace Game::UI
-
 namespace Scenes::HarvestHud {
 
 // Where the menu camera and the garage preview stand, in canvas units from the screen centre:
@@ -60,17 +56,8 @@ struct HarvestHudLayout {
 // game over, not-enough-cash notice, splash on top.
 HarvestHudLayout BuildHarvestHuds(engine::Transform& canvas);
 
-// Builds the layouts into a game view: the views go to gameView.Huds in search order, the ad
-// controller gets its status line, the harvest manager its tutorial panel, and the
-// level-complete home button calls the manager's Home().
-HarvestHudLayout BuildHarvestHuds(engine::Transform& canvas, Game::UI::GameView& gameView);
-
-// Makes the harvest scene build these layouts (scenes::harvest::SetHudBuilder). Call once at
-// start-up, before the harvest scene is first built.
-void InstallHarvestHuds();
-
 // The crop entry (icon and name) the garage slots and the upgrade popup list; its root has a
-// CollectibleSlotView and a rectangle of kCollectibleSlotSize.
+// CollectibleSlotView and a rectangle of kCollectibleSlotWidth x kCollectibleSlotHeight.
 engine::Prefab CollectibleSlotPrefab();
 inline constexpr float kCollectibleSlotWidth = 170.0f;
 inline constexpr float kCollectibleSlotHeight = 26.0f;

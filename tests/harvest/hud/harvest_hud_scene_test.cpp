@@ -30,9 +30,6 @@ constexpr const char* kOneTile =
 
 class HarvestHudSceneTest : public ::testing::Test {
  protected:
-  HarvestHudSceneTest() { Scenes::HarvestHud::InstallHarvestHuds(); }
-  ~HarvestHudSceneTest() override { scenes::harvest::SetHudBuilder(nullptr); }
-
   static void Tap(HarvestScene& scene, engine::ui::Button* button) {
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->gameObject().activeInHierarchy()) << button->gameObject().name();

@@ -34,11 +34,7 @@ struct Rgb {
 
 class HarvestHudScreenshotTest : public ::testing::Test {
  protected:
-  HarvestHudScreenshotTest() {
-    art::RegisterGameSprites();
-    Scenes::HarvestHud::InstallHarvestHuds();
-  }
-  ~HarvestHudScreenshotTest() override { scenes::harvest::SetHudBuilder(nullptr); }
+  HarvestHudScreenshotTest() { art::RegisterGameSprites(); }
 
   // The pixel at screen point p (origin bottom-left).
   static Rgb At(const engine::Image& image, engine::Vec2 p) {
