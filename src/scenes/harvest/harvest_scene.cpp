@@ -105,11 +105,6 @@ ui::Button& MakeButton(engine::Transform& parent, std::string name, const std::s
   return button;
 }
 
-HudBuilder& HudBuilderSlot() {
-  static HudBuilder builder;
-  return builder;
-}
-
 // A panel telling the player to swipe, for HUD layouts that bring none; swipes pass through.
 GameObject& TutorialPanel(engine::Transform& overlay) {
   GameObject& tutorial = ui::CreateWidget("TutorialPanel", &overlay);
@@ -124,8 +119,6 @@ GameObject& TutorialPanel(engine::Transform& overlay) {
 }
 
 }  // namespace
-
-void SetHudBuilder(HudBuilder builder) { HudBuilderSlot() = std::move(builder); }
 
 Game::GameManager* CurrentGameManager() {
   auto* entry = engine::FindObjectOfType<Game::GameStartBehaviour>();
@@ -384,8 +377,6 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   pausePanel.SetActive(false);
 
   manager.PausePanel = &pausePanel;
-  // The HUD layouts bring their own tutorial panel and replace this one.
-  manager.TutorialPanel = &TutorialPanel(overlay.transform());
   for (const Game::Level::Layout& layout : layouts) {
     manager.Levels.push_back(LevelPrefab(layout, *config));
   }
@@ -396,11 +387,18 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   gameView.AdsController = &ads;
   gameView._manager = &manager;
 
-  if (const HudBuilder& build = HudBuilderSlot()) {
-    build(hudCanvas.transform(), gameView);
+  const Scenes::HarvestHud::HarvestHudLayout huds =
+      Scenes::HarvestHud::BuildHarvestHuds(hudCanvas.transform());
+  for (Game::UI::Hud::BaseHud* hud : huds.huds) gameView.Huds.emplace_back(hud);
+  if (huds.tutorialPanel != nullptr) {
+    manager.TutorialPanel = huds.tutorialPanel;
   } else {
-    Scenes::HarvestHud::BuildHarvestHuds(hudCanvas.transform(), gameView);
+    manager.TutorialPanel = &TutorialPanel(overlay.transform());
   }
+  if (huds.levelCompleteHomeButton != nullptr) {
+    huds.levelCompleteHomeButton->onClick().AddListener([&manager] { manager.Home(); });
+  }
+  ads._adsDebugText = huds.adsDebugText;
 }
 
 }  // namespace harvest

@@ -9,7 +9,6 @@
 //                   button is LevelCompleteHudView::CloseButton() of the view in GameView::Huds
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "harvest/flow/game_config.hpp"
@@ -34,11 +33,6 @@ namespace scenes {
 void BuildHarvestScene(engine::Scene& scene);
 
 namespace harvest {
-
-// Builds the HUD views under `canvas` and lists them in the game view, in place of the HUD
-// layouts the scene builds by default; none goes back to those.
-using HudBuilder = std::function<void(engine::Transform& canvas, Game::UI::GameView& gameView)>;
-void SetHudBuilder(HudBuilder builder);
 
 // For drivers of the running scene. The game manager of the play (its Player's Transform() is
 // the vehicle; Model the saved model), none before start-up has finished or without the scene.
