@@ -122,6 +122,14 @@ TEST_F(HarvestFlowTest, ASelectedVehicleBeyondTheListIsRepairedAndSaved) {
             R"({"SelectedPlayer":0,"Cash":50,"CashLvl":0,"CashLvlLost":0,"Level":0})");
 }
 
+TEST_F(HarvestFlowTest, TheTutorialPanelStaysHiddenOnceSeen) {
+  engine::Prefs::Use(store_.get());
+  engine::Prefs::SetInt("HarvestTutorial", 1);
+  HarvestScene scene({kOneTile}, *store_);
+  scene.harness().Seconds(1.5);
+  EXPECT_FALSE(scene.Levels().TutorialPanel->activeSelf());
+}
+
 TEST_F(HarvestFlowTest, LevelsPastTheLastLayoutPlayTheLayoutsAgain) {
   engine::Prefs::Use(store_.get());
   engine::Prefs::SetInt("Level", 3);
