@@ -42,7 +42,8 @@ class ParticleSystem : public Component {
   float startSpeed = 3.0f;
   float startSize = 0.25f;
   Color startColor = Colors::white;
-  // A second colour: each particle picks a random mix between the two (confetti).
+  // With twoColors, each particle picks a random mix of startColor and startColor2 (confetti).
+  bool twoColors = false;
   Color startColor2 = Colors::white;
   // 0: every particle alike; 1: lifetime, speed and size each vary up to +-50%.
   float randomness = 0.3f;

@@ -32,7 +32,6 @@ namespace {
 struct Table {
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> byName;
   std::set<std::string, std::less<>> warned;
-  std::map<std::string, std::vector<std::string>, std::less<>> sheets;
   std::unique_ptr<Sprite> white;
   std::unique_ptr<Sprite> fallback;
 };
@@ -110,26 +109,22 @@ void Clear() {
   auto& t = T();
   t.byName.clear();
   t.warned.clear();
-  t.sheets.clear();
 }
 
-void RegisterSheet(std::string sheet, std::vector<std::string> spriteNames) {
-  T().sheets[std::move(sheet)] = std::move(spriteNames);
-}
-
-const Sprite* FromSheet(std::string_view sheet, int index) {
-  auto& t = T();
-  auto it = t.sheets.find(sheet);
-  if (it != t.sheets.end()) {
-    if (index >= 0 && static_cast<size_t>(index) < it->second.size())
-      return Get(it->second[static_cast<size_t>(index)]);
-  } else if (index == 0) {
-    if (const Sprite* s = Find(sheet)) return s;
+bool Alias(std::string alias, std::string_view target) {
+  const Sprite* t = Find(target);
+  if (!t) {
+    Log::Warningf("Sprite alias '{}': no sprite '{}'", alias, target);
+    return false;
   }
-  const std::string key = fmt::format("{}#{}", sheet, index);
-  if (t.warned.insert(key).second)
-    Log::Warningf("No sprite {} in sheet '{}': drawing the fallback", index, sheet);
-  return Fallback();
+  auto copy = std::make_unique<Sprite>(*t);
+  copy->name = alias;
+  auto& slot = T().byName[std::move(alias)];
+  if (slot)
+    *slot = std::move(*copy);
+  else
+    slot = std::move(copy);
+  return true;
 }
 
 }  // namespace Sprites

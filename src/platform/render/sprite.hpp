@@ -35,12 +35,9 @@ const Sprite* Fallback();
 const Sprite* White();
 void Clear();
 
-// Sheets for inline sprites in rich text: a named list of sprite names addressed by index.
-// "" is the default sheet (a tag without a sheet name).
-void RegisterSheet(std::string sheet, std::vector<std::string> spriteNames);
-// The sprite at index in the sheet. A name that is not a sheet but a sprite's name gives that
-// sprite at index 0. Never null: anything unknown logs once and gives the fallback.
-const Sprite* FromSheet(std::string_view sheet, int index);
+// Another name for a registered sprite, sharing its picture (inline-sprite sheets name their
+// entries "Sheet/N"). False when the target is unknown.
+bool Alias(std::string alias, std::string_view target);
 }  // namespace Sprites
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "platform/render/font.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/ui/rich_text.hpp"
 
 namespace engine {
 namespace {
@@ -119,7 +120,7 @@ void LayoutText(const std::vector<ui::TextRun>& runs, const TextLayoutParams& pa
     if (run.kind == ui::TextRun::Kind::Sprite) {
       Element e;
       e.kind = Element::Kind::Sprite;
-      e.sprite = Sprites::FromSheet(run.spriteSheet, run.spriteIndex);
+      e.sprite = ui::ResolveInlineSprite(run);
       e.color = run.color;
       const float aspect = e.sprite->h > 0
                                ? static_cast<float>(e.sprite->w) / static_cast<float>(e.sprite->h)

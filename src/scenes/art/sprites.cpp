@@ -8,6 +8,7 @@
 
 #include "platform/render/painter.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/ui/rich_text.hpp"
 
 namespace art {
 namespace {
@@ -801,9 +802,12 @@ void RegisterGameSprites() {
   Add("CashIcon", Icon(PaintCash));
   RegisterPanels();
 
-  engine::Sprites::RegisterSheet("", DefaultSheet());
-  engine::Sprites::RegisterSheet("CashIcon", {"CashIcon"});
-  engine::Sprites::RegisterSheet("AdsIcon", {"AdIcon"});
+  // Rich text finds sheet entries as "Sheet/N", and a one-picture sheet by its own name.
+  const auto& sheet = DefaultSheet();
+  for (size_t i = 0; i < sheet.size(); ++i)
+    engine::Sprites::Alias(std::string(engine::ui::kDefaultSpriteSheet) + "/" + std::to_string(i),
+                           sheet[i]);
+  engine::Sprites::Alias("AdsIcon", "AdIcon");
 }
 
 }  // namespace art

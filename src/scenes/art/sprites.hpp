@@ -7,8 +7,9 @@
 
 namespace art {
 
-// Paints every sprite and registers it with engine::Sprites, with the rich-text sheets:
-// "" (the default sheet of inline icons), "CashIcon" and "AdsIcon". Safe to call again.
+// Paints every sprite and registers it with engine::Sprites, with the pictures rich text asks
+// for: the default inline sheet ("<sprite index=N>"), "CashIcon" and "AdsIcon". Safe to call
+// again.
 void RegisterGameSprites();
 
 // The names RegisterGameSprites adds, in the order it adds them.

@@ -1,0 +1,412 @@
+// Frames drawn on the offscreen backend, checked by the colours where things should appear
+// (with a tolerance, never exact pixels): lit meshes, instancing, a render target in a raw
+// image, rich text with a colour tag and an inline sprite, particles, screenshots, quality
+// levels and a second GL context. Without an offscreen GL context these tests skip, saying why
+// (set FURROW_REQUIRE_GL to make that a failure instead).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/app/application.hpp"
+#include "platform/app/window_backend.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/image_io.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/painter.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/ui/ui.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "support/harness.hpp"
+
+namespace {
+
+using engine::BackendKind;
+using engine::Camera;
+using engine::Color;
+using engine::Image;
+using engine::MeshRenderer;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  int Brightness() const { return r + g + b; }
+};
+
+bool Near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+Rgb ToRgb(Color c) {
+  return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+          static_cast<int>(c.b * 255 + 0.5f)};
+}
+
+// A frame with the origin at the bottom left, like screen points.
+struct Frame {
+  Image img;
+  Rgb At(float x, float y) const {
+    const int px = std::clamp(static_cast<int>(x), 0, img.width - 1);
+    const int py = std::clamp(img.height - 1 - static_cast<int>(y), 0, img.height - 1);
+    const uint8_t* p = img.at(px, py);
+    return {p[0], p[1], p[2]};
+  }
+  Rgb At(Vec3 screen) const { return At(screen.x, screen.y); }
+  // Pixels in [x0, x1) x [y0, y1) (screen coordinates) for which pred holds.
+  template <typename Pred>
+  int Count(int x0, int y0, int x1, int y1, Pred pred) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += pred(At(static_cast<float>(x), static_cast<float>(y)));
+    return n;
+  }
+  // Mean x of the pixels for which pred holds, -1 when none.
+  template <typename Pred>
+  float MeanX(int x0, int y0, int x1, int y1, Pred pred) const {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (pred(At(static_cast<float>(x), static_cast<float>(y)))) {
+          sum += x;
+          ++n;
+        }
+    return n ? static_cast<float>(sum / n) : -1.0f;
+  }
+};
+
+// Why the offscreen backend could not start: the warnings it logged.
+std::string StartFailure() {
+  std::string why;
+  for (const auto& line : engine::Log::Recent()) why += line + "; ";
+  return why.empty() ? "no reason logged" : why;
+}
+
+class OffscreenRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Application::ResetToDefaults();
+    engine::RenderSettings::Reset();
+    engine::Log::ClearRecent();
+    backend_ = engine::CreateBackend(BackendKind::Offscreen, kWidth, kHeight);
+    if (!backend_->hasGl()) {
+      const std::string why = StartFailure();
+      backend_.reset();
+      if (std::getenv("FURROW_REQUIRE_GL")) FAIL() << "no offscreen GL context: " << why;
+      GTEST_SKIP() << "no offscreen GL context: " << why;
+    }
+    backend_->Attach(h_.engine());
+    backend_->SetUiSource(
+        [](std::vector<engine::ui::UiDrawItem>& out) { engine::ui::CollectDrawList(out); });
+  }
+  void TearDown() override {
+    if (backend_) backend_->Detach();
+    engine::Application::ResetToDefaults();
+  }
+
+  Frame Capture() {
+    Frame f;
+    EXPECT_TRUE(backend_->CaptureFrame(f.img));
+    EXPECT_EQ(f.img.width, kWidth);
+    EXPECT_EQ(f.img.height, kHeight);
+    return f;
+  }
+
+  // A camera at `at` looking at the origin.
+  static Camera& AddCamera(engine::Scene& s, Vec3 at, Color background) {
+    auto& go = s.Create("Camera");
+    go.SetTag("MainCamera");
+    go.transform().SetPosition(at);
+    go.transform().LookAt(Vec3(0));
+    auto& cam = go.AddComponent<Camera>();
+    cam.backgroundColor = background;
+    return cam;
+  }
+
+  // A widget with its lower-left corner at (x, y) on a canvas covering the screen.
+  static engine::GameObject& Widget(engine::Transform& canvas, float x, float y, float w, float h) {
+    auto& go = engine::ui::CreateWidget("widget", &canvas);
+    auto& rt = *go.GetComponent<engine::ui::RectTransform>();
+    rt.SetAnchors(Vec2(0), Vec2(0));
+    rt.SetPivot(Vec2(0));
+    rt.SetSizeDelta({w, h});
+    rt.SetAnchoredPosition({x, y});
+    return go;
+  }
+
+  testing_support::Harness h_;
+  std::unique_ptr<engine::RenderBackend> backend_;
+};
+
+TEST_F(OffscreenRender, TheSunLightsTheFacesTurnedToItAndTheBackgroundIsClear) {
+  const Color red = Color::Hex(0xd04030), sky = Color::Hex(0x336699);
+  Camera* cam = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    cam = &AddCamera(s, {0, 0, -4}, sky);
+    auto& sun = s.Create("Sun");
+    sun.AddComponent<engine::Light>();
+    sun.transform().SetForward({1, 0, 0});  // shining from the left towards +x
+    auto& box = s.Create("Box");
+    box.AddComponent<MeshRenderer>(engine::Meshes::UnitBox(), red);
+    box.transform().SetEulerAngles({0, 45, 0});  // two faces towards the camera
+  });
+  h_.Frame();
+  const Frame f = Capture();
+  const Rgb lit = f.At(cam->WorldToScreenPoint({-0.35f, 0, -0.35f}));
+  const Rgb shaded = f.At(cam->WorldToScreenPoint({0.35f, 0, -0.35f}));
+  EXPECT_GT(lit.Brightness(), shaded.Brightness() + 60);
+  for (Rgb c : {lit, shaded}) {
+    EXPECT_GT(c.r, c.g + 30);  // both faces keep the box's red
+    EXPECT_GT(c.r, c.b + 30);
+  }
+  EXPECT_TRUE(Near(f.At(5, 5), ToRgb(sky), 3));
+  EXPECT_TRUE(Near(f.At(kWidth - 5, kHeight - 5), ToRgb(sky), 3));
+}
+
+TEST_F(OffscreenRender, RepeatedMeshesDrawInOneInstancedCallEachInItsColour) {
+  const Color colours[3] = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1)};
+  Camera* cam = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    cam = &AddCamera(s, {0, 0, -20}, Color(0, 0, 0));
+    for (int i = 0; i < 300; ++i) {
+      auto& go = s.Create("Box");
+      auto& mr = go.AddComponent<MeshRenderer>(engine::Meshes::UnitBox(), colours[i % 3]);
+      mr.unlit = true;
+      go.transform().SetPosition({static_cast<float>(i % 3) * 3 - 3, 0, static_cast<float>(i / 3)});
+    }
+    // Mirrored by a negative scale, the box must still show its outside.
+    auto& mirrored = s.Create("Mirrored");
+    auto& mr = mirrored.AddComponent<MeshRenderer>(engine::Meshes::UnitSphere(), Color(1, 1, 0));
+    mr.unlit = true;
+    mirrored.transform().SetPosition({0, 3, -10});
+    mirrored.transform().SetLocalScale({-1, 1, 1});
+  });
+  h_.Frame();
+  const Frame f = Capture();
+  const auto stats = backend_->stats();
+  // Three colours, one mesh: one draw; the mirrored sphere is a second batch.
+  EXPECT_EQ(stats.meshBatches, 2);
+  EXPECT_EQ(stats.meshInstances, 301);
+  EXPECT_TRUE(Near(f.At(cam->WorldToScreenPoint({-3, 0, -0.5f})), {255, 0, 0}, 10));
+  EXPECT_TRUE(Near(f.At(cam->WorldToScreenPoint({0, 0, -0.5f})), {0, 255, 0}, 10));
+  EXPECT_TRUE(Near(f.At(cam->WorldToScreenPoint({3, 0, -0.5f})), {0, 0, 255}, 10));
+  EXPECT_TRUE(Near(f.At(cam->WorldToScreenPoint({0, 3, -10})), {255, 255, 0}, 10));
+}
+
+TEST_F(OffscreenRender, ARenderTargetShowsInARawImage) {
+  const Color yellow(1, 0.85f, 0), grey(0.2f, 0.2f, 0.2f);
+  auto target = engine::MakeRenderTexture(128, 128);
+  constexpr int kPreviewLayer = 8;
+  h_.Build([&](engine::Scene& s) {
+    auto& main = AddCamera(s, {0, 0, -5}, grey);
+    main.cullingMask &= ~(1u << kPreviewLayer);
+    auto& preview = s.Create("PreviewCamera");
+    preview.transform().SetPosition({0, 0, -3});
+    auto& pc = preview.AddComponent<Camera>();
+    pc.targetTexture = target;
+    pc.backgroundColor = yellow;
+    pc.cullingMask = 1u << kPreviewLayer;
+    auto& ball = s.Create("Ball");
+    ball.SetLayer(kPreviewLayer);
+    auto& mr = ball.AddComponent<MeshRenderer>(engine::Meshes::UnitSphere(), Color(0, 0, 1));
+    mr.unlit = true;
+    auto& canvas = engine::ui::CreateCanvas("Canvas").transform();
+    Widget(canvas, 20, 20, 120, 120).AddComponent<engine::ui::RawImage>().SetTexture(target);
+  });
+  h_.Frame();
+  const Frame f = Capture();
+  EXPECT_TRUE(Near(f.At(80, 80), {0, 0, 255}, 10));      // the ball, in the middle
+  EXPECT_TRUE(Near(f.At(24, 24), ToRgb(yellow), 10));    // its background, bottom left
+  EXPECT_TRUE(Near(f.At(136, 136), ToRgb(yellow), 10));  // and top right
+  EXPECT_TRUE(Near(f.At(260, 120), ToRgb(grey), 3));     // the main camera skips the layer
+  EXPECT_TRUE(Near(f.At(kWidth / 2.0f, kHeight / 2.0f), ToRgb(grey), 3));
+}
+
+TEST_F(OffscreenRender, RichTextShowsItsColouredWordAndTheInlineSprite) {
+  Image red(32, 32);
+  engine::Painter(red).Clear(Color(1, 0, 0));
+  engine::Sprites::Register("Inline/7", red);
+  h_.Build([&](engine::Scene& s) {
+    AddCamera(s, {0, 0, -5}, Color(0, 0, 0));
+    auto& canvas = engine::ui::CreateCanvas("Canvas").transform();
+    auto& label = Widget(canvas, 10, 100, 300, 60).AddComponent<engine::ui::Text>();
+    label.SetFontSize(40);
+    label.SetAlignment(engine::ui::TextAnchor::MiddleLeft);
+    label.SetColor({1, 1, 1, 1});
+    label.SetText("Hi <color=#00ff00>go</color> <sprite index=7>");
+  });
+  h_.Frame();
+  const Frame f = Capture();
+  auto white = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+  auto green = [](Rgb c) { return c.g > 180 && c.r < 80 && c.b < 80; };
+  auto redPx = [](Rgb c) { return c.r > 200 && c.g < 50 && c.b < 50; };
+  const int whiteN = f.Count(10, 100, 310, 160, white);
+  const int greenN = f.Count(10, 100, 310, 160, green);
+  const int redN = f.Count(10, 100, 310, 160, redPx);
+  EXPECT_GT(whiteN, 60);
+  EXPECT_GT(greenN, 60);
+  // The sprite is a square one line high: most of a 40 px font's line.
+  EXPECT_GT(redN, 30 * 30);
+  // In reading order: the white word, the green word, the sprite.
+  const float wx = f.MeanX(10, 100, 310, 160, white), gx = f.MeanX(10, 100, 310, 160, green),
+              rx = f.MeanX(10, 100, 310, 160, redPx);
+  EXPECT_LT(wx, gx);
+  EXPECT_LT(gx, rx);
+  // Nothing drawn outside the label's rectangle.
+  EXPECT_EQ(f.Count(0, 0, kWidth, 95, [](Rgb c) { return c.Brightness() > 30; }), 0);
+}
+
+TEST_F(OffscreenRender, ImagesSliceAndFillAsTheWidgetsSay) {
+  Image ring(30, 30);
+  engine::Painter p(ring);
+  p.Clear(Color(0, 0, 1));                                   // a blue border 10 px wide...
+  p.FillRoundedRect({10, 10}, {20, 20}, 0, Color(1, 1, 1));  // ...round a white middle
+  const engine::Sprite* sliced = engine::Sprites::Register("TestSliced", ring, Vec4(10));
+  h_.Build([&](engine::Scene& s) {
+    AddCamera(s, {0, 0, -5}, Color(0, 0, 0));
+    auto& canvas = engine::ui::CreateCanvas("Canvas").transform();
+    auto& panel = Widget(canvas, 10, 10, 200, 100).AddComponent<engine::ui::Image>();
+    panel.SetSprite(sliced);
+    panel.SetType(engine::ui::ImageType::Sliced);
+    auto& bar = Widget(canvas, 220, 10, 90, 20).AddComponent<engine::ui::Image>();
+    bar.SetType(engine::ui::ImageType::Filled);
+    bar.SetFillMethod(engine::ui::FillMethod::Horizontal);
+    bar.SetFillOrigin(engine::ui::FillOrigin::Left);
+    bar.SetFillAmount(0.5f);
+    bar.SetColor({0, 1, 0, 1});
+    auto& dial = Widget(canvas, 220, 120, 80, 80).AddComponent<engine::ui::Image>();
+    dial.SetType(engine::ui::ImageType::Filled);
+    dial.SetFillMethod(engine::ui::FillMethod::Radial360);
+    dial.SetFillOrigin(engine::ui::FillOrigin::Top);
+    dial.SetFillAmount(0.25f);
+    dial.SetColor({1, 0, 0, 1});
+  });
+  h_.Frame();
+  const Frame f = Capture();
+  // The border keeps its 10 px at any size; the middle stretches.
+  EXPECT_TRUE(Near(f.At(14, 60), {0, 0, 255}, 10));
+  EXPECT_TRUE(Near(f.At(110, 106), {0, 0, 255}, 10));
+  EXPECT_TRUE(Near(f.At(30, 30), {255, 255, 255}, 10));
+  EXPECT_TRUE(Near(f.At(190, 90), {255, 255, 255}, 10));
+  // Half a bar from the left.
+  EXPECT_TRUE(Near(f.At(240, 20), {0, 255, 0}, 10));
+  EXPECT_TRUE(Near(f.At(290, 20), {0, 0, 0}, 10));
+  // A quarter turn clockwise from the top: the top-right quadrant only.
+  EXPECT_TRUE(Near(f.At(280, 180), {255, 0, 0}, 10));
+  EXPECT_TRUE(Near(f.At(240, 180), {0, 0, 0}, 10));
+  EXPECT_TRUE(Near(f.At(280, 140), {0, 0, 0}, 10));
+}
+
+TEST_F(OffscreenRender, AdditiveParticlesBrightenWhereTheyFly) {
+  engine::QualitySettings::SetQualityLevel(engine::QualitySettings::count() - 1);
+  h_.Build([&](engine::Scene& s) {
+    AddCamera(s, {0, 0, -5}, Color(0, 0, 0));
+    auto& fx = s.Create("Sparks");
+    auto& ps = fx.AddComponent<engine::ParticleSystem>();
+    ps.blend = engine::ParticleBlend::Additive;
+    ps.startColor = Color(0.2f, 0.1f, 0.0f);
+    ps.startSpeed = 0;
+    ps.startSize = 1.5f;
+    ps.burstCount = 30;
+    ps.rateOverTime = 0;
+    ps.startLifetime = 5;
+  });
+  h_.Frame();
+  const Frame f = Capture();
+  EXPECT_EQ(backend_->stats().particles, 30);
+  const Rgb centre = f.At(kWidth / 2.0f, kHeight / 2.0f);
+  // One dim dot gives at most 51 red; thirty on top of each other add up to a bright orange.
+  EXPECT_GT(centre.r, 200);
+  EXPECT_GT(centre.g, 100);
+  EXPECT_LT(centre.b, 10);
+  EXPECT_LT(f.At(5, 5).Brightness(), 10);
+}
+
+TEST_F(OffscreenRender, ScreenshotsAreOpaquePngsOfTheFrame) {
+  h_.Build([&](engine::Scene& s) {
+    AddCamera(s, {0, 0, -5}, Color(0.1f, 0.5f, 0.9f, 0.0f));
+    s.Create("Ball").AddComponent<MeshRenderer>(engine::Meshes::UnitSphere(), Color(1, 1, 1));
+  });
+  h_.Frame();
+  const std::string path = testing::TempDir() + "furrow_offscreen_shot.png";
+  std::remove(path.c_str());
+  ASSERT_TRUE(backend_->SaveScreenshot(path));
+  Image png;
+  ASSERT_TRUE(engine::ReadPng(path, png));
+  EXPECT_EQ(png.width, kWidth);
+  EXPECT_EQ(png.height, kHeight);
+  const Frame shot{png};
+  EXPECT_TRUE(Near(shot.At(3, 3), {26, 128, 230}, 3));
+  EXPECT_EQ(png.at(3, 3)[3], 255);  // a clear colour's alpha does not leak into the file
+  EXPECT_GT(shot.At(kWidth / 2.0f, kHeight / 2.0f).Brightness(), 400);
+  // The file is the frame: the free function writes through the live backend too.
+  ASSERT_TRUE(engine::SaveScreenshot(path));
+  std::remove(path.c_str());
+  EXPECT_FALSE(backend_->SaveScreenshot("/nonexistent-folder/shot.png"));
+}
+
+TEST_F(OffscreenRender, EveryQualityLevelDrawsTheSameSceneInPlace) {
+  Camera* cam = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    cam = &AddCamera(s, {0, 0, -6}, Color(0, 0, 0));
+    auto& box = s.Create("Box");
+    auto& mr = box.AddComponent<MeshRenderer>(engine::Meshes::UnitBox(), Color(0, 1, 0));
+    mr.unlit = true;
+    box.transform().SetPosition({1.5f, 0.5f, 0});
+  });
+  const Vec3 inside = cam->WorldToScreenPoint({1.5f, 0.5f, -0.5f});
+  const Vec3 outside = cam->WorldToScreenPoint({-1.5f, -0.5f, -0.5f});
+  for (int level = 0; level < engine::QualitySettings::count(); ++level) {
+    SCOPED_TRACE(engine::QualitySettings::levels()[static_cast<size_t>(level)].name);
+    engine::QualitySettings::SetQualityLevel(level);
+    h_.Frame();
+    const Frame f = Capture();
+    EXPECT_TRUE(Near(f.At(inside), {0, 255, 0}, 10));
+    EXPECT_TRUE(Near(f.At(outside), {0, 0, 0}, 3));
+  }
+}
+
+TEST_F(OffscreenRender, ASecondContextUploadsEverythingAgain) {
+  Image blue(8, 8);
+  engine::Painter(blue).Clear(Color(0, 0, 1));
+  const engine::Sprite* sprite = engine::Sprites::Register("TestBlue", blue);
+  const auto mesh = engine::Meshes::Box();
+  auto build = [&](engine::Scene& s) {
+    AddCamera(s, {0, 0, -4}, Color(0, 0, 0));
+    auto& mr = s.Create("Box").AddComponent<MeshRenderer>(mesh, Color(1, 0, 0));
+    mr.unlit = true;
+    auto& canvas = engine::ui::CreateCanvas("Canvas").transform();
+    Widget(canvas, 10, 10, 40, 40).AddComponent<engine::ui::Image>().SetSprite(sprite);
+  };
+  h_.Build(build);
+  h_.Frame();
+  EXPECT_TRUE(Near(Capture().At(30, 30), {0, 0, 255}, 10));
+
+  // The same sprite and mesh under a new context: their old handles mean nothing there.
+  backend_->Detach();
+  backend_.reset();
+  backend_ = engine::CreateBackend(BackendKind::Offscreen, kWidth, kHeight);
+  ASSERT_TRUE(backend_->hasGl());
+  backend_->Attach(h_.engine());
+  backend_->SetUiSource(
+      [](std::vector<engine::ui::UiDrawItem>& out) { engine::ui::CollectDrawList(out); });
+  h_.Build(build);
+  h_.Frame();
+  const Frame f = Capture();
+  EXPECT_TRUE(Near(f.At(30, 30), {0, 0, 255}, 10));
+  EXPECT_TRUE(Near(f.At(kWidth / 2.0f, kHeight / 2.0f), {255, 0, 0}, 10));
+}
+
+}  // namespace
