@@ -390,6 +390,16 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   const Scenes::HarvestHud::HarvestHudLayout huds =
       Scenes::HarvestHud::BuildHarvestHuds(hudCanvas.transform());
   for (Game::UI::Hud::BaseHud* hud : huds.huds) gameView.Huds.emplace_back(hud);
+  // Under every HUD view, so the screens that cover the field cover the pause button too.
+  ui::Button& pause = MakeButton(hudCanvas.transform(), "PauseButton", "Pause", Vec2(1, 0),
+                                 Vec2(-130, 60), Vec2(200, 80), Color::Hex(0x5a6b7d));
+  pause.transform().SetAsFirstSibling();
+  if (auto* look = pause.GetComponent<ui::Image>()) {
+    look->SetSprite(engine::Sprites::Get("ButtonGrey"));
+    look->SetType(ui::ImageType::Sliced);
+    look->SetColor(engine::Vec4(1));
+  }
+  pause.onClick().AddListener([&manager] { manager.pause(); });
   if (huds.tutorialPanel != nullptr) {
     manager.TutorialPanel = huds.tutorialPanel;
   } else {
