@@ -4,6 +4,7 @@
 #include "audio/audio_manager.hpp"
 #include "menus/app_controller.hpp"
 #include "platform/app/application.hpp"
+#include "platform/core/time.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -117,6 +118,26 @@ TEST_F(SceneChain, PlayModeScreenBackNextAndTheHarvestButton) {
   h_.Frame();
   ASSERT_EQ(Scene(), 3);
   EXPECT_FALSE(AppController::IsGlanvoyBtn) << "the hub took its flag";
+}
+
+TEST_F(SceneChain, FromLaunchIntoAHarvestLevelAndHomeAgain) {
+  h_.Seconds(1.2);
+  ASSERT_TRUE(Click(h_, "PlayButton"));
+  h_.Frame();
+  ASSERT_TRUE(Click(h_, "HarvestButton"));
+  ASSERT_TRUE(h_.FramesUntil([&] { return Scene() == 3 && IsShown("LoadingPanel"); }, 30));
+  ASSERT_TRUE(h_.FramesUntil([&] { return Scene() == 5; }, 120));
+  // Past the loading splash, the field is playable and the pause button answers.
+  h_.Seconds(2.0);
+  ASSERT_TRUE(IsShown("SwipeSurface"));
+  ASSERT_TRUE(Click(h_, "PauseButton"));
+  EXPECT_TRUE(IsShown("PausePanel"));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+  ASSERT_TRUE(Click(h_, "HomeButton"));
+  h_.Frame();
+  EXPECT_EQ(Scene(), 1);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_TRUE(IsShown("MainMenuPanel"));
 }
 
 TEST_F(SceneChain, HubWithoutAFlagStays) {

@@ -35,7 +35,9 @@ void GameMenuHudMediator::Show() {
   _renderTarget = engine::MakeRenderTexture(width, height);
   if (camera != nullptr) camera->targetTexture = _renderTarget;
   if (engine::ui::RawImage* raw = view.RawImage()) {
-    if (auto* fitter = raw->gameObject().GetComponent<engine::ui::AspectRatioFitter>()) {
+    auto* fitter = raw->gameObject().GetComponent<engine::ui::AspectRatioFitter>();
+    // A screen without height has no aspect; the fitter keeps the one it had.
+    if (fitter != nullptr && height > 0) {
       fitter->SetAspectRatio(static_cast<float>(width) / static_cast<float>(height));
     }
     raw->gameObject().SetActive(true);

@@ -71,9 +71,8 @@ void CollectiblesModuleView::BindCrops(const Config::GameConfig& config) {
     if (tile->CropName.empty()) continue;
     const Config::CollectibleConfig* crop = config.FindCollectible(tile->CropName);
     if (crop == nullptr) {
-      throw std::invalid_argument("crop tile '" + tile->gameObject().name() +
-                                  "' names the crop '" + tile->CropName +
-                                  "', which the configuration does not have");
+      throw std::invalid_argument("crop tile '" + tile->gameObject().name() + "' names the crop '" +
+                                  tile->CropName + "', which the configuration does not have");
     }
     tile->_config = crop;
   }

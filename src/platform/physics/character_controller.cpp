@@ -80,6 +80,10 @@ struct CharacterController::Sweeper {
     probe.setCollisionShape(shape.get());
   }
 
+  // Walkable ground straight below `from` within `length`.
+  bool GroundBelow(btCollisionWorld& world, const btCollisionObject* self, const btVector3& from,
+                   float length, float cosSlope) const;
+
   // Fraction of the way from `from` to `to` that is free, and the normal of what stops it.
   float Sweep(btCollisionWorld& world, const btCollisionObject* self, const btVector3& from,
               const btVector3& to, btVector3* normal) const {
@@ -96,6 +100,24 @@ struct CharacterController::Sweeper {
     return cb.m_closestHitFraction;
   }
 };
+
+bool CharacterController::Sweeper::GroundBelow(btCollisionWorld& world,
+                                               const btCollisionObject* self, const btVector3& from,
+                                               float length, float cosSlope) const {
+  struct Ray : btCollisionWorld::ClosestRayResultCallback {
+    Ray(const btVector3& a, const btVector3& b, const btCollisionObject* self)
+        : ClosestRayResultCallback(a, b), self(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self) &&
+             ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* self;
+  };
+  const btVector3 to = from - btVector3(0, length, 0);
+  Ray ray(from, to, self);
+  world.rayTest(from, to, ray);
+  return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= cosSlope;
+}
 
 CharacterController::CharacterController() : sweeper_(std::make_unique<Sweeper>()) {}
 
@@ -125,7 +147,13 @@ void CharacterController::Move(Vec3 motion) {
   btCollisionWorld& dyn = world->dynamics();
   const btCollisionObject* self = capsule_->data().solid.get();
   const physics_detail::Pose pose = physics_detail::WorldPose(t);
-  sweeper_->Fit(capsule_->Shape(pose.scale));
+  // Sweeps use the capsule less the skin all round and stop a skin short of what they meet, so
+  // the capsule itself ends up touching the ground rather than floating above it.
+  ColliderShape shape = capsule_->Shape(pose.scale);
+  const float skin = std::clamp(skinWidth, 0.0f, 0.5f * shape.radius);
+  shape.radius -= skin;
+  shape.height -= 2 * skin;
+  sweeper_->Fit(shape);
   const Vec3 offset = pose.rotation * (pose.scale * capsule_->center());
   btVector3 pos = ToBt(before + offset);
   const bool wasGrounded = grounded_;
@@ -140,7 +168,7 @@ void CharacterController::Move(Vec3 motion) {
     sweeper_->probe.setWorldTransform(at);
     DeepestContact contact(self, &sweeper_->probe);
     dyn.contactTest(&sweeper_->probe, contact);
-    if (contact.depth > -0.5f * skinWidth) break;
+    if (contact.depth > -0.5f * skin) break;
     pos += contact.push;
   }
 
@@ -153,7 +181,7 @@ void CharacterController::Move(Vec3 motion) {
   float lifted = 0;
   if (lift > 0) {
     const float f = sweeper_->Sweep(dyn, self, pos, pos + up * lift, nullptr);
-    lifted = std::max(0.0f, f * lift - (f < 1 ? skinWidth : 0.0f));
+    lifted = std::max(0.0f, f * lift - (f < 1 ? skin : 0.0f));
     pos += up * lifted;
   }
 
@@ -167,27 +195,34 @@ void CharacterController::Move(Vec3 motion) {
       pos += remaining;
       break;
     }
-    pos += remaining / len * std::max(0.0f, f * len - skinWidth);
+    const btVector3 moved = remaining / len * std::max(0.0f, f * len - skin);
+    pos += moved;
     btVector3 wall(n.x(), 0, n.z());
     if (wall.length2() < 1e-8f) break;
     wall.normalize();
-    const btVector3 rest = remaining * (1 - f);
+    // What is left of the move, less the part into the wall.
+    const btVector3 rest = remaining - moved;
     remaining = rest - wall * rest.dot(wall);
   }
 
   // Down: back over the step, any fall, and a snap onto ground just below when walking.
   const float drop = lifted + fall;
   const float snap = wasGrounded && motion.y <= 0 ? stepOffset : 0.0f;
-  const float reach = drop + snap + skinWidth;
+  const float reach = drop + snap + skin;
   btVector3 n(0, 1, 0);
   const float f = sweeper_->Sweep(dyn, self, pos, pos - up * reach, &n);
   if (f < 1) {
     const float dist = f * reach;
-    if (n.y() >= cosSlope) {
-      pos -= up * std::max(0.0f, dist - skinWidth);
+    // The rim of the capsule on a ledge's edge gives a steep normal though it stands there: a
+    // ray down the capsule's axis tells an edge from a slope too steep to stand on.
+    const float toBottomSphere = std::max(0.0f, sweeper_->made.height / 2 - sweeper_->made.radius);
+    const btVector3 foot = pos - up * toBottomSphere;
+    if (n.y() >= cosSlope ||
+        sweeper_->GroundBelow(dyn, self, foot, sweeper_->made.radius + reach, cosSlope)) {
+      pos -= up * std::max(0.0f, dist - skin);
       grounded_ = true;
     } else {
-      pos -= up * std::min(drop, std::max(0.0f, dist - skinWidth));
+      pos -= up * std::min(drop, std::max(0.0f, dist - skin));
       grounded_ = false;
     }
   } else {

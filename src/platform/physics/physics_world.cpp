@@ -9,6 +9,7 @@
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/physics/ray_shapes.hpp"
 #include "platform/physics/rigidbody.hpp"
 
 namespace engine::physics_detail {
@@ -94,10 +95,20 @@ void EraseValue(std::vector<T*>& v, const T* x) {
   v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
 
-struct NearestHit : btCollisionWorld::ClosestRayResultCallback {
-  NearestHit(const btVector3& from, const btVector3& to, bool ignoreTriggers, int layerMask)
-      : ClosestRayResultCallback(from, to), ignoreTriggers(ignoreTriggers), layerMask(layerMask) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
+// The nearest collider along a ray, straight from the query world's broadphase: each collider
+// whose bounds the ray crosses gets an exact shape test, with no allocation.
+struct NearestRay : btBroadphaseRayCallback {
+  NearestRay(const btVector3& from, const btVector3& dir, float length, bool ignoreTriggers,
+             int layerMask)
+      : from(from), dir(dir), best(length), ignoreTriggers(ignoreTriggers), layerMask(layerMask) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = length;
+  }
+
+  bool Wanted(const btBroadphaseProxy* proxy) const {
     if (ignoreTriggers && (proxy->m_collisionFilterGroup & kAnyTrigger)) return false;
     const Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!c->data().wanted) return false;
@@ -107,9 +118,87 @@ struct NearestHit : btCollisionWorld::ClosestRayResultCallback {
     }
     return true;
   }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!Wanted(proxy)) return true;
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    float t = 0;
+    btVector3 n;
+    RayResult r = RayEnter(*o->getCollisionShape(), o->getWorldTransform(), from, dir, best, t, n);
+    if (r == RayResult::Unsupported) r = General(o, t, n);
+    if (r == RayResult::Hit && (t < best || !object)) {
+      best = t;
+      normal = n;
+      object = o;
+    }
+    return true;
+  }
+
+  // Any other shape: Bullet's own test.
+  RayResult General(const btCollisionObject* o, float& t, btVector3& n) const {
+    const btVector3 to = from + dir * best;
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    btTransform a, b;
+    a.setIdentity();
+    b.setIdentity();
+    a.setOrigin(from);
+    b.setOrigin(to);
+    btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                    o->getWorldTransform(), cb);
+    if (!cb.hasHit()) return RayResult::Miss;
+    t = cb.m_closestHitFraction * best;
+    n = cb.m_hitNormalWorld;
+    return RayResult::Hit;
+  }
+
+  btVector3 from, dir;
+  float best;
   bool ignoreTriggers;
   int layerMask;
+  const btCollisionObject* object = nullptr;
+  btVector3 normal{0, 0, 0};
 };
+
+// Walks a broadphase tree nearest child first and skips every node that starts beyond the best
+// hit so far, so a long ray that meets something early looks at little else. The stack is kept
+// between casts: no allocation once it has grown to the tree's depth.
+void RayTestNearestFirst(const btDbvt& tree, NearestRay& ray) {
+  if (!tree.m_root) return;
+  struct Entry {
+    const btDbvtNode* node;
+    float enter;
+  };
+  static std::vector<Entry> stack;
+  stack.clear();
+  auto enter = [&](const btDbvtNode* n, float& t) {
+    const btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
+    return btRayAabb2(ray.from, ray.m_rayDirectionInverse, ray.m_signs, bounds, t, 0, ray.best);
+  };
+  float t0 = 0;
+  if (!enter(tree.m_root, t0)) return;
+  stack.push_back({tree.m_root, t0});
+  while (!stack.empty()) {
+    const Entry e = stack.back();
+    stack.pop_back();
+    if (e.enter > ray.best) continue;
+    if (e.node->isleaf()) {
+      ray.process(static_cast<const btBroadphaseProxy*>(e.node->data));
+      continue;
+    }
+    float ta = 0, tb = 0;
+    const bool a = enter(e.node->childs[0], ta);
+    const bool b = enter(e.node->childs[1], tb);
+    if (a && b) {
+      const bool aFirst = ta <= tb;
+      stack.push_back({e.node->childs[aFirst ? 1 : 0], aFirst ? tb : ta});
+      stack.push_back({e.node->childs[aFirst ? 0 : 1], aFirst ? ta : tb});
+    } else if (a) {
+      stack.push_back({e.node->childs[0], ta});
+    } else if (b) {
+      stack.push_back({e.node->childs[1], tb});
+    }
+  }
+}
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -195,6 +284,7 @@ PhysicsWorld::~PhysicsWorld() {
     d.world = nullptr;
     d.registered = false;
     d.dirty = false;
+    d.dirtyIndex = d.registeredIndex = -1;
   }
   for (Rigidbody* b : bodies_) {
     auto& d = b->data();
@@ -239,6 +329,7 @@ void PhysicsWorld::Register(Collider& c) {
   if (d.registered) return;
   d.registered = true;
   d.world = this;
+  d.registeredIndex = static_cast<int>(colliders_.size());
   colliders_.push_back(&c);
 }
 
@@ -251,23 +342,24 @@ void PhysicsWorld::Unregister(Collider& c) {
   for (auto* list : {&enters_, &exits_})
     for (TriggerPair& p : *list)
       if (p.a == &c || p.b == &c) p.a = p.b = nullptr;
-  if (d.dirty)
-    std::replace(dirtyColliders_.begin(), dirtyColliders_.end(), &c,
-                 static_cast<Collider*>(nullptr));
+  // Indices keep this constant-time: a scene unload removes every collider at once.
+  if (d.dirty) dirtyColliders_[static_cast<size_t>(d.dirtyIndex)] = nullptr;
   d.dirty = false;
+  d.dirtyIndex = -1;
   d.registered = false;
   d.world = nullptr;
-  auto it = std::find(colliders_.begin(), colliders_.end(), &c);
-  if (it != colliders_.end()) {
-    *it = colliders_.back();
-    colliders_.pop_back();
-  }
+  Collider* last = colliders_.back();
+  colliders_[static_cast<size_t>(d.registeredIndex)] = last;
+  last->data().registeredIndex = d.registeredIndex;
+  colliders_.pop_back();
+  d.registeredIndex = -1;
 }
 
 void PhysicsWorld::MarkDirty(Collider& c) {
   auto& d = c.data();
   if (!d.registered || d.dirty) return;
   d.dirty = true;
+  d.dirtyIndex = static_cast<int>(dirtyColliders_.size());
   dirtyColliders_.push_back(&c);
 }
 
@@ -362,6 +454,7 @@ void PhysicsWorld::Reconcile() {
     for (Collider* c : colliders) {
       auto& d = c->data();
       d.dirty = false;
+      d.dirtyIndex = -1;
       if (d.live) RemoveCollider(*c);
       if (d.wanted)
         AddCollider(*c);
@@ -778,14 +871,14 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   Reconcile();
   const Vec3 dir = direction / len;
   const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + dir * dist);
-  NearestHit cb(from, to, triggers == QueryTriggers::Ignore, layerMask);
-  query_->rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  hit.collider = ColliderOf(cb.m_collisionObject);
-  hit.point = FromBt(cb.m_hitPointWorld);
-  hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
-  hit.distance = cb.m_closestHitFraction * dist;
+  NearestRay cb(from, ToBt(dir), dist, triggers == QueryTriggers::Ignore, layerMask);
+  RayTestNearestFirst(bt_->queryBroadphase.m_sets[0], cb);
+  RayTestNearestFirst(bt_->queryBroadphase.m_sets[1], cb);
+  if (!cb.object) return false;
+  hit.collider = ColliderOf(cb.object);
+  hit.distance = cb.best;
+  hit.point = origin + dir * cb.best;
+  hit.normal = glm::normalize(FromBt(cb.normal));
   return true;
 }
 

@@ -105,6 +105,8 @@ struct ColliderData {
   Pose lastPose;                             // world pose last given to Bullet
   Vec3 shapeScale{1, 1, 1};                  // the scale baked into the shape
   int listIndex = -1;                        // in the world's static list
+  int registeredIndex = -1;                  // in the world's list of colliders
+  int dirtyIndex = -1;                       // in the world's dirty list while dirty
 };
 
 // What a rigid body's component keeps of its Bullet side.

@@ -1,5 +1,6 @@
 // A flat test ground to drive on: a tractor with its trolley, a trigger gate across the road
-// and a row of trigger patches beyond it, and a chase camera on the main camera.
+// and a row of trigger patches beyond it, a chase camera on the main camera, and the on-screen
+// controls of every scheme (the chosen one shows).
 #pragma once
 
 #include <vector>
@@ -20,6 +21,7 @@ struct DriveTestScene {
   std::vector<Collider*> patches;
   ChaseCamera* camera = nullptr;
   GameObject* ground = nullptr;
+  GameObject* controls = nullptr;
 };
 
 // Where things are along the road (+Z from the tractor's start at the origin).

@@ -1,98 +1,324 @@
-// On-screen controls: the layout for a screen size and the pointer's meaning per scheme.
+// On-screen driving widgets, what they add up to, and the panels the scene shows them on.
 #include "platform/vehicle/on_screen_controls.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
-#include "platform/core/screen.hpp"
-#include "platform/input/input.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/time.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace engine {
+namespace {
 
-OnScreenLayout OnScreenLayout::ForScreen(int width, int height) {
-  const float w = static_cast<float>(std::max(width, 1));
-  const float h = static_cast<float>(std::max(height, 1));
-  const float m = 0.03f * std::min(w, h);
-  const float b = 0.18f * h;
-  OnScreenLayout l;
-  l.steerLeft = {m, m, b, b};
-  l.steerRight = {2 * m + b, m, b, b};
-  l.accelerator = {w - m - b, m, b, 1.4f * b};
-  l.brake = {w - 2 * m - 2 * b, m, b, b};
-  const float r = 0.2f * h;
-  l.wheel = {{m + r, m + r}, r};
-  l.joystick = {{m + r, m + r}, 0.8f * r};
-  return l;
+// Shown controls, in the order they were shown.
+template <typename T>
+std::vector<T*>& Shown() {
+  static std::vector<T*> list;
+  return list;
 }
 
-void OnScreenControls::Reset() { *this = OnScreenControls{}; }
+template <typename T>
+void Show(T* c) {
+  Shown<T>().push_back(c);
+}
 
-ControlState OnScreenControls::Read(ControlScheme scheme, float dt) {
-  layout_ = OnScreenLayout::ForScreen(Screen::width(), Screen::height());
-  const bool down = Input::GetMouseButton(0);
-  const Vec2 p = Input::mousePosition();
+template <typename T>
+void Hide(T* c) {
+  auto& v = Shown<T>();
+  v.erase(std::remove(v.begin(), v.end(), c), v.end());
+}
 
-  // A press belongs to what it started on until the pointer is lifted, so a drag may leave the
-  // wheel or the stick without letting go of it.
-  if (!down) {
-    grab_ = Grab::None;
-  } else if (grab_ == Grab::None) {
-    if (scheme == ControlScheme::SteeringWheel && layout_.wheel.Contains(p)) {
-      grab_ = Grab::Wheel;
-      const Vec2 d = p - layout_.wheel.center;
-      pointerAngle_ = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
-    } else if (scheme == ControlScheme::Joystick && layout_.joystick.Contains(p)) {
-      grab_ = Grab::Joystick;
-    } else {
-      grab_ = Grab::Other;
-    }
-  }
+// Centre and radius on screen of a round widget (its pivot is its centre).
+void Round(const ui::RectTransform& rt, Vec2& centre, float& radius) {
+  const auto corners = rt.GetWorldCorners();
+  centre = rt.screenPosition();
+  radius = 0.5f * glm::length(corners[1] - corners[0]);
+}
 
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Widgets
+
+void HoldButton::OnEnable() {
+  ui::Selectable::OnEnable();
+  Show(this);
+}
+
+void HoldButton::OnDisable() {
+  Hide(this);
+  ui::Selectable::OnDisable();
+}
+
+void SteeringWheelWidget::OnEnable() { Show(this); }
+
+void SteeringWheelWidget::OnDisable() {
+  Hide(this);
+  held_ = false;
+  angle_ = 0;
+}
+
+bool SteeringWheelWidget::Turn(Vec2 pointer) {
+  auto* rt = GetComponent<ui::RectTransform>();
+  if (!rt) return false;
+  Vec2 centre;
+  float radius;
+  Round(*rt, centre, radius);
+  const Vec2 d = pointer - centre;
+  // Near the hub the pointer's angle jumps about: the wheel holds still there.
+  if (glm::length(d) < 0.15f * radius) return false;
+  const float a = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
+  // Screen angles grow anticlockwise; turning the wheel clockwise steers right.
+  angle_ = std::clamp(angle_ - Mathf::DeltaAngle(pointerAngle_, a), -kLock, kLock);
+  pointerAngle_ = a;
+  return true;
+}
+
+void SteeringWheelWidget::OnPointerDown(ui::PointerEventData& data) {
+  if (data.button != 0) return;
+  held_ = true;
+  auto* rt = GetComponent<ui::RectTransform>();
+  if (!rt) return;
+  Vec2 centre;
+  float radius;
+  Round(*rt, centre, radius);
+  const Vec2 d = data.position - centre;
+  pointerAngle_ = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
+}
+
+void SteeringWheelWidget::OnInitializePotentialDrag(ui::PointerEventData& data) {
+  data.useDragThreshold = false;
+}
+
+void SteeringWheelWidget::OnDrag(ui::PointerEventData& data) {
+  if (held_) Turn(data.position);
+}
+
+void SteeringWheelWidget::OnPointerUp(ui::PointerEventData&) { held_ = false; }
+
+void SteeringWheelWidget::LateUpdate() {
+  if (!held_) angle_ = Mathf::MoveTowards(angle_, 0, kReturnSpeed * Time::deltaTime());
+  transform().SetLocalEulerAngles({0, 0, -angle_});
+}
+
+void JoystickWidget::SetKnob(ui::RectTransform* knob) {
+  knob_.Reset(knob ? &knob->gameObject() : nullptr);
+}
+
+void JoystickWidget::OnEnable() { Show(this); }
+
+void JoystickWidget::OnDisable() {
+  Hide(this);
+  value_ = Vec2(0);
+}
+
+void JoystickWidget::Follow(Vec2 pointer) {
+  auto* rt = GetComponent<ui::RectTransform>();
+  if (!rt) return;
+  Vec2 centre;
+  float radius;
+  Round(*rt, centre, radius);
+  if (radius <= 0) return;
+  value_ = (pointer - centre) / radius;
+  if (glm::length(value_) > 1) value_ = glm::normalize(value_);
+}
+
+void JoystickWidget::OnPointerDown(ui::PointerEventData& data) {
+  if (data.button == 0) Follow(data.position);
+}
+
+void JoystickWidget::OnInitializePotentialDrag(ui::PointerEventData& data) {
+  data.useDragThreshold = false;
+}
+
+void JoystickWidget::OnDrag(ui::PointerEventData& data) { Follow(data.position); }
+
+void JoystickWidget::OnPointerUp(ui::PointerEventData&) { value_ = Vec2(0); }
+
+void JoystickWidget::LateUpdate() {
+  GameObject* knob = knob_.get();
+  auto* base = GetComponent<ui::RectTransform>();
+  if (!knob || !base) return;
+  if (auto* k = knob->GetComponent<ui::RectTransform>())
+    k->SetAnchoredPosition(value_ * (0.5f * base->rect().width));
+}
+
+void TiltSteering::OnEnable() { Show(this); }
+void TiltSteering::OnDisable() { Hide(this); }
+
+void ControlSchemePanels::SetPanel(ControlScheme scheme, GameObject* panel) {
+  panels_[static_cast<int>(scheme)].Reset(panel);
+  Apply();
+}
+
+GameObject* ControlSchemePanels::panel(ControlScheme scheme) const {
+  return panels_[static_cast<int>(scheme)].get();
+}
+
+void ControlSchemePanels::Apply() {
+  for (int i = 0; i < 4; ++i)
+    if (GameObject* p = panels_[i].get()) p->SetActive(i == DriveControls::scheme());
+}
+
+ControlState OnScreenControls::Read() {
   ControlState s;
-  const bool pedalsShown = scheme != ControlScheme::Joystick;
-  if (pedalsShown && grab_ == Grab::Other) {
-    if (layout_.accelerator.Contains(p)) s.throttle = 1;
-    if (layout_.brake.Contains(p)) s.brake = 1;
-  }
-
-  switch (scheme) {
-    case ControlScheme::Buttons:
-      if (grab_ == Grab::Other) {
-        if (layout_.steerLeft.Contains(p)) s.steer -= 1;
-        if (layout_.steerRight.Contains(p)) s.steer += 1;
-      }
-      break;
-    case ControlScheme::Tilt:
-      s.steer = DriveControls::ReadTilt();
-      break;
-    case ControlScheme::SteeringWheel: {
-      const Vec2 d = p - layout_.wheel.center;
-      // Near the hub the pointer's angle jumps about: hold the wheel still there.
-      if (grab_ == Grab::Wheel && glm::length(d) > 0.15f * layout_.wheel.radius) {
-        const float a = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
-        // Screen angles grow anticlockwise; turning the wheel clockwise steers right.
-        wheelAngle_ -= Mathf::DeltaAngle(pointerAngle_, a);
-        wheelAngle_ = std::clamp(wheelAngle_, -kWheelLock, kWheelLock);
-        pointerAngle_ = a;
-      } else if (grab_ != Grab::Wheel) {
-        wheelAngle_ = Mathf::MoveTowards(wheelAngle_, 0, kWheelReturn * dt);
-      }
-      s.steer = wheelAngle_ / kWheelLock;
-      break;
-    }
-    case ControlScheme::Joystick: {
-      knob_ = Vec2(0);
-      if (grab_ == Grab::Joystick) {
-        knob_ = (p - layout_.joystick.center) / layout_.joystick.radius;
-        if (glm::length(knob_) > 1) knob_ = glm::normalize(knob_);
-      }
-      s.steer = knob_.x;
-      s.throttle = std::max(knob_.y, 0.0f);
-      s.brake = std::max(-knob_.y, 0.0f);
-      break;
+  for (HoldButton* b : Shown<HoldButton>()) {
+    if (!b->held()) continue;
+    switch (b->role()) {
+      case ControlRole::SteerLeft:
+        s.steer -= 1;
+        break;
+      case ControlRole::SteerRight:
+        s.steer += 1;
+        break;
+      case ControlRole::Accelerator:
+        s.throttle = 1;
+        break;
+      case ControlRole::Brake:
+        s.brake = 1;
+        break;
     }
   }
+  for (SteeringWheelWidget* w : Shown<SteeringWheelWidget>()) s.steer += w->steer();
+  for (JoystickWidget* j : Shown<JoystickWidget>()) {
+    const Vec2 v = j->value();
+    s.steer += v.x;
+    s.throttle = std::max(s.throttle, v.y);
+    s.brake = std::max(s.brake, -v.y);
+  }
+  if (!Shown<TiltSteering>().empty()) s.steer += DriveControls::ReadTilt();
+  s.steer = std::clamp(s.steer, -1.0f, 1.0f);
+  s.throttle = Mathf::Clamp01(s.throttle);
+  s.brake = Mathf::Clamp01(s.brake);
   return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The panels
+
+namespace {
+
+// The controls' own pictures, painted once: a disc, a ring with spokes, an arrow, a pedal.
+float Coverage(const std::string& kind, float u, float v) {
+  const float r = std::sqrt(u * u + v * v);
+  if (kind == "disc") return r <= 1 ? 1.0f : 0.0f;
+  if (kind == "ring") {
+    const bool rim = r <= 1 && r >= 0.75f;
+    const bool hub = r <= 0.25f;
+    const bool spoke = r <= 0.8f && (std::fabs(u) < 0.08f || (v < 0 && std::fabs(v) < 0.08f));
+    return rim || hub || spoke ? 1.0f : 0.0f;
+  }
+  if (kind == "arrow")
+    return u >= -0.6f && std::fabs(v) <= 0.7f * (1 - (u + 0.6f) / 1.4f) ? 1.0f : 0.0f;
+  // A pedal: a plate with ribs.
+  if (std::fabs(u) > 0.8f || std::fabs(v) > 0.95f) return 0;
+  return std::fmod(v + 1, 0.4f) < 0.12f && std::fabs(u) < 0.6f ? 0.5f : 1.0f;
+}
+
+const Sprite* Picture(const char* kind) {
+  const std::string name = std::string("drive-controls/") + kind;
+  if (const Sprite* s = Sprites::Find(name)) return s;
+  const std::string k = kind;
+  constexpr int n = 64;
+  Image img(n, n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / n * 2 - 1;
+      const float v = 1 - (static_cast<float>(y) + 0.5f) / n * 2;
+      uint8_t* p = img.at(x, y);
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(Coverage(k, u, v) * 255);
+    }
+  return Sprites::Register(name, std::move(img));
+}
+
+constexpr Vec4 kTint{1, 1, 1, 0.55f};
+
+ui::RectTransform& Stretch(GameObject& go) {
+  auto& rt = *go.GetComponent<ui::RectTransform>();
+  rt.SetAnchors(Vec2(0), Vec2(1));
+  rt.SetSizeDelta(Vec2(0));
+  rt.SetAnchoredPosition(Vec2(0));
+  return rt;
+}
+
+GameObject& Place(const char* name, Transform& parent, Vec2 anchor, Vec2 at, Vec2 size,
+                  const char* picture) {
+  GameObject& go = ui::CreateWidget(name, &parent);
+  auto& rt = *go.GetComponent<ui::RectTransform>();
+  rt.SetAnchors(anchor, anchor);
+  rt.SetPivot({0.5f, 0.5f});
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition(at);
+  auto& img = go.AddComponent<ui::Image>();
+  img.SetSprite(Picture(picture));
+  img.SetColor(kTint);
+  return go;
+}
+
+void Pedals(Transform& panel) {
+  Place("Brake", panel, {1, 0}, {-250, 95}, {120, 130}, "pedal")
+      .AddComponent<HoldButton>(ControlRole::Brake);
+  Place("Accelerator", panel, {1, 0}, {-100, 115}, {120, 170}, "pedal")
+      .AddComponent<HoldButton>(ControlRole::Accelerator);
+}
+
+GameObject& Panel(const char* name, GameObject& root) {
+  GameObject& p = ui::CreateWidget(name, &root.transform());
+  Stretch(p);
+  return p;
+}
+
+}  // namespace
+
+GameObject& BuildOnScreenControls(Transform* parent) {
+  GameObject* root = nullptr;
+  if (parent) {
+    root = &ui::CreateWidget("Driving Controls", parent);
+    Stretch(*root);
+  } else {
+    root = &ui::CreateCanvas("Driving Controls", 10);
+    root->GetComponent<ui::Canvas>()->SetReferenceResolution({1280, 720}, 0.5f);
+  }
+  auto& panels = root->AddComponent<ControlSchemePanels>();
+
+  GameObject& buttons = Panel("Buttons", *root);
+  Place("Steer Left", buttons.transform(), {0, 0}, {100, 100}, {130, 130}, "arrow")
+      .AddComponent<HoldButton>(ControlRole::SteerLeft)
+      .transform()
+      .SetLocalEulerAngles({0, 0, 180});
+  Place("Steer Right", buttons.transform(), {0, 0}, {250, 100}, {130, 130}, "arrow")
+      .AddComponent<HoldButton>(ControlRole::SteerRight);
+  Pedals(buttons.transform());
+
+  GameObject& tilt = Panel("Tilt", *root);
+  tilt.AddComponent<TiltSteering>();
+  Pedals(tilt.transform());
+
+  GameObject& wheel = Panel("Steering Wheel", *root);
+  Place("Wheel", wheel.transform(), {0, 0}, {170, 170}, {260, 260}, "ring")
+      .AddComponent<SteeringWheelWidget>();
+  Pedals(wheel.transform());
+
+  GameObject& stick = Panel("Joystick", *root);
+  GameObject& base = Place("Stick", stick.transform(), {0, 0}, {160, 160}, {240, 240}, "disc");
+  base.GetComponent<ui::Image>()->SetColor({1, 1, 1, 0.3f});
+  GameObject& knob = Place("Knob", base.transform(), {0.5f, 0.5f}, {0, 0}, {100, 100}, "disc");
+  knob.GetComponent<ui::Image>()->SetRaycastTarget(false);
+  base.AddComponent<JoystickWidget>().SetKnob(knob.GetComponent<ui::RectTransform>());
+
+  panels.SetPanel(ControlScheme::Buttons, &buttons);
+  panels.SetPanel(ControlScheme::Tilt, &tilt);
+  panels.SetPanel(ControlScheme::SteeringWheel, &wheel);
+  panels.SetPanel(ControlScheme::Joystick, &stick);
+  return *root;
 }
 
 }  // namespace engine

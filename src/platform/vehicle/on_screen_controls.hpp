@@ -1,56 +1,124 @@
-// The on-screen driving controls as regions of the screen (pixels, origin bottom-left) and what
-// the pointer on them means for each control scheme: steering buttons, pedals, a steering wheel
-// turned by dragging around its centre, a joystick. Drawing them is the interface's job; it
-// reads the layout, the wheel's angle and the knob's offset from here.
+// The on-screen driving controls as widgets: steering buttons and pedals held while pressed, a
+// steering wheel turned by dragging round its hub, a joystick, and tilt steering. Every control
+// that is shown adds what it says to the player's controls, so the scene decides what is there:
+// BuildOnScreenControls makes one panel per control scheme and shows the chosen scheme's panel.
 #pragma once
 
+#include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/object.hpp"
+#include "platform/ui/events.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/selectable.hpp"
 #include "platform/vehicle/vehicle_controls.hpp"
 
 namespace engine {
 
-struct ScreenRect {
-  float x = 0, y = 0, width = 0, height = 0;
-  bool Contains(Vec2 p) const {
-    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
-  }
-};
+class GameObject;
+class Transform;
 
-struct ScreenCircle {
-  Vec2 center{0, 0};
-  float radius = 0;
-  bool Contains(Vec2 p) const { return glm::length(p - center) <= radius; }
-};
+namespace ui {
+class RectTransform;
+}
 
-struct OnScreenLayout {
-  ScreenRect steerLeft, steerRight;  // buttons
-  ScreenRect accelerator, brake;     // pedals: buttons, tilt and steering wheel
-  ScreenCircle wheel;                // steering wheel
-  ScreenCircle joystick;             // joystick
-  static OnScreenLayout ForScreen(int width, int height);
-};
+enum class ControlRole { SteerLeft, SteerRight, Accelerator, Brake };
 
-class OnScreenControls {
+// A steering button or pedal: on for as long as it is held down.
+class HoldButton : public ui::Selectable {
  public:
-  // Wheel turn, in degrees either way, that gives full steering.
-  static constexpr float kWheelLock = 180.0f;
-  // How fast a released wheel turns back to the centre, in degrees per second.
-  static constexpr float kWheelReturn = 360.0f;
-
-  // The controls of `scheme` under the pointer for a step of dt seconds.
-  ControlState Read(ControlScheme scheme, float dt);
-  const OnScreenLayout& layout() const { return layout_; }
-  float wheelAngle() const { return wheelAngle_; }  // degrees, clockwise positive
-  Vec2 joystickKnob() const { return knob_; }       // -1..1 in both axes
-  void Reset();
+  explicit HoldButton(ControlRole role) : role_(role) {}
+  ControlRole role() const { return role_; }
+  bool held() const { return isPressed() && IsInteractable(); }
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
-  enum class Grab { None, Wheel, Joystick, Other };
-  OnScreenLayout layout_;
-  Grab grab_ = Grab::None;
-  float wheelAngle_ = 0;
-  float pointerAngle_ = 0;
-  Vec2 knob_{0, 0};
+  ControlRole role_;
 };
+
+// Turned by dragging round its centre; springs back when let go. Its object turns with it after
+// each frame's pointer events.
+class SteeringWheelWidget : public Component,
+                            public ui::IPointerDownHandler,
+                            public ui::IInitializePotentialDragHandler,
+                            public ui::IDragHandler,
+                            public ui::IPointerUpHandler {
+ public:
+  // Wheel turn, in degrees either way, that gives full steering.
+  static constexpr float kLock = 180.0f;
+  // How fast a released wheel turns back, in degrees per second.
+  static constexpr float kReturnSpeed = 360.0f;
+
+  float angle() const { return angle_; }  // degrees, clockwise positive
+  float steer() const { return angle_ / kLock; }
+  bool held() const { return held_; }
+
+  void OnPointerDown(ui::PointerEventData& data) override;
+  void OnInitializePotentialDrag(ui::PointerEventData& data) override;
+  void OnDrag(ui::PointerEventData& data) override;
+  void OnPointerUp(ui::PointerEventData& data) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+ private:
+  bool Turn(Vec2 pointer);
+  float angle_ = 0;
+  float pointerAngle_ = 0;
+  bool held_ = false;
+};
+
+// A stick: the knob follows the drag within the base's radius and springs back when let go.
+class JoystickWidget : public Component,
+                       public ui::IPointerDownHandler,
+                       public ui::IInitializePotentialDragHandler,
+                       public ui::IDragHandler,
+                       public ui::IPointerUpHandler {
+ public:
+  void SetKnob(ui::RectTransform* knob);
+  Vec2 value() const { return value_; }  // -1..1 both ways, up is forward
+
+  void OnPointerDown(ui::PointerEventData& data) override;
+  void OnInitializePotentialDrag(ui::PointerEventData& data) override;
+  void OnDrag(ui::PointerEventData& data) override;
+  void OnPointerUp(ui::PointerEventData& data) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+ private:
+  void Follow(Vec2 pointer);
+  Ref<GameObject> knob_;
+  Vec2 value_{0, 0};
+};
+
+// Steers from the tilt reading while its object is shown (the tilt scheme's panel).
+class TiltSteering : public Component {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// Shows the panel of the chosen control scheme and hides the others.
+class ControlSchemePanels : public Component {
+ public:
+  void SetPanel(ControlScheme scheme, GameObject* panel);
+  GameObject* panel(ControlScheme scheme) const;
+  void Start() override { Apply(); }
+  void Update() override { Apply(); }
+
+ private:
+  void Apply();
+  Ref<GameObject> panels_[4];
+};
+
+namespace OnScreenControls {
+// What every shown on-screen control says, combined and clamped.
+ControlState Read();
+}  // namespace OnScreenControls
+
+// The four panels under parent (a canvas or a widget), filling it; with no parent, on a canvas
+// of their own over the scene. Returns the root that holds the ControlSchemePanels.
+GameObject& BuildOnScreenControls(Transform* parent = nullptr);
 
 }  // namespace engine

@@ -36,16 +36,16 @@ void Wheel(VehicleController& v, GameObject& root, const char* name, Vec3 centre
 
 }  // namespace
 
-VehicleController& BuildTractor(GameObject& root, const TractorSpec& spec) {
-  auto& rb = root.AddComponent<Rigidbody>(spec.mass);
+VehicleController& BuildTractor(GameObject& root, const TractorOptions& options) {
+  auto& rb = root.AddComponent<Rigidbody>(options.mass);
   // Low and a little toward the big rear wheels, where a tractor's weight is.
   rb.SetCenterOfMass({0, 0.55f, -0.3f});
   rb.SetAngularDrag(0.1f);
-  Part(root, "Body", {0, 1.15f, 0.2f}, spec.bodyTag)
+  Part(root, "Body", {0, 1.15f, 0.2f}, options.bodyTag)
       .AddComponent<BoxCollider>(Vec3(1.1f, 0.9f, 3.4f));
-  Part(root, "Cab", {0, 2.2f, -0.7f}, spec.bodyTag)
+  Part(root, "Cab", {0, 2.2f, -0.7f}, options.bodyTag)
       .AddComponent<BoxCollider>(Vec3(1.4f, 1.3f, 1.3f));
-  auto& v = root.AddComponent<VehicleController>(spec.settings);
+  auto& v = root.AddComponent<VehicleController>(options.settings);
   Wheel(v, root, "Wheel FL", {-0.85f, 0.45f, 1.3f}, 0.45f, true, false);
   Wheel(v, root, "Wheel FR", {0.85f, 0.45f, 1.3f}, 0.45f, true, false);
   Wheel(v, root, "Wheel RL", {-0.95f, 0.75f, -1.1f}, 0.75f, false, true);
@@ -54,14 +54,15 @@ VehicleController& BuildTractor(GameObject& root, const TractorSpec& spec) {
   return v;
 }
 
-Prefab TractorPrefab(TractorSpec spec) {
-  return Prefab{"Tractor", [spec](GameObject& root) { BuildTractor(root, spec); }};
+Prefab TractorPrefab(TractorOptions options) {
+  return Prefab{"Tractor", [options](GameObject& root) { BuildTractor(root, options); }};
 }
 
-VehicleController& BuildTrolley(GameObject& root, const TrolleySpec& spec) {
-  auto& rb = root.AddComponent<Rigidbody>(spec.mass);
+VehicleController& BuildTrolley(GameObject& root, const TrolleyOptions& options) {
+  auto& rb = root.AddComponent<Rigidbody>(options.mass);
   rb.SetCenterOfMass({0, 0.6f, 0});
-  Part(root, "Bed", {0, 1.05f, 0}, spec.bodyTag).AddComponent<BoxCollider>(Vec3(1.6f, 0.7f, 2.6f));
+  Part(root, "Bed", {0, 1.05f, 0}, options.bodyTag)
+      .AddComponent<BoxCollider>(Vec3(1.6f, 0.7f, 2.6f));
   VehicleSettings free;
   free.maxEngineForce = 0;
   free.coastingForce = 60;

@@ -12,13 +12,13 @@ namespace engine {
 
 class PointJoint;
 
-struct TractorSpec {
+struct TractorOptions {
   std::string bodyTag = "Untagged";  // tag of the body and cab colliders' objects
   float mass = 1500;
   VehicleSettings settings;
 };
 
-struct TrolleySpec {
+struct TrolleyOptions {
   std::string bodyTag = "Untagged";
   float mass = 500;
 };
@@ -28,11 +28,11 @@ inline constexpr Vec3 kTractorHitch{0, 0.75f, -2.2f};
 inline constexpr Vec3 kTrolleyDrawbar{0, 0.75f, 2.3f};
 
 // Fills root with a tractor driven by the player's controls.
-VehicleController& BuildTractor(GameObject& root, const TractorSpec& spec = {});
-Prefab TractorPrefab(TractorSpec spec = {});
+VehicleController& BuildTractor(GameObject& root, const TractorOptions& options = {});
+Prefab TractorPrefab(TractorOptions options = {});
 
 // Fills root with a two-wheeled trolley that rolls freely.
-VehicleController& BuildTrolley(GameObject& root, const TrolleySpec& spec = {});
+VehicleController& BuildTrolley(GameObject& root, const TrolleyOptions& options = {});
 
 // Puts the trolley behind the tractor with its drawbar on the hitch and joins them there.
 PointJoint& HitchTrolley(GameObject& trolley, VehicleController& tractor);

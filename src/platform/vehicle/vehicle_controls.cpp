@@ -16,6 +16,7 @@ namespace {
 
 // The pointer stands in for a tilt sensor on desktop: its horizontal place on the screen,
 // full tilt a little short of the edges. While it is held (on a pedal) the tilt stays put.
+// A phone build sets its accelerometer as the reader instead.
 class PointerTilt {
  public:
   float operator()() {
@@ -42,6 +43,7 @@ class PlayerControls : public VehicleControls {
  private:
   KeyboardControls keyboard_;
   bool haveLast_ = false;
+  const Engine* lastEngine_ = nullptr;
   int64_t lastFrame_ = 0;
   float lastTime_ = 0;
   ControlState last_;
@@ -52,7 +54,6 @@ struct State {
   float sensitivity = DriveControls::kNeutralSensitivity;
   std::function<float()> tilt = PointerTilt{};
   std::shared_ptr<PlayerControls> player = std::make_shared<PlayerControls>();
-  OnScreenControls onScreen;
 };
 
 State& S() {
@@ -65,14 +66,17 @@ bool KeyPair(Key a, Key b) { return Input::GetKey(a) || Input::GetKey(b); }
 ControlState PlayerControls::Read(float dt) {
   // The vehicle and the walker may both ask in one step; the pointer and the ramps move once.
   if (Engine::HasCurrent()) {
-    const int64_t frame = Engine::Current().frameCount();
-    const float time = Engine::Current().time();
-    if (haveLast_ && frame == lastFrame_ && time == lastTime_) return last_;
+    const Engine* engine = &Engine::Current();
+    const int64_t frame = engine->frameCount();
+    const float time = engine->time();
+    if (haveLast_ && engine == lastEngine_ && frame == lastFrame_ && time == lastTime_)
+      return last_;
+    lastEngine_ = engine;
     lastFrame_ = frame;
     lastTime_ = time;
     haveLast_ = true;
   }
-  const ControlState screen = S().onScreen.Read(static_cast<ControlScheme>(S().scheme), dt);
+  const ControlState screen = OnScreenControls::Read();
   const ControlState keys = keyboard_.Read(dt);
   ControlState s;
   s.steer = DriveControls::ShapeSteer(std::fabs(screen.steer) > std::fabs(keys.steer) ? screen.steer
@@ -108,7 +112,6 @@ ControlState KeyboardControls::Read(float dt) {
 
 void DriveControls::SetScheme(int scheme) {
   if (scheme < 0 || scheme > 3) return;
-  if (scheme != S().scheme) S().onScreen.Reset();
   S().scheme = scheme;
 }
 
@@ -142,15 +145,12 @@ float DriveControls::ReadTilt() {
 
 std::shared_ptr<VehicleControls> DriveControls::Player() { return S().player; }
 
-OnScreenControls& DriveControls::onScreen() { return S().onScreen; }
-
 void DriveControls::Reset() {
   State& s = S();
   s.scheme = 0;
   s.sensitivity = kNeutralSensitivity;
   s.tilt = PointerTilt{};
   s.player->Reset();
-  s.onScreen.Reset();
 }
 
 }  // namespace engine

@@ -35,10 +35,8 @@ class KeyboardControls : public VehicleControls {
 // The control schemes the settings offer.
 enum class ControlScheme { Buttons = 0, Tilt = 1, SteeringWheel = 2, Joystick = 3 };
 
-class OnScreenControls;
-
-// The player's controls, process-wide: the settings choose the scheme and sensitivity; the
-// vehicle and the walking character read the result.
+// The player's controls, process-wide: the settings choose the scheme (which on-screen panel
+// shows) and the sensitivity; the vehicle and the walking character read the result.
 class DriveControls {
  public:
   static constexpr float kNeutralSensitivity = 3.0f;  // the slider's default
@@ -64,10 +62,10 @@ class DriveControls {
   static void SetTiltReader(std::function<float()> reader);
   static float ReadTilt();
 
-  // The source vehicles and the walking character read: the current scheme's on-screen
-  // controls combined with keyboard and gamepad. Reading it twice in one step gives the same.
+  // The source vehicles and the walking character read: the on-screen controls shown (the
+  // chosen scheme's panel, see on_screen_controls.hpp) combined with keyboard and gamepad.
+  // Reading it twice in one step gives the same.
   static std::shared_ptr<VehicleControls> Player();
-  static OnScreenControls& onScreen();
 
   // Back to scheme 0, neutral sensitivity, the desktop tilt stand-in (tests).
   static void Reset();

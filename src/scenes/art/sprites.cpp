@@ -541,6 +541,36 @@ void PaintCabbage(Painter& p) {
   }
 }
 
+void PaintSunflower(Painter& p) {
+  const Vec2 c(64, 52);
+  p.Line({64, 80}, {64, 124}, 6, Hex(0x558b2f));
+  p.FillEllipse({50, 104}, {14, 6}, Hex(0x7cb342), -30);
+  p.FillEllipse({78, 98}, {14, 6}, Hex(0x689f38), 30);
+  for (int i = 0; i < 14; ++i) {
+    const float a = static_cast<float>(i) / 14.0f * 360.0f;
+    const float r = a * kPi / 180.0f;
+    p.FillEllipse(c + Vec2(std::cos(r), std::sin(r)) * 30.0f, {14, 7},
+                  Hex(i % 2 ? 0xffca28 : 0xffb300), a);
+  }
+  p.FillCircle(c, 22, Paint::Radial({58, 46}, 26, Hex(0x8d6e63), Hex(0x4e342e)));
+  for (int i = 0; i < 10; ++i) {
+    const float r = static_cast<float>(i) / 10.0f * 2 * kPi;
+    p.FillCircle(c + Vec2(std::cos(r), std::sin(r)) * 12.0f, 2.2f, Hex(0x3e2723, 0.8f));
+  }
+}
+
+void PaintPumpkin(Painter& p) {
+  const Vec2 c(64, 74);
+  const Paint orange = Paint::Radial({54, 62}, 60, Hex(0xffb74d), Hex(0xe65100));
+  p.FillEllipse(c + Vec2(-26, 0), {26, 38}, orange, 0);
+  p.FillEllipse(c + Vec2(26, 0), {26, 38}, orange, 0);
+  p.FillEllipse(c, {30, 42}, Paint::Radial({58, 60}, 50, Hex(0xffcc80), Hex(0xef6c00)), 0);
+  p.Arc(c, 20, 100, 260, 2.5f, Hex(0xbf360c, 0.6f));
+  p.Arc(c, 20, -80, 80, 2.5f, Hex(0xbf360c, 0.6f));
+  p.FillRoundedRect({58, 22}, {70, 40}, 3, Hex(0x6d4c41));
+  p.FillEllipse({80, 30}, {12, 6}, Hex(0x7cb342), -20);
+}
+
 // ---------------------------------------------------------------- vehicles (side views, facing
 // right)
 
@@ -761,6 +791,8 @@ void RegisterGameSprites() {
       {"Corn", PaintCorn},
       {"Carrot", PaintCarrot},
       {"Cabbage", PaintCabbage},
+      {"Sunflower", PaintSunflower},
+      {"Pumpkin", PaintPumpkin},
       {"Tractor", PaintTractor},
       {"Harvester", PaintHarvester},
       {"Forager", PaintForager},

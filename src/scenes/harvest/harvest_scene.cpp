@@ -9,6 +9,7 @@
 #include "harvest/flow/game_start_behaviour.hpp"
 #include "harvest/flow/harvest_game_manager.hpp"
 #include "harvest/hud/collectible_slot_view.hpp"
+#include "harvest/hud/level_complete_hud.hpp"
 #include "harvest/level/camera_controller.hpp"
 #include "harvest/level/collectibles.hpp"
 #include "harvest/level/notification_popup.hpp"
@@ -118,6 +119,23 @@ GameObject& TutorialPanel(engine::Transform& overlay) {
 }
 
 }  // namespace
+
+Game::GameManager* CurrentGameManager() {
+  auto* entry = engine::FindObjectOfType<Game::GameStartBehaviour>();
+  Injection::Context* context = entry != nullptr ? entry->Context() : nullptr;
+  if (context == nullptr || !context->Has(Game::Core::TypeOf<Game::GameManager>())) return nullptr;
+  return &context->Get<Game::GameManager>();
+}
+
+ui::RectTransform* SwipeSurface() {
+  auto* touch = engine::FindObjectOfType<TouchManager>();
+  return touch != nullptr ? touch->GetComponent<ui::RectTransform>() : nullptr;
+}
+
+ui::Button* LevelCompleteCloseButton() {
+  auto* view = engine::FindObjectOfType<Game::UI::Hud::LevelCompleteHudView>();
+  return view != nullptr ? view->CloseButton() : nullptr;
+}
 
 const std::vector<Game::Level::Layout>& ShippedLayouts(const Game::Config::GameConfig& config) {
   static const std::vector<Game::Level::Layout> layouts =
@@ -321,14 +339,13 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
             view._buyPlayerText =
                 &Label(root.transform(), "BuyText", "Get a new harvester to cut this crop", 26,
                        Vec2(0.5f, 1), Vec2(0, -40), Vec2(500, 50));
-            GameObject& slot = ui::CreateWidget("CollectibleSlot", &root.transform());
-            Place(slot, Vec2(0.5f), Vec2(-120, -15), Vec2(180, 90));
-            auto& slotView = slot.AddComponent<Game::UI::Hud::CollectibleSlotView>();
-            GameObject& icon = ui::CreateWidget("Icon", &slot.transform());
-            Place(icon, Vec2(0.25f, 0.5f), Vec2(0), Vec2(70, 70));
-            slotView._icon = &icon.AddComponent<ui::Image>();
-            slotView._labelText = &Label(slot.transform(), "Label", "", 24, Vec2(0.75f, 0.5f),
-                                         Vec2(0), Vec2(100, 40));
+            GameObject& slot =
+                engine::Instantiate(Scenes::HarvestHud::CollectibleSlotPrefab(), &root.transform());
+            auto* slotRect = slot.GetComponent<ui::RectTransform>();
+            slotRect->SetAnchors(Vec2(0.5f), Vec2(0.5f));
+            slotRect->SetAnchoredPosition(Vec2(-120, -15));
+            slot.transform().SetLocalScale(Vec3(1.6f));
+            auto& slotView = *slot.GetComponent<Game::UI::Hud::CollectibleSlotView>();
             view._collectibleSlot = &slotView;
             view._upgradeButton =
                 &MakeButton(root.transform(), "UpgradeButton", "Upgrade", Vec2(0.5f),
@@ -373,8 +390,21 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   const Scenes::HarvestHud::HarvestHudLayout huds =
       Scenes::HarvestHud::BuildHarvestHuds(hudCanvas.transform());
   for (Game::UI::Hud::BaseHud* hud : huds.huds) gameView.Huds.emplace_back(hud);
-  manager.TutorialPanel =
-      huds.tutorialPanel != nullptr ? huds.tutorialPanel : &TutorialPanel(overlay.transform());
+  // Under every HUD view, so the screens that cover the field cover the pause button too.
+  ui::Button& pause = MakeButton(hudCanvas.transform(), "PauseButton", "Pause", Vec2(1, 0),
+                                 Vec2(-130, 60), Vec2(200, 80), Color::Hex(0x5a6b7d));
+  pause.transform().SetAsFirstSibling();
+  if (auto* look = pause.GetComponent<ui::Image>()) {
+    look->SetSprite(engine::Sprites::Get("ButtonGrey"));
+    look->SetType(ui::ImageType::Sliced);
+    look->SetColor(engine::Vec4(1));
+  }
+  pause.onClick().AddListener([&manager] { manager.pause(); });
+  if (huds.tutorialPanel != nullptr) {
+    manager.TutorialPanel = huds.tutorialPanel;
+  } else {
+    manager.TutorialPanel = &TutorialPanel(overlay.transform());
+  }
   if (huds.levelCompleteHomeButton != nullptr) {
     huds.levelCompleteHomeButton->onClick().AddListener([&manager] { manager.Home(); });
   }

@@ -17,15 +17,30 @@
 #include "platform/core/prefab.hpp"
 #include "platform/core/transform.hpp"
 
+namespace Game {
+class GameManager;
+}
 namespace Game::UI {
 class GameView;
 }
+namespace engine::ui {
+class Button;
+class RectTransform;
+}  // namespace engine::ui
 
 namespace scenes {
 
 void BuildHarvestScene(engine::Scene& scene);
 
 namespace harvest {
+
+// For drivers of the running scene. The game manager of the play (its Player's Transform() is
+// the vehicle; Model the saved model), none before start-up has finished or without the scene.
+Game::GameManager* CurrentGameManager();
+// The full-screen swipe surface; swipes on it reach the vehicle only while a level is played.
+engine::ui::RectTransform* SwipeSurface();
+// The level-complete HUD's close button while that HUD is shown; none otherwise.
+engine::ui::Button* LevelCompleteCloseButton();
 
 // The level template of one layout; `config` gives the plant colours of its crops.
 engine::Prefab LevelPrefab(const Game::Level::Layout& layout,

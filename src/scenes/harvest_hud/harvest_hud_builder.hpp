@@ -57,7 +57,7 @@ struct HarvestHudLayout {
 HarvestHudLayout BuildHarvestHuds(engine::Transform& canvas);
 
 // The crop entry (icon and name) the garage slots and the upgrade popup list; its root has a
-// CollectibleSlotView and a rectangle of kCollectibleSlotSize.
+// CollectibleSlotView and a rectangle of kCollectibleSlotWidth x kCollectibleSlotHeight.
 engine::Prefab CollectibleSlotPrefab();
 inline constexpr float kCollectibleSlotWidth = 170.0f;
 inline constexpr float kCollectibleSlotHeight = 26.0f;

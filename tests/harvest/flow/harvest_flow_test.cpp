@@ -44,6 +44,9 @@ bool LevelCompleteHudShown(Game::Managers::HudManager& huds) {
 TEST_F(HarvestFlowTest, FirstStartPlaysLevelZeroCompletesAndClosingPlaysTheNextLayout) {
   HarvestScene scene({kOneTile, kTwoRows}, *store_);
   ASSERT_TRUE(scene.In<GamePlayState>());
+  EXPECT_EQ(scenes::harvest::CurrentGameManager(), &scene.Manager());
+  EXPECT_NE(scenes::harvest::SwipeSurface(), nullptr);
+  EXPECT_EQ(scenes::harvest::LevelCompleteCloseButton(), nullptr) << "the HUD is not shown";
   EXPECT_EQ(scene.Manager().Model.SelectedPlayer, 0);
   EXPECT_EQ(scene.Vehicle().Model().Index, 0);
   EXPECT_EQ(scene.Standing().size(), 1u) << "layout 0 is the one-tile field";
@@ -72,10 +75,9 @@ TEST_F(HarvestFlowTest, FirstStartPlaysLevelZeroCompletesAndClosingPlaysTheNextL
 
   // Closing the HUD (after its count-up) banks the cash and plays the next layout.
   scene.harness().Seconds(3.0);
-  auto* view = engine::FindObjectOfType<Game::UI::Hud::LevelCompleteHudView>();
-  ASSERT_NE(view, nullptr);
-  ASSERT_NE(view->CloseButton(), nullptr);
-  view->CloseButton()->onClick().Invoke();
+  engine::ui::Button* close = scenes::harvest::LevelCompleteCloseButton();
+  ASSERT_NE(close, nullptr);
+  close->onClick().Invoke();
   scene.harness().Frames(2);
   EXPECT_EQ(engine::Prefs::GetInt("Level"), 1);
   ASSERT_TRUE(scene.In<GamePlayState>());
@@ -118,6 +120,14 @@ TEST_F(HarvestFlowTest, ASelectedVehicleBeyondTheListIsRepairedAndSaved) {
   EXPECT_EQ(scene.Manager().Model.SelectedPlayer, 0);
   EXPECT_EQ(engine::Prefs::GetString("model"),
             R"({"SelectedPlayer":0,"Cash":50,"CashLvl":0,"CashLvlLost":0,"Level":0})");
+}
+
+TEST_F(HarvestFlowTest, TheTutorialPanelStaysHiddenOnceSeen) {
+  engine::Prefs::Use(store_.get());
+  engine::Prefs::SetInt("HarvestTutorial", 1);
+  HarvestScene scene({kOneTile}, *store_);
+  scene.harness().Seconds(1.5);
+  EXPECT_FALSE(scene.Levels().TutorialPanel->activeSelf());
 }
 
 TEST_F(HarvestFlowTest, LevelsPastTheLastLayoutPlayTheLayoutsAgain) {

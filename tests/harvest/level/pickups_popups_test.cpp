@@ -3,6 +3,7 @@
 // upgrade-or-buy popup's two forms, its button, and its rate limit across restarts of the app.
 #include <gtest/gtest.h>
 
+#include "harvest/hud/collectible_slot_view.hpp"
 #include "harvest/level/harvest_scene_fixture.hpp"
 #include "harvest/level/notification_popup.hpp"
 #include "harvest/level/pick_up_item.hpp"
@@ -112,6 +113,7 @@ Shown PlayOnce(const std::string& file, const char* layout, engine::DateTime now
       EXPECT_EQ(popup._buyPlayerText->gameObject().activeSelf(), buy);
       EXPECT_EQ(popup._upgradeButton->gameObject().activeSelf(), !buy);
       EXPECT_EQ(popup._upgradePlayerText->gameObject().activeSelf(), !buy);
+      EXPECT_EQ(popup._collectibleSlot->_labelText->text(), buy ? "Pumpkin" : "Corn");
       if (clickBuy) {
         popup._buyButton->onClick().Invoke();
         EXPECT_TRUE(popups.UpgradePlayerPopups().empty());

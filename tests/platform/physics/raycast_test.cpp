@@ -65,6 +65,47 @@ TEST_F(Raycasts, NearestOfStackedCollidersWithTheTriggerFilter) {
   EXPECT_EQ(hit.collider, nullptr);
 }
 
+TEST_F(Raycasts, EachShapeIsHitAtItsSurface) {
+  h.Build([&](Scene& s) {
+    GameObject& ball = s.Create("Ball");
+    ball.transform().SetPosition({0, 0, 5});
+    ball.AddComponent<SphereCollider>(1.0f);
+    // A capsule lying along the ray, and a box turned to meet it with an edge.
+    GameObject& pill = s.Create("Pill");
+    pill.transform().SetPosition({10, 0, 10});
+    pill.transform().SetEulerAngles({0, 90, 0});
+    pill.AddComponent<CapsuleCollider>(0.5f, 3.0f).SetDirection(0);
+    GameObject& block = s.Create("Block");
+    block.transform().SetPosition({20, 0, 10});
+    block.transform().SetEulerAngles({0, 45, 0});
+    block.AddComponent<BoxCollider>(Vec3(2));
+  });
+  const float r2 = std::sqrt(2.0f), h2 = std::sqrt(0.5f);
+  struct Row {
+    const char* what;
+    Vec3 from;
+    const char* name;
+    float distance;
+    Vec3 normal;
+  };
+  const Row rows[] = {
+      {"ball", {0, 0, 0}, "Ball", 4, {0, 0, -1}},
+      {"ball off centre", {0, 0.6f, 0}, "Ball", 5 - 0.8f, {0, 0.6f, -0.8f}},
+      {"capsule end", {10, 0, 0}, "Pill", 8.5f, {0, 0, -1}},
+      {"capsule end off axis", {10.3f, 0, 0}, "Pill", 8.6f, {0.6f, 0, -0.8f}},
+      {"box face beside the edge", {20.1f, 0, 0}, "Block", 10 - r2 + 0.1f, {h2, 0, -h2}},
+  };
+  for (const Row& r : rows) {
+    ASSERT_TRUE(Cast(r.from, {0, 0, 1})) << r.what;
+    EXPECT_EQ(HitName(), r.name) << r.what;
+    EXPECT_NEAR(hit.distance, r.distance, 1e-3f) << r.what;
+    EXPECT_NEAR(glm::length(hit.normal - r.normal), 0, 1e-3f) << r.what;
+  }
+  // Past the capsule's side, and from inside the ball.
+  EXPECT_FALSE(Cast({10.6f, 0, 0}, {0, 0, 1}));
+  EXPECT_FALSE(Cast({0, 0, 5}, {0, 0, -1}, 20));
+}
+
 TEST_F(Raycasts, RaysThatCannotHitReportNothing) {
   h.Build([&](Scene& s) { Box(s, "Wall", {0, 0, 5}, {10, 10, 1}); });
   const float inf = std::numeric_limits<float>::infinity();

@@ -1,0 +1,90 @@
+// The HUD layouts in the real harvest scene, driven the way the bot drives it: taps on the
+// buttons the layouts place on screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "harvest/flow/game_states.hpp"
+#include "harvest/hud/game_menu_hud.hpp"
+#include "harvest/hud/game_play_hud.hpp"
+#include "harvest/hud/level_complete_hud.hpp"
+#include "harvest/hud/players_hud.hpp"
+#include "harvest/hud/splash_screen_hud.hpp"
+#include "harvest/level/harvest_scene_fixture.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "scenes/harvest/harvest_scene.hpp"
+#include "scenes/harvest_hud/harvest_hud_builder.hpp"
+
+namespace {
+
+using namespace Game::UI::Hud;
+using harvest_test::HarvestScene;
+
+constexpr const char* kOneTile =
+    "crops: w=Wheat\n"
+    "#####\n"
+    "#S.w#\n"
+    "#####\n";
+
+class HarvestHudSceneTest : public ::testing::Test {
+ protected:
+  static void Tap(HarvestScene& scene, engine::ui::Button* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->gameObject().activeInHierarchy()) << button->gameObject().name();
+    engine::ui::UpdateLayout();
+    scene.harness().Tap(button->GetComponent<engine::ui::RectTransform>()->GetWorldRect().center());
+  }
+  template <typename V>
+  static V& View() {
+    V* view = engine::FindObjectOfType<V>(true);
+    if (view == nullptr) throw std::logic_error("no such view");
+    return *view;
+  }
+
+  std::unique_ptr<engine::PrefStore> store_ = engine::PrefStore::OpenMemory();
+};
+
+TEST_F(HarvestHudSceneTest, PlaysALevelThroughTheGarageAndTheNextButton) {
+  HarvestScene scene({kOneTile, kOneTile}, *store_);
+  auto& bar = View<GamePlayHudView>();
+  ASSERT_TRUE(bar.gameObject().activeInHierarchy());
+  EXPECT_EQ(bar._lvlText->text(), "Level 0");
+  // The splash covers the start of the level, then the tutorial panel shows.
+  EXPECT_TRUE(View<SplashScreenHudView>().gameObject().activeInHierarchy());
+  scene.harness().Seconds(1.6);
+  EXPECT_FALSE(View<SplashScreenHudView>().gameObject().activeInHierarchy());
+  EXPECT_TRUE(scene.Levels().TutorialPanel->activeSelf());
+
+  // Into the garage and back by the buttons on screen.
+  Tap(scene, bar.MenuButton());
+  ASSERT_TRUE(scene.In<Game::States::GameMenuState>());
+  auto& garage = View<PlayersHudView>();
+  EXPECT_TRUE(garage.gameObject().activeInHierarchy());
+  EXPECT_EQ(garage.SlotViews().size(), Game::Config::GameConfig::Load()->Players.size());
+  EXPECT_NE(garage.Player(), nullptr) << "the preview of the vehicle in play";
+  Tap(scene, View<GameMenuHudView>().BackButton());
+  ASSERT_TRUE(scene.In<Game::States::GamePlayState>());
+
+  scene.SwipeDir({200, 0});
+  ASSERT_TRUE(scene.harness().FramesUntil(
+      [&] { return scene.In<Game::States::GameLevelCompleteState>(); }, 600));
+  auto& complete = View<LevelCompleteHudView>();
+  ASSERT_TRUE(scene.harness().FramesUntil(
+      [&] { return complete.CloseButton()->gameObject().activeInHierarchy(); }, 400));
+  const int32_t earned = std::stoi(complete.CashLvlText()->text());
+  EXPECT_GT(earned, 0);
+
+  Tap(scene, complete.CloseButton());
+  EXPECT_EQ(engine::Prefs::GetInt("Level"), 1);
+  EXPECT_EQ(engine::Prefs::GetInt("HarvestTutorial"), 1);
+  EXPECT_EQ(Game::Domain::GameModel::FromJson(engine::Prefs::GetString("model")).Cash, earned);
+  // The harvest scene is built again for the next level, with the layouts again.
+  scene.harness().Frame();
+  ASSERT_TRUE(scene.In<Game::States::GamePlayState>());
+  EXPECT_EQ(View<GamePlayHudView>()._lvlText->text(), "Level 1");
+  EXPECT_EQ(View<GamePlayHudView>()._cashText->text(), std::to_string(earned));
+}
+
+}  // namespace
