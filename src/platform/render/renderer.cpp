@@ -112,6 +112,7 @@ uniform highp float uUnlit;
 #ifdef SHADOWS
 uniform highp sampler2DShadow uShadow;
 uniform float uShadowStrength;
+uniform highp float uShadowTexel;
 in highp vec3 vShadowPos;
 #ifndef FLAT
 in vec3 vSun;
@@ -120,8 +121,15 @@ in vec3 vSun;
 void main() {
   float lit = 1.0;
 #ifdef SHADOWS
-  if (all(greaterThan(vShadowPos, vec3(0.0))) && all(lessThan(vShadowPos, vec3(1.0))))
-    lit = mix(1.0, texture(uShadow, vShadowPos), uShadowStrength);
+  if (all(greaterThan(vShadowPos, vec3(0.0))) && all(lessThan(vShadowPos, vec3(1.0)))) {
+    // Four filtered taps half a texel apart: a soft edge instead of stair steps.
+    highp float d = uShadowTexel * 0.5;
+    float s = texture(uShadow, vShadowPos + vec3(-d, -d, 0.0)) +
+              texture(uShadow, vShadowPos + vec3(d, -d, 0.0)) +
+              texture(uShadow, vShadowPos + vec3(-d, d, 0.0)) +
+              texture(uShadow, vShadowPos + vec3(d, d, 0.0));
+    lit = mix(1.0, s * 0.25, uShadowStrength);
+  }
 #endif
 #ifdef FLAT
   vec3 c = vColor.rgb;
@@ -357,7 +365,7 @@ struct Renderer::Impl {
   // The mesh program without and with shadows, the sun's depth program, particles, interface.
   struct MeshUniforms {
     GLint viewProj, cameraPos, lightDir, lightColor, sky, ground, unlit, fog, fogColor;
-    GLint lightViewProj, shadow, shadowStrength;
+    GLint lightViewProj, shadow, shadowStrength, shadowTexel;
   };
   // Indexed by (flat ? 2 : 0) + (shadows ? 1 : 0).
   GLuint meshPrograms[4] = {0, 0, 0, 0};
@@ -517,6 +525,18 @@ struct Renderer::Impl {
   uint32_t pass = 0;
 
   ~Impl() { Destroy(); }
+
+  // Takes every pending GL error so a later check sees only its own; the first of each kind is
+  // logged, since an error here is the renderer's fault.
+  uint32_t reportedErrors = 0;
+  void ReportErrors(const char* during) {
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+      const uint32_t bit = 1u << (e & 31u);
+      if (reportedErrors & bit) continue;
+      reportedErrors |= bit;
+      Log::Errorf("GL error 0x{:x} while {}", e, during);
+    }
+  }
 
   void Destroy() {
     if (!generation || generation != gpu::Generation()) return;
@@ -715,7 +735,8 @@ struct Renderer::Impl {
       meshUniforms[i] = {loc(m, "uViewProj"),      loc(m, "uCameraPos"), loc(m, "uLightDir"),
                          loc(m, "uLightColor"),    loc(m, "uSky"),       loc(m, "uGround"),
                          loc(m, "uUnlit"),         loc(m, "uFog"),       loc(m, "uFogColor"),
-                         loc(m, "uLightViewProj"), loc(m, "uShadow"),    loc(m, "uShadowStrength")};
+                         loc(m, "uLightViewProj"), loc(m, "uShadow"),    loc(m, "uShadowStrength"),
+                         loc(m, "uShadowTexel")};
     }
     depthLightViewProj = loc(depthProgram, "uLightViewProj");
     pu = {loc(particleProgram, "uViewProj"), loc(particleProgram, "uRight"),
@@ -1027,6 +1048,7 @@ struct Renderer::Impl {
         glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
         glUniform1f(u.shadowStrength, std::clamp(RenderSettings::shadowStrength, 0.0f, 1.0f));
         glUniform1i(u.shadow, 1);
+        glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(std::max(1, shadow.size)));
       }
     }
     if (shadowsOn) {
@@ -1250,6 +1272,7 @@ void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawIt
 
 bool Renderer::ReadPixels(int width, int height, Image& out) {
   if (!impl_->ready || width <= 0 || height <= 0) return false;
+  impl_->ReportErrors("drawing the frame");
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   Image img(width, height);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -1272,6 +1295,7 @@ bool Renderer::ReadPixels(int width, int height, Image& out) {
 bool Renderer::ReadTexture(Texture& texture, Image& out) {
   Impl& d = *impl_;
   if (!d.ready) return false;
+  d.ReportErrors("drawing the frame");
   d.Prepare(texture);
   GLuint fbo = texture.glFramebuffer;
   GLuint temp = 0;

@@ -108,7 +108,14 @@ class OffscreenRender : public ::testing::Test {
         [](std::vector<engine::ui::UiDrawItem>& out) { engine::ui::CollectDrawList(out); });
   }
   void TearDown() override {
-    if (backend_) backend_->Detach();
+    if (backend_) {
+      // Reading a frame collects every GL error the test's frames raised: there must be none.
+      Image img;
+      backend_->CaptureFrame(img);
+      for (const auto& line : engine::Log::Recent())
+        EXPECT_EQ(line.find("GL error"), std::string::npos) << line;
+      backend_->Detach();
+    }
     engine::Application::ResetToDefaults();
   }
 
