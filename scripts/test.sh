@@ -12,4 +12,9 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# The window backend's tests need a display; a virtual one stands in on machines without.
+run=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  run=(xvfb-run -a -s "-screen 0 1280x720x24")
+fi
+"${run[@]}" ctest --output-on-failure -j "$(nproc)" "$@"

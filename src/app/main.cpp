@@ -25,6 +25,7 @@
 #include "platform/resources/resources.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "platform/vehicle/drive_test_scene.hpp"
+#include "scenes/art/sprites.hpp"
 #include "scenes/build_table.hpp"
 
 namespace {
@@ -81,6 +82,7 @@ int Run(const app::Options& o) {
   adSettings.houseAd = CrossPromotion::HouseAd();
   engine::LocalAdNetwork ads(eng, adSettings);
   ads.Install();
+  art::RegisterGameSprites();
   eng.SetBuildTable(scenes::BuildTable());
   if (o.scene >= eng.sceneCount()) {
     std::fprintf(stderr, "furrow: there is no scene %d (the build has %d)\n", o.scene,

@@ -158,6 +158,12 @@ bool ParseBackendKind(std::string_view name, BackendKind& out) {
 
 RenderBackend* RenderBackend::Current() { return g_current; }
 
+void RenderBackend::Fail(const std::string& why) {
+  Log::Warning(why);
+  if (!glFailure_.empty()) glFailure_ += "; ";
+  glFailure_ += why;
+}
+
 std::unique_ptr<RenderBackend> CreateBackend(BackendKind kind, int width, int height,
                                              const BackendOptions& options) {
   std::unique_ptr<RenderBackend> b(new RenderBackend());
@@ -200,7 +206,7 @@ std::unique_ptr<RenderBackend> CreateBackend(BackendKind kind, int width, int he
 bool RenderBackend::StartGl(BackendKind kind, int width, int height,
                             const BackendOptions& options) {
   if (kind == BackendKind::Window && !HasDisplayEnvironment()) {
-    Log::Warning("Window backend: no DISPLAY or WAYLAND_DISPLAY is set");
+    Fail("window backend: no DISPLAY or WAYLAND_DISPLAY is set");
     return false;
   }
   // The driver is chosen when the video subsystem starts, so restart it for each backend.
@@ -210,7 +216,8 @@ bool RenderBackend::StartGl(BackendKind kind, int width, int height,
   else
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Log::Warningf("{} backend: SDL video does not start: {}", BackendName(kind), SDL_GetError());
+    Fail(
+        fmt::format("{} backend: SDL video does not start: {}", BackendName(kind), SDL_GetError()));
     return false;
   }
   videoStarted_ = true;
@@ -237,13 +244,13 @@ bool RenderBackend::StartGl(BackendKind kind, int width, int height,
     SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w) {
-      Log::Warningf("{} backend: no window: {}", BackendName(kind), SDL_GetError());
+      Fail(fmt::format("{} backend: no window: {}", BackendName(kind), SDL_GetError()));
       return false;
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) {
-      Log::Warningf("{} backend: no GL ES 3.0 context{}: {}", BackendName(kind),
-                    msaa ? " with multisampling" : "", SDL_GetError());
+      Fail(fmt::format("{} backend: no GL ES 3.0 context{}: {}", BackendName(kind),
+                       msaa ? " with multisampling" : "", SDL_GetError()));
       SDL_DestroyWindow(w);
       return false;
     }
@@ -258,8 +265,8 @@ bool RenderBackend::StartGl(BackendKind kind, int width, int height,
   }
   SDL_GL_MakeCurrent(Win(window_), static_cast<SDL_GLContext>(context_));
   if (epoxy_gl_version() < 30) {
-    Log::Warningf("{} backend: the context offers GL ES {}.{}, 3.0 is needed", BackendName(kind),
-                  epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+    Fail(fmt::format("{} backend: the context offers GL ES {}.{}, 3.0 is needed", BackendName(kind),
+                     epoxy_gl_version() / 10, epoxy_gl_version() % 10));
     StopGl();
     return false;
   }
@@ -267,6 +274,9 @@ bool RenderBackend::StartGl(BackendKind kind, int width, int height,
   gpu::BeginContext();
   renderer_ = std::make_unique<Renderer>();
   if (!renderer_->Init()) {
+    rendererFailed_ = true;
+    Fail(fmt::format("{} backend: the renderer does not start under {} (see the errors above)",
+                     BackendName(kind), renderer_->description()));
     StopGl();
     return false;
   }
@@ -455,7 +465,7 @@ void RenderBackend::HandleEvent(const void* raw) {
 void RenderBackend::DrawFrame() {
   SDL_GL_MakeCurrent(Win(window_), static_cast<SDL_GLContext>(context_));
   const QualityLevel& q = QualitySettings::current();
-  renderer_->SetQuality({q.resolutionScale, q.msaaSamples});
+  renderer_->SetQuality({q.resolutionScale, q.msaaSamples, q.shadowMapSize});
   uiItems_.clear();
   if (uiSource_) uiSource_(uiItems_);
   renderer_->RenderFrame(width_, height_, &uiItems_);
@@ -474,6 +484,10 @@ void RenderBackend::Render() {
     pendingScreenshot_.clear();
   }
   SDL_GL_SwapWindow(Win(window_));
+}
+
+void RenderBackend::WaitForGpu() {
+  if (renderer_) glFinish();
 }
 
 bool RenderBackend::CaptureFrame(Image& out) {

@@ -55,6 +55,12 @@ class RenderBackend : public EngineSystem {
   BackendKind kind() const { return kind_; }
   BackendKind requested() const { return requested_; }
   bool hasGl() const { return kind_ != BackendKind::Headless; }
+  // Why GL could not be used (every step that failed, in order); empty when it runs or when
+  // headless was asked for.
+  const std::string& glFailure() const { return glFailure_; }
+  // A GL context came up but the renderer could not start in it: a fault of the game, not of
+  // the machine.
+  bool rendererFailed() const { return rendererFailed_; }
   // Drawable size in pixels (the virtual size when headless).
   int width() const { return width_; }
   int height() const { return height_; }
@@ -84,6 +90,10 @@ class RenderBackend : public EngineSystem {
   void SetVSync(bool on);
   void SetTitle(const std::string& title);
 
+  // Blocks until the GPU has finished the frames submitted so far (benchmarks time whole
+  // frames with it); nothing headless.
+  void WaitForGpu();
+
   // nullptr when headless.
   Renderer* renderer() { return renderer_.get(); }
   // Statistics of the last drawn frame.
@@ -104,6 +114,7 @@ class RenderBackend : public EngineSystem {
   void DrawFrame();
   void UpdateSize();
   void HandleEvent(const void* sdlEvent);
+  void Fail(const std::string& why);
 
   BackendKind kind_ = BackendKind::Headless;
   BackendKind requested_ = BackendKind::Headless;
@@ -121,6 +132,8 @@ class RenderBackend : public EngineSystem {
   std::string pendingScreenshot_;
   Engine* engine_ = nullptr;
   int64_t touchFinger_ = -1;
+  std::string glFailure_;
+  bool rendererFailed_ = false;
 };
 
 // Starts the backend; never null (the last resort is headless).

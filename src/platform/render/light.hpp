@@ -36,6 +36,10 @@ struct RenderSettings {
   static inline Vec3 defaultLightDirection = Vec3(-0.35f, -0.8f, 0.45f);
   static inline Color defaultLightColor = Color(1.0f, 0.97f, 0.9f);
   static inline float defaultLightIntensity = 0.85f;
+  // Shadows (when the quality level has them) cover this far from the camera; strength is how
+  // much of the sun a shadow takes away.
+  static inline float shadowDistance = 50.0f;
+  static inline float shadowStrength = 0.7f;
   // Linear distance fog; off by default.
   static inline bool fog = false;
   static inline Color fogColor = Color(0.75f, 0.85f, 0.95f);

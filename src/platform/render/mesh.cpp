@@ -92,25 +92,20 @@ void Cap(Builder& b, float radius, float y, bool up, int segments) {
 }  // namespace
 
 MeshPtr Box(Vec3 size) {
+  // Eight corners shared by the faces: flat shading gives each face its own normal.
   Builder b;
   const Vec3 h = size * 0.5f;
-  // Each face: normal, and two axes spanning it.
-  const Vec3 faces[6][3] = {
-      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
-  };
-  for (const auto& f : faces) {
-    const Vec3 n = f[0], u = f[1], w = f[2];
-    const Vec3 c = n * h;
-    const Vec3 du = u * h, dw = w * h;
-    const uint32_t a = b.Add(c - du - dw, n, {0, 0});
-    const uint32_t bb = b.Add(c + du - dw, n, {1, 0});
-    const uint32_t cc = b.Add(c + du + dw, n, {1, 1});
-    const uint32_t d = b.Add(c - du + dw, n, {0, 1});
-    b.QuadIdx(a, bb, cc, d);
+  for (int k = 0; k < 8; ++k) {
+    const Vec3 sign((k & 1) ? 1.0f : -1.0f, (k & 2) ? 1.0f : -1.0f, (k & 4) ? 1.0f : -1.0f);
+    b.Add(sign * h, glm::normalize(sign), {(k & 1) ? 1.0f : 0.0f, (k & 2) ? 1.0f : 0.0f});
   }
-  return b.Build("Box");
+  // Each face as a quad of corner indices; FixWinding turns them outwards.
+  const uint32_t faces[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3},
+                                {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+  for (const auto& f : faces) b.QuadIdx(f[0], f[1], f[2], f[3]);
+  MeshPtr m = b.Build("Box");
+  m->flatShaded = true;
+  return m;
 }
 
 MeshPtr Cylinder(float radius, float height, int segments) {

@@ -1,6 +1,7 @@
 // Triangle meshes and the procedural shapes the game builds its world from.
 //
-// Shapes are centred on their origin and sized like the usual editor primitives: a unit box,
+// Shapes are centred on their origin and sized like the usual editor primitives: a unit box
+// (eight shared corners, flat-shaded),
 // a sphere of radius 0.5, a cylinder of height 2, a 10 x 10 plane lying in XZ, a unit quad in
 // XY facing -Z (towards a camera that looks along +Z). Meshes are shared: many renderers point
 // at one mesh, and the renderer draws them together.
@@ -37,6 +38,9 @@ class Mesh {
   // The sphere around the vertices, for culling.
   Vec3 boundsCenter{0, 0, 0};
   float boundsRadius = 0;
+  // Faces are lit with their own flat normal (worked out when drawn), so corners can be
+  // shared between faces and vertex normals only need to point outwards.
+  bool flatShaded = false;
 
   void RecalculateBounds();
   // Orders every triangle so that it faces the way its vertex normals point.

@@ -11,7 +11,7 @@ constexpr float kPi = 3.14159265358979f;
 
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
 
 // Angle of v in degrees in [0, 360), measured like the image: 0 = +x, 90 = +y (down).
 float AngleOf(Vec2 v) {
@@ -107,6 +107,14 @@ void Painter::Blend(int x, int y, Color c, float coverage) {
   const float sa = c.a * coverage;
   if (sa <= 0) return;
   uint8_t* d = img_.at(x, y);
+  if (d[3] == 0 || sa >= 1.0f) {
+    // Nothing underneath shows through: the source as it is.
+    d[0] = ToByte(c.r);
+    d[1] = ToByte(c.g);
+    d[2] = ToByte(c.b);
+    d[3] = ToByte(d[3] == 0 ? sa : 1.0f);
+    return;
+  }
   const float da = d[3] / 255.0f;
   const float oa = sa + da * (1 - sa);
   if (oa <= 0) return;
@@ -346,23 +354,28 @@ Image BlurImage(const Image& src, int radius) {
     a[i + 3] = al;
   }
   const float norm = 1.0f / static_cast<float>(2 * radius + 1);
+  // One line at a time, all four channels together; outside the image counts as clear.
+  std::vector<float> line;
   auto pass = [&](const std::vector<float>& in, std::vector<float>& out, bool horizontal) {
     const int n = horizontal ? w : h, lines = horizontal ? h : w;
-    for (int l = 0; l < lines; ++l)
-      for (int c = 0; c < 4; ++c) {
-        auto idx = [&](int k) {
-          k = std::clamp(k, 0, n - 1);
-          const int x = horizontal ? k : l, y = horizontal ? l : k;
-          return (static_cast<size_t>(y) * w + x) * 4 + static_cast<size_t>(c);
-        };
-        auto edge = [&](int k) { return (k < 0 || k >= n) ? 0.0f : in[idx(k)]; };
-        float sum = 0;
-        for (int k = -radius; k <= radius; ++k) sum += edge(k);
-        for (int k = 0; k < n; ++k) {
-          out[idx(k)] = sum * norm;
-          sum += edge(k + radius + 1) - edge(k - radius);
+    const size_t step = horizontal ? 4 : static_cast<size_t>(w) * 4;
+    line.assign(static_cast<size_t>(n + 2 * radius + 1) * 4, 0.0f);
+    for (int l = 0; l < lines; ++l) {
+      const size_t base = horizontal ? static_cast<size_t>(l) * w * 4 : static_cast<size_t>(l) * 4;
+      for (int k = 0; k < n; ++k)
+        for (int c = 0; c < 4; ++c)
+          line[static_cast<size_t>(k + radius) * 4 + c] = in[base + k * step + c];
+      float sum[4] = {0, 0, 0, 0};
+      for (int k = 0; k < 2 * radius + 1; ++k)
+        for (int c = 0; c < 4; ++c) sum[c] += line[static_cast<size_t>(k) * 4 + c];
+      for (int k = 0; k < n; ++k) {
+        for (int c = 0; c < 4; ++c) {
+          out[base + k * step + c] = sum[c] * norm;
+          sum[c] += line[static_cast<size_t>(k + 2 * radius + 1) * 4 + c] -
+                    line[static_cast<size_t>(k) * 4 + c];
         }
       }
+    }
   };
   for (int i = 0; i < 3; ++i) {
     pass(a, b, true);

@@ -99,7 +99,7 @@ void ParticleSystem::Spawn() {
   Particle p;
   p.position = t.position() + q * offset;
   p.velocity = q * dir * Vary(startSpeed);
-  p.color = twoColors ? Color::Lerp(startColor, startColor2, Rand01()) : startColor;
+  p.color = startColor2 ? Color::Lerp(startColor, *startColor2, Rand01()) : startColor;
   p.size = std::max(0.0f, Vary(startSize));
   p.lifetime = std::max(0.01f, Vary(startLifetime));
   particles_.push_back(p);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -42,9 +43,8 @@ class ParticleSystem : public Component {
   float startSpeed = 3.0f;
   float startSize = 0.25f;
   Color startColor = Colors::white;
-  // With twoColors, each particle picks a random mix of startColor and startColor2 (confetti).
-  bool twoColors = false;
-  Color startColor2 = Colors::white;
+  // When set, each particle picks a random mix of startColor and this one (confetti).
+  std::optional<Color> startColor2;
   // 0: every particle alike; 1: lifetime, speed and size each vary up to +-50%.
   float randomness = 0.3f;
   float gravityModifier = 0.0f;  // times 9.81 m/s^2 downwards

@@ -23,64 +23,149 @@ namespace {
 
 // ---------------------------------------------------------------- shaders
 
-constexpr const char* kMeshVs = R"(#version 300 es
+// Smooth meshes are lit per vertex: the world is flat-coloured, so faces look the same as with
+// per-pixel lighting for a fraction of the shading. Flat meshes (boxes) share their corners
+// between faces and take each face's normal from the screen-space slope of the position, so a
+// box costs eight vertices instead of twenty-four; they are lit per pixel. With shadows the
+// sun's share is kept apart and darkened per pixel.
+constexpr const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
+// The instance's placement as the three rows of an affine matrix, its colours as bytes.
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec3 iEmission;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmission;
-out float vDistance;
-void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  // Inverse-transpose of a rotation-and-scale matrix without building it.
-  vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
-                 dot(model[2].xyz, model[2].xyz));
-  vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-12)));
-  vColor = iColor;
-  vEmission = iEmission;
-  vDistance = length(world.xyz - uCameraPos);
-  gl_Position = uViewProj * world;
-}
-)";
-
-constexpr const char* kMeshFs = R"(#version 300 es
-precision highp float;
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmission;
-in float vDistance;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform float uUnlit;
 uniform vec3 uFog;  // start, end, on
+out vec4 vColor;
+out float vFog;
+#ifdef FLAT
+out highp vec3 vWorld;
+out vec3 vEmission;
+#endif
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;
+out vec3 vSun;
+out highp vec3 vShadowPos;
+#endif
+void main() {
+  mat3 basis = transpose(mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz));
+  vec4 world = vec4(basis * aPosition + vec3(iRow0.w, iRow1.w, iRow2.w), 1.0);
+#ifdef FLAT
+  vWorld = world.xyz;
+  vEmission = iEmission;
+  vColor = iColor;
+#else
+  vec3 c = iColor.rgb;
+  vec3 sun = vec3(0.0);
+  if (uUnlit < 0.5) {
+    // Inverse-transpose of a rotation-and-scale matrix without building it.
+    vec3 s2 = vec3(dot(basis[0], basis[0]), dot(basis[1], basis[1]), dot(basis[2], basis[2]));
+    vec3 n = normalize(basis * (aNormal / max(s2, vec3(1e-12))));
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    sun = c * uLightColor * diffuse;
+    c *= mix(uGround, uSky, n.y * 0.5 + 0.5);
+  }
+#ifdef SHADOWS
+  vSun = sun;
+#else
+  c += sun;
+#endif
+  vColor = vec4(c + iEmission, iColor.a);
+#endif
+#ifdef SHADOWS
+  vShadowPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
+#endif
+  vFog = uFog.z > 0.5
+             ? clamp((length(world.xyz - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0,
+                     1.0)
+             : 0.0;
+  gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kMeshFs = R"(
+precision mediump float;
+in vec4 vColor;
+in float vFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
+#ifdef FLAT
+in highp vec3 vWorld;
+in vec3 vEmission;
+// Shared with the vertex shader, so at its precision.
+uniform highp vec3 uCameraPos;
+uniform highp vec3 uLightDir;
+uniform highp vec3 uLightColor;
+uniform highp vec3 uSky;
+uniform highp vec3 uGround;
+uniform highp float uUnlit;
+#endif
+#ifdef SHADOWS
+uniform highp sampler2DShadow uShadow;
+uniform float uShadowStrength;
+uniform highp float uShadowTexel;
+in highp vec3 vShadowPos;
+#ifndef FLAT
+in vec3 vSun;
+#endif
+#endif
 void main() {
+  float lit = 1.0;
+#ifdef SHADOWS
+  if (all(greaterThan(vShadowPos, vec3(0.0))) && all(lessThan(vShadowPos, vec3(1.0)))) {
+    // Four filtered taps half a texel apart: a soft edge instead of stair steps.
+    highp float d = uShadowTexel * 0.5;
+    float s = texture(uShadow, vShadowPos + vec3(-d, -d, 0.0)) +
+              texture(uShadow, vShadowPos + vec3(d, -d, 0.0)) +
+              texture(uShadow, vShadowPos + vec3(-d, d, 0.0)) +
+              texture(uShadow, vShadowPos + vec3(d, d, 0.0));
+    lit = mix(1.0, s * 0.25, uShadowStrength);
+  }
+#endif
+#ifdef FLAT
   vec3 c = vColor.rgb;
   if (uUnlit < 0.5) {
-    vec3 n = normalize(vNormal);
+    highp vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    // Only faces turned to the camera are drawn: the normal points back at it.
+    if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    c *= ambient + uLightColor * diffuse;
+    c = c * mix(uGround, uSky, n.y * 0.5 + 0.5) + c * uLightColor * diffuse * lit;
   }
   c += vEmission;
-  if (uFog.z > 0.5) {
-    float f = clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    c = mix(c, uFogColor, f);
-  }
-  fragColor = vec4(c, vColor.a);
+#else
+  vec3 c = vColor.rgb;
+#ifdef SHADOWS
+  c += vSun * lit;
+#endif
+#endif
+  fragColor = vec4(mix(c, uFogColor, vFog), vColor.a);
 }
+)";
+
+// Depth from the sun for the shadow map.
+constexpr const char* kDepthVs = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+uniform mat4 uLightViewProj;
+void main() {
+  vec4 p = vec4(aPosition, 1.0);
+  gl_Position = uLightViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+}
+)";
+
+constexpr const char* kDepthFs = R"(#version 300 es
+void main() {}
 )";
 
 constexpr const char* kParticleVs = R"(#version 300 es
@@ -190,12 +275,26 @@ GLuint Link(const char* vs, const char* fs, const char* name) {
 
 // ---------------------------------------------------------------- per-instance data
 
+// 56 bytes a renderer: the affine rows of its matrix and two colours as bytes.
 struct MeshInstance {
-  Mat4 model;
-  Vec4 color;
-  Vec3 emission;
+  Vec4 rows[3];
+  uint32_t color;
+  uint32_t emission;
 };
-static_assert(sizeof(MeshInstance) == 23 * sizeof(float));
+static_assert(sizeof(MeshInstance) == 56);
+
+uint32_t PackRgba(Color c) {
+  auto b = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+}
+
+MeshInstance MakeInstance(const Mat4& m, Color color, Color emission) {
+  MeshInstance i;
+  for (int r = 0; r < 3; ++r) i.rows[r] = Vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+  i.color = PackRgba(color);
+  i.emission = PackRgba(emission);
+  return i;
+}
 
 struct ParticleInstance {
   Vec4 positionSize;
@@ -263,10 +362,17 @@ struct Renderer::Impl {
   std::string description;
   RenderStats stats;
 
-  GLuint meshProgram = 0, particleProgram = 0, uiProgram = 0;
-  struct {
+  // The mesh program without and with shadows, the sun's depth program, particles, interface.
+  struct MeshUniforms {
     GLint viewProj, cameraPos, lightDir, lightColor, sky, ground, unlit, fog, fogColor;
-  } mu{};
+    GLint lightViewProj, shadow, shadowStrength, shadowTexel;
+  };
+  // Indexed by (flat ? 2 : 0) + (shadows ? 1 : 0).
+  GLuint meshPrograms[4] = {0, 0, 0, 0};
+  MeshUniforms meshUniforms[4] = {};
+  MeshUniforms mu{};  // of the program in use
+  GLuint depthProgram = 0, particleProgram = 0, uiProgram = 0;
+  GLint depthLightViewProj = -1;
   struct {
     GLint viewProj, right, up, uv, tex;
   } pu{};
@@ -282,19 +388,36 @@ struct Renderer::Impl {
   // The screen cameras' own framebuffer when the quality level scales the scene or
   // multisamples it: drawn there, then resolved and stretched onto the window.
   struct SceneTarget {
-    GLuint fbo = 0, color = 0, depth = 0;
-    GLuint resolveFbo = 0, resolveColor = 0;
+    GLuint fbo = 0, color = 0, depth = 0;  // color: a renderbuffer when multisampled
+    GLuint resolveFbo = 0, resolveTexture = 0;
+    GLuint texture = 0;  // what the window shows when stretched: color or resolveTexture
     int width = 0, height = 0, samples = 0;
+    bool scaled = false;
   } scene;
   int maxSamples = 0;
 
   void FreeSceneTarget() {
     glDeleteFramebuffers(1, &scene.fbo);
-    glDeleteRenderbuffers(1, &scene.color);
+    if (scene.samples > 0)
+      glDeleteRenderbuffers(1, &scene.color);
+    else
+      glDeleteTextures(1, &scene.color);
     glDeleteRenderbuffers(1, &scene.depth);
     glDeleteFramebuffers(1, &scene.resolveFbo);
-    glDeleteRenderbuffers(1, &scene.resolveColor);
+    glDeleteTextures(1, &scene.resolveTexture);
     scene = {};
+  }
+
+  static GLuint ColorTexture(int w, int h) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
   }
 
   // Makes sure the scene target matches the size and samples; false when the window itself
@@ -302,32 +425,40 @@ struct Renderer::Impl {
   bool EnsureSceneTarget(int w, int h, int samples, int windowW, int windowH) {
     samples = std::min(samples, maxSamples);
     if (samples < 2) samples = 0;
-    if (samples == 0 && w == windowW && h == windowH) {
+    const bool scaled = w != windowW || h != windowH;
+    if (samples == 0 && !scaled) {
       if (scene.fbo) FreeSceneTarget();
       return false;
     }
-    if (scene.fbo && scene.width == w && scene.height == h && scene.samples == samples) return true;
+    if (scene.fbo && scene.width == w && scene.height == h && scene.samples == samples &&
+        scene.scaled == scaled)
+      return true;
     FreeSceneTarget();
     glGenFramebuffers(1, &scene.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
-    glGenRenderbuffers(1, &scene.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, scene.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene.color);
+    if (samples > 0) {
+      glGenRenderbuffers(1, &scene.color);
+      glBindRenderbuffer(GL_RENDERBUFFER, scene.color);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene.color);
+    } else {
+      scene.color = ColorTexture(w, h);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene.color, 0);
+      scene.texture = scene.color;
+    }
     glGenRenderbuffers(1, &scene.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, scene.depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene.depth);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (ok && samples > 0) {
+    if (ok && samples > 0 && scaled) {
       // A multisampled buffer resolves only at its own size; stretching needs a second step.
       glGenFramebuffers(1, &scene.resolveFbo);
       glBindFramebuffer(GL_FRAMEBUFFER, scene.resolveFbo);
-      glGenRenderbuffers(1, &scene.resolveColor);
-      glBindRenderbuffer(GL_RENDERBUFFER, scene.resolveColor);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                scene.resolveColor);
+      scene.resolveTexture = ColorTexture(w, h);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                             scene.resolveTexture, 0);
+      scene.texture = scene.resolveTexture;
       ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -340,24 +471,47 @@ struct Renderer::Impl {
     scene.width = w;
     scene.height = h;
     scene.samples = samples;
+    scene.scaled = scaled;
     return true;
   }
 
+  // Puts the scene on the window: a multisample resolve straight onto it at full size;
+  // otherwise the (resolved) texture drawn over the window with filtering, which the driver
+  // spreads over its threads like any other draw.
   void ResolveSceneTarget(int width, int height) {
-    GLuint src = scene.fbo;
     if (scene.samples > 0) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.resolveFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.scaled ? scene.resolveFbo : 0);
       glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height,
                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      src = scene.resolveFbo;
+      ++stats.drawCalls;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool same = scene.width == width && scene.height == height;
-    glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!scene.scaled) return;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const uint32_t white = 0xffffffffu;
+    const UiVertex quad[4] = {{{0, 0}, {0, 0}, white, 0},
+                              {{w, 0}, {1, 0}, white, 0},
+                              {{w, h}, {1, 1}, white, 0},
+                              {{0, h}, {0, 1}, white, 0}};
+    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(uiProgram);
+    glUniform2f(uu.screen, w, h);
+    glUniform1i(uu.tex, 0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(idx), idx, GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene.texture);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
     ++stats.drawCalls;
   }
 
@@ -372,6 +526,18 @@ struct Renderer::Impl {
 
   ~Impl() { Destroy(); }
 
+  // Takes every pending GL error so a later check sees only its own; the first of each kind is
+  // logged, since an error here is the renderer's fault.
+  uint32_t reportedErrors = 0;
+  void ReportErrors(const char* during) {
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+      const uint32_t bit = 1u << (e & 31u);
+      if (reportedErrors & bit) continue;
+      reportedErrors |= bit;
+      Log::Errorf("GL error 0x{:x} while {}", e, during);
+    }
+  }
+
   void Destroy() {
     if (!generation || generation != gpu::Generation()) return;
     ProcessReleases();
@@ -381,7 +547,9 @@ struct Renderer::Impl {
     GLuint vaos[] = {particleVao, uiVao};
     glDeleteVertexArrays(2, vaos);
     FreeSceneTarget();
-    glDeleteProgram(meshProgram);
+    for (GLuint p : meshPrograms) glDeleteProgram(p);
+    glDeleteProgram(depthProgram);
+    FreeShadowMap();
     glDeleteProgram(particleProgram);
     glDeleteProgram(uiProgram);
     generation = 0;
@@ -514,7 +682,7 @@ struct Renderer::Impl {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
                  GL_STATIC_DRAW);
-    for (GLuint a = 2; a <= 7; ++a) {
+    for (GLuint a : {2u, 3u, 4u, 6u, 7u}) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
@@ -548,17 +716,29 @@ struct Renderer::Impl {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     description = std::string(version ? version : "?") + " | " + (renderer ? renderer : "?");
-    meshProgram = Link(kMeshVs, kMeshFs, "mesh");
+    for (int i = 0; i < 4; ++i) {
+      std::string defines = "#version 300 es\n";
+      if (i & 2) defines += "#define FLAT 1\n";
+      if (i & 1) defines += "#define SHADOWS 1\n";
+      const std::string vs = defines + kMeshVs, fs = defines + kMeshFs;
+      meshPrograms[i] = Link(vs.c_str(), fs.c_str(), "mesh");
+      if (!meshPrograms[i]) return false;
+    }
+    depthProgram = Link(kDepthVs, kDepthFs, "shadow depth");
     particleProgram = Link(kParticleVs, kParticleFs, "particle");
     uiProgram = Link(kUiVs, kUiFs, "ui");
-    if (!meshProgram || !particleProgram || !uiProgram) return false;
+    if (!depthProgram || !particleProgram || !uiProgram) return false;
 
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    mu = {loc(meshProgram, "uViewProj"), loc(meshProgram, "uCameraPos"),
-          loc(meshProgram, "uLightDir"), loc(meshProgram, "uLightColor"),
-          loc(meshProgram, "uSky"),      loc(meshProgram, "uGround"),
-          loc(meshProgram, "uUnlit"),    loc(meshProgram, "uFog"),
-          loc(meshProgram, "uFogColor")};
+    for (int i = 0; i < 4; ++i) {
+      const GLuint m = meshPrograms[i];
+      meshUniforms[i] = {loc(m, "uViewProj"),      loc(m, "uCameraPos"), loc(m, "uLightDir"),
+                         loc(m, "uLightColor"),    loc(m, "uSky"),       loc(m, "uGround"),
+                         loc(m, "uUnlit"),         loc(m, "uFog"),       loc(m, "uFogColor"),
+                         loc(m, "uLightViewProj"), loc(m, "uShadow"),    loc(m, "uShadowStrength"),
+                         loc(m, "uShadowTexel")};
+    }
+    depthLightViewProj = loc(depthProgram, "uLightViewProj");
     pu = {loc(particleProgram, "uViewProj"), loc(particleProgram, "uRight"),
           loc(particleProgram, "uUp"), loc(particleProgram, "uUv"), loc(particleProgram, "uTex")};
     uu = {loc(uiProgram, "uScreen"), loc(uiProgram, "uTex")};
@@ -622,6 +802,159 @@ struct Renderer::Impl {
 
   // ------------------------------------------------------------ cameras
 
+  // Sorts the renderers seen through `planes` into batches by mesh and kind and stages their
+  // instances in one buffer: the opaque batches, then the blended ones far to near. Shadow
+  // casters are the opaque renderers only.
+  void Gather(const std::array<Plane, 6>& planes, uint32_t mask, bool casters, Vec3 camPos,
+              Vec3 camFwd) {
+    ++pass;
+    batchCount = 0;
+    for (MeshRenderer* mr : detail::AllMeshRenderers()) {
+      if (!mr->mesh || !mr->isActiveAndEnabled()) continue;
+      if (casters && mr->transparent()) continue;
+      const int layer = mr->gameObject().layer();
+      if (layer >= 0 && layer < 32 && !((mask >> layer) & 1u)) continue;
+      Mesh& mesh = *mr->mesh;
+      if (mesh.indices.empty()) continue;
+      const Mat4 model = mr->transform().localToWorldMatrix();
+      const float sx = glm::length(Vec3(model[0])), sy = glm::length(Vec3(model[1])),
+                  sz = glm::length(Vec3(model[2]));
+      const Vec3 centre = Vec3(model * Vec4(mesh.boundsCenter, 1.0f));
+      if (!SphereVisible(planes, centre, mesh.boundsRadius * std::max({sx, sy, sz}))) {
+        if (!casters) ++stats.culled;
+        continue;
+      }
+      int kind = 0;
+      if (!casters && mr->unlit) kind |= kUnlit;
+      if (!casters && mr->transparent()) kind |= kTransparent;
+      if (glm::determinant(glm::mat3(model)) < 0) kind |= kMirrored;
+      MeshBatch& b = BatchFor(mesh, kind);
+      if (kind & kTransparent) {
+        const float d = glm::dot(centre - camPos, camFwd);
+        b.sortDistance = b.instances.empty() ? d : std::max(b.sortDistance, d);
+      }
+      b.instances.push_back(MakeInstance(model, mr->color, mr->emission));
+    }
+    staging.clear();
+    opaqueOrder.clear();
+    blendedOrder.clear();
+    for (size_t i = 0; i < batchCount; ++i) {
+      MeshBatch& b = batchPool[i];
+      b.offset = staging.size();
+      staging.insert(staging.end(), b.instances.begin(), b.instances.end());
+      ((b.kind & kTransparent) ? blendedOrder : opaqueOrder).push_back(i);
+    }
+    std::sort(blendedOrder.begin(), blendedOrder.end(), [&](size_t a, size_t b) {
+      return batchPool[a].sortDistance > batchPool[b].sortDistance;
+    });
+  }
+
+  // ------------------------------------------------------------ shadows
+
+  struct ShadowMap {
+    GLuint fbo = 0, texture = 0;
+    int size = 0;
+  } shadow;
+  bool shadowsOn = false;
+  Mat4 lightViewProj{1.0f};
+
+  void FreeShadowMap() {
+    glDeleteFramebuffers(1, &shadow.fbo);
+    glDeleteTextures(1, &shadow.texture);
+    shadow = {};
+  }
+
+  bool EnsureShadowMap(int size) {
+    if (shadow.fbo && shadow.size == size) return true;
+    FreeShadowMap();
+    glGenTextures(1, &shadow.texture);
+    glBindTexture(GL_TEXTURE_2D, shadow.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    // Linear filtering of a compared depth map gives a 2x2 soft edge for free.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadow.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow.texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+      Log::Warningf("Shadow map {}x{} is incomplete: drawing without shadows", size, size);
+      FreeShadowMap();
+      return false;
+    }
+    shadow.size = size;
+    return true;
+  }
+
+  // The sun's view of the part of `cam`'s view within the shadow distance: an orthographic
+  // box around it, reaching back towards the sun for casters outside the view, moved in whole
+  // shadow texels so shadow edges do not crawl as the camera moves.
+  Mat4 SunViewProjection(const Camera& cam, int size) const {
+    const float reach = std::min(cam.farClipPlane, std::max(1.0f, RenderSettings::shadowDistance));
+    Vec3 corners[8];
+    int k = 0;
+    for (float z : {cam.nearClipPlane, reach})
+      for (Vec2 v : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)})
+        corners[k++] = cam.ViewportToWorldPoint(Vec3(v, z));
+    Vec3 centre(0);
+    for (const Vec3& c : corners) centre += c / 8.0f;
+    float radius = 0;
+    for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius);
+    const Vec3 dir = RenderSettings::LightDirection();
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = glm::lookAt(Vec3(0), dir, up);
+    Vec3 c = Vec3(view * Vec4(centre, 1.0f));
+    const float texel = 2 * radius / static_cast<float>(size);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    constexpr float kCasterReach = 60.0f;
+    const Mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                 -(c.z + radius), -(c.z - radius - kCasterReach));
+    return proj * view;
+  }
+
+  void DrawShadowMap(const Camera& cam, int size) {
+    shadowsOn = false;
+    if (!EnsureShadowMap(size)) return;
+    lightViewProj = SunViewProjection(cam, size);
+    Gather(FrustumPlanes(lightViewProj), ~0u, true, Vec3(0), Vec3(0, 0, 1));
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!staging.empty()) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glEnable(GL_CULL_FACE);
+      glDisable(GL_BLEND);
+      // Pushed away from the sun, so lit faces do not shadow themselves.
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(2.0f, 4.0f);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(MeshInstance)),
+                   staging.data(), GL_STREAM_DRAW);
+      glUseProgram(depthProgram);
+      glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+      for (size_t i : opaqueOrder) DrawBatch(batchPool[i], true);
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      glFrontFace(GL_CCW);
+      glBindVertexArray(0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowsOn = true;
+  }
+
   // Draws one camera into its render texture, or into `screenFbo` (of the given size) when it
   // draws to the screen.
   void DrawCamera(Camera& cam, GLuint screenFbo, int fbWidth, int fbHeight) {
@@ -657,55 +990,9 @@ struct Renderer::Impl {
     }
 
     const Mat4 viewProj = cam.viewProjectionMatrix();
-    const auto planes = FrustumPlanes(viewProj);
     const Vec3 camPos = cam.transform().position();
-    const Vec3 camFwd = cam.transform().forward();
     const uint32_t mask = cam.cullingMask;
-
-    // Gather renderers into batches by mesh and kind.
-    batchCount = 0;
-    for (MeshRenderer* mr : detail::AllMeshRenderers()) {
-      if (!mr->mesh || !mr->isActiveAndEnabled()) continue;
-      const int layer = mr->gameObject().layer();
-      if (layer >= 0 && layer < 32 && !((mask >> layer) & 1u)) continue;
-      Mesh& mesh = *mr->mesh;
-      if (mesh.indices.empty()) continue;
-      const Mat4 model = mr->transform().localToWorldMatrix();
-      const float sx = glm::length(Vec3(model[0])), sy = glm::length(Vec3(model[1])),
-                  sz = glm::length(Vec3(model[2]));
-      const Vec3 centre = Vec3(model * Vec4(mesh.boundsCenter, 1.0f));
-      if (!SphereVisible(planes, centre, mesh.boundsRadius * std::max({sx, sy, sz}))) {
-        ++stats.culled;
-        continue;
-      }
-      int kind = 0;
-      if (mr->unlit) kind |= kUnlit;
-      if (mr->transparent()) kind |= kTransparent;
-      if (glm::determinant(glm::mat3(model)) < 0) kind |= kMirrored;
-      MeshBatch& b = BatchFor(mesh, kind);
-      if (kind & kTransparent) {
-        const float d = glm::dot(centre - camPos, camFwd);
-        b.sortDistance = b.instances.empty() ? d : std::max(b.sortDistance, d);
-      }
-      const Color c = mr->color;
-      const Color e = mr->emission;
-      b.instances.push_back({model, Vec4(c.r, c.g, c.b, c.a), Vec3(e.r, e.g, e.b)});
-    }
-
-    // One upload for every batch of this camera.
-    staging.clear();
-    opaqueOrder.clear();
-    blendedOrder.clear();
-    for (size_t i = 0; i < batchCount; ++i) {
-      MeshBatch& b = batchPool[i];
-      b.offset = staging.size();
-      staging.insert(staging.end(), b.instances.begin(), b.instances.end());
-      ((b.kind & kTransparent) ? blendedOrder : opaqueOrder).push_back(i);
-    }
-    // Far blended batches first.
-    std::sort(blendedOrder.begin(), blendedOrder.end(), [&](size_t a, size_t b) {
-      return batchPool[a].sortDistance > batchPool[b].sortDistance;
-    });
+    Gather(FrustumPlanes(viewProj), mask, false, camPos, cam.transform().forward());
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -717,21 +1004,7 @@ struct Renderer::Impl {
       glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(MeshInstance)),
                    staging.data(), GL_STREAM_DRAW);
-      glUseProgram(meshProgram);
-      glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-      glUniform3f(mu.cameraPos, camPos.x, camPos.y, camPos.z);
-      const Vec3 ld = RenderSettings::LightDirection();
-      const Color lc = RenderSettings::LightColor();
-      glUniform3f(mu.lightDir, ld.x, ld.y, ld.z);
-      glUniform3f(mu.lightColor, lc.r, lc.g, lc.b);
-      const Color sky = RenderSettings::ambientSky, ground = RenderSettings::ambientGround;
-      glUniform3f(mu.sky, sky.r, sky.g, sky.b);
-      glUniform3f(mu.ground, ground.r, ground.g, ground.b);
-      glUniform3f(mu.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                  RenderSettings::fog ? 1.0f : 0.0f);
-      const Color fc = RenderSettings::fogColor;
-      glUniform3f(mu.fogColor, fc.r, fc.g, fc.b);
-
+      SetUpMeshPrograms(viewProj, camPos);
       glDepthMask(GL_TRUE);
       for (size_t i : opaqueOrder) DrawBatch(batchPool[i]);
       glEnable(GL_BLEND);
@@ -750,24 +1023,72 @@ struct Renderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  void DrawBatch(MeshBatch& b) {
+  // Sets the frame's uniforms on the two programs this camera may use (smooth and flat, with or
+  // without shadows); DrawBatch picks between them per mesh.
+  int currentVariant = -1;
+  void SetUpMeshPrograms(const Mat4& viewProj, Vec3 camPos) {
+    const Vec3 ld = RenderSettings::LightDirection();
+    const Color lc = RenderSettings::LightColor();
+    const Color sky = RenderSettings::ambientSky, ground = RenderSettings::ambientGround;
+    const Color fc = RenderSettings::fogColor;
+    for (int flat = 0; flat < 2; ++flat) {
+      const int v = flat * 2 + (shadowsOn ? 1 : 0);
+      const MeshUniforms& u = meshUniforms[v];
+      glUseProgram(meshPrograms[v]);
+      glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+      glUniform3f(u.cameraPos, camPos.x, camPos.y, camPos.z);
+      glUniform3f(u.lightDir, ld.x, ld.y, ld.z);
+      glUniform3f(u.lightColor, lc.r, lc.g, lc.b);
+      glUniform3f(u.sky, sky.r, sky.g, sky.b);
+      glUniform3f(u.ground, ground.r, ground.g, ground.b);
+      glUniform3f(u.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                  RenderSettings::fog ? 1.0f : 0.0f);
+      glUniform3f(u.fogColor, fc.r, fc.g, fc.b);
+      if (shadowsOn) {
+        glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+        glUniform1f(u.shadowStrength, std::clamp(RenderSettings::shadowStrength, 0.0f, 1.0f));
+        glUniform1i(u.shadow, 1);
+        glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(std::max(1, shadow.size)));
+      }
+    }
+    if (shadowsOn) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, shadow.texture);
+      glActiveTexture(GL_TEXTURE0);
+    }
+    currentVariant = -1;
+  }
+
+  void DrawBatch(MeshBatch& b, bool casters = false) {
     Mesh& m = *b.mesh;
     Prepare(m);
     glBindVertexArray(m.glVao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const size_t base = b.offset * sizeof(MeshInstance);
-    for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                            reinterpret_cast<void*>(base + c * sizeof(Vec4)));
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+    for (GLuint r = 0; r < 3; ++r)
+      glVertexAttribPointer(2 + r, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                            reinterpret_cast<void*>(base + r * sizeof(Vec4)));
+    glVertexAttribPointer(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshInstance),
                           reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
-    glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+    glVertexAttribPointer(7, 3, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshInstance),
                           reinterpret_cast<void*>(base + offsetof(MeshInstance, emission)));
-    glUniform1f(mu.unlit, (b.kind & kUnlit) ? 1.0f : 0.0f);
+    if (!casters) {
+      const int v = (m.flatShaded ? 2 : 0) + (shadowsOn ? 1 : 0);
+      if (v != currentVariant) {
+        glUseProgram(meshPrograms[v]);
+        mu = meshUniforms[v];
+        currentVariant = v;
+      }
+      glUniform1f(mu.unlit, (b.kind & kUnlit) ? 1.0f : 0.0f);
+    }
     glFrontFace((b.kind & kMirrored) ? GL_CW : GL_CCW);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(m.indices.size()), GL_UNSIGNED_INT,
                             nullptr, static_cast<GLsizei>(b.instances.size()));
     ++stats.drawCalls;
+    if (casters) {
+      stats.shadowCasters += static_cast<int>(b.instances.size());
+      return;
+    }
     ++stats.meshBatches;
     stats.meshInstances += static_cast<int>(b.instances.size());
   }
@@ -911,6 +1232,18 @@ void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawIt
   d.stats = {};
   d.ProcessReleases();
   const auto cameras = Camera::allCameras();
+  // The sun's shadow map follows the main camera (or the first one drawing to the screen).
+  d.shadowsOn = false;
+  if (settings_.shadowMapSize > 0) {
+    const Camera* view = Camera::main();
+    if (!view || view->targetTexture)
+      for (Camera* c : cameras)
+        if (!c->targetTexture) {
+          view = c;
+          break;
+        }
+    if (view) d.DrawShadowMap(*view, std::clamp(settings_.shadowMapSize, 256, 4096));
+  }
   // Cameras drawing into textures first, so the screen's cameras and widgets can show them.
   for (Camera* c : cameras)
     if (c->targetTexture) d.DrawCamera(*c, 0, width, height);
@@ -939,6 +1272,7 @@ void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawIt
 
 bool Renderer::ReadPixels(int width, int height, Image& out) {
   if (!impl_->ready || width <= 0 || height <= 0) return false;
+  impl_->ReportErrors("drawing the frame");
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   Image img(width, height);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -961,6 +1295,7 @@ bool Renderer::ReadPixels(int width, int height, Image& out) {
 bool Renderer::ReadTexture(Texture& texture, Image& out) {
   Impl& d = *impl_;
   if (!d.ready) return false;
+  d.ReportErrors("drawing the frame");
   d.Prepare(texture);
   GLuint fbo = texture.glFramebuffer;
   GLuint temp = 0;

@@ -18,6 +18,7 @@ class Camera;
 struct RenderQuality {
   float resolutionScale = 1.0f;  // scene size relative to the window; the interface stays sharp
   int msaaSamples = 0;           // 0 or 1 = no multisampling
+  int shadowMapSize = 0;         // texels per side of the sun's shadow map; 0 = no shadows
 };
 
 struct RenderStats {
@@ -26,6 +27,7 @@ struct RenderStats {
   int meshBatches = 0;    // instanced mesh draws
   int meshInstances = 0;  // renderers drawn (after culling), summed over cameras
   int culled = 0;         // renderers outside a camera's view
+  int shadowCasters = 0;  // renderers drawn into the sun's shadow map
   int particles = 0;
   int uiBatches = 0;
   int uiVertices = 0;

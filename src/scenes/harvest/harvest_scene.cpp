@@ -394,8 +394,8 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   ui::Button& pause = MakeButton(hudCanvas.transform(), "PauseButton", "Pause", Vec2(1, 0),
                                  Vec2(-130, 60), Vec2(200, 80), Color::Hex(0x5a6b7d));
   pause.transform().SetAsFirstSibling();
-  if (auto* look = pause.GetComponent<ui::Image>()) {
-    look->SetSprite(engine::Sprites::Get("ButtonGrey"));
+  if (auto* look = pause.GetComponent<ui::Image>(); look && engine::Sprites::Find("ButtonBlue")) {
+    look->SetSprite(engine::Sprites::Find("ButtonBlue"));
     look->SetType(ui::ImageType::Sliced);
     look->SetColor(engine::Vec4(1));
   }

@@ -85,6 +85,8 @@ TEST(Backends, AWindowWithoutADisplayFallsBackAndSaysWhy) {
   EXPECT_NE(b->kind(), BackendKind::Window);
   EXPECT_TRUE(Logged("no DISPLAY"));
   EXPECT_TRUE(Logged("falling back"));
+  EXPECT_NE(b->glFailure().find("no DISPLAY"), std::string::npos);
+  EXPECT_FALSE(b->rendererFailed());
   b.reset();
   // Told not to fall back, it goes straight to headless.
   engine::BackendOptions strict;
@@ -100,8 +102,9 @@ class BackendInput : public ::testing::Test {
     Input::Reset();
     backend_ = engine::CreateBackend(BackendKind::Offscreen, 400, 300);
     if (!backend_->hasGl()) {
-      if (std::getenv("FURROW_REQUIRE_GL")) FAIL() << "no offscreen backend";
-      GTEST_SKIP() << "no offscreen backend to deliver SDL events";
+      if (backend_->rendererFailed() || std::getenv("FURROW_REQUIRE_GL"))
+        FAIL() << "offscreen backend failed: " << backend_->glFailure();
+      GTEST_SKIP() << "no offscreen backend to deliver SDL events: " << backend_->glFailure();
     }
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -2,7 +2,8 @@
 // (with a tolerance, never exact pixels): lit meshes, instancing, a render target in a raw
 // image, rich text with a colour tag and an inline sprite, particles, screenshots, quality
 // levels and a second GL context. Without an offscreen GL context these tests skip, saying why
-// (set FURROW_REQUIRE_GL to make that a failure instead).
+// (set FURROW_REQUIRE_GL to make that a failure instead); a renderer that does not start under
+// a working context fails them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -87,13 +88,6 @@ struct Frame {
   }
 };
 
-// Why the offscreen backend could not start: the warnings it logged.
-std::string StartFailure() {
-  std::string why;
-  for (const auto& line : engine::Log::Recent()) why += line + "; ";
-  return why.empty() ? "no reason logged" : why;
-}
-
 class OffscreenRender : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,9 +96,11 @@ class OffscreenRender : public ::testing::Test {
     engine::Log::ClearRecent();
     backend_ = engine::CreateBackend(BackendKind::Offscreen, kWidth, kHeight);
     if (!backend_->hasGl()) {
-      const std::string why = StartFailure();
+      const std::string why = backend_->glFailure();
+      const bool ours = backend_->rendererFailed();
       backend_.reset();
-      if (std::getenv("FURROW_REQUIRE_GL")) FAIL() << "no offscreen GL context: " << why;
+      // A context without a working renderer is the renderer's fault: never skipped.
+      if (ours || std::getenv("FURROW_REQUIRE_GL")) FAIL() << "offscreen rendering failed: " << why;
       GTEST_SKIP() << "no offscreen GL context: " << why;
     }
     backend_->Attach(h_.engine());
@@ -112,7 +108,14 @@ class OffscreenRender : public ::testing::Test {
         [](std::vector<engine::ui::UiDrawItem>& out) { engine::ui::CollectDrawList(out); });
   }
   void TearDown() override {
-    if (backend_) backend_->Detach();
+    if (backend_) {
+      // Reading a frame collects every GL error the test's frames raised: there must be none.
+      Image img;
+      backend_->CaptureFrame(img);
+      for (const auto& line : engine::Log::Recent())
+        EXPECT_EQ(line.find("GL error"), std::string::npos) << line;
+      backend_->Detach();
+    }
     engine::Application::ResetToDefaults();
   }
 
@@ -351,8 +354,15 @@ TEST_F(OffscreenRender, ScreenshotsAreOpaquePngsOfTheFrame) {
   EXPECT_TRUE(Near(shot.At(3, 3), {26, 128, 230}, 3));
   EXPECT_EQ(png.at(3, 3)[3], 255);  // a clear colour's alpha does not leak into the file
   EXPECT_GT(shot.At(kWidth / 2.0f, kHeight / 2.0f).Brightness(), 400);
-  // The file is the frame: the free function writes through the live backend too.
+  // The free function writes through the live backend too.
   ASSERT_TRUE(engine::SaveScreenshot(path));
+  std::remove(path.c_str());
+  // An in-game screenshot is taken from the next presented frame.
+  ASSERT_TRUE(backend_->RequestScreenshot(path));
+  EXPECT_FALSE(engine::ReadPng(path, png));
+  h_.Frame();
+  ASSERT_TRUE(engine::ReadPng(path, png));
+  EXPECT_EQ(png.width, kWidth);
   std::remove(path.c_str());
   EXPECT_FALSE(backend_->SaveScreenshot("/nonexistent-folder/shot.png"));
 }
@@ -375,6 +385,40 @@ TEST_F(OffscreenRender, EveryQualityLevelDrawsTheSameSceneInPlace) {
     const Frame f = Capture();
     EXPECT_TRUE(Near(f.At(inside), {0, 255, 0}, 10));
     EXPECT_TRUE(Near(f.At(outside), {0, 0, 0}, 3));
+  }
+}
+
+TEST_F(OffscreenRender, QualityLevelsWithShadowsDarkenTheGroundUnderABox) {
+  Camera* cam = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    cam = &AddCamera(s, {0, 8, -6}, Color(0, 0, 0));
+    auto& sun = s.Create("Sun");
+    sun.AddComponent<engine::Light>();
+    sun.transform().SetForward(glm::normalize(Vec3(0.3f, -1, 0)));
+    s.Create("Ground").AddComponent<MeshRenderer>(engine::Meshes::UnitPlane(),
+                                                  Color(0.5f, 0.5f, 0.5f));
+    auto& box = s.Create("Box");
+    box.AddComponent<MeshRenderer>(engine::Meshes::UnitBox(), Color(0.8f, 0.2f, 0.2f));
+    box.transform().SetPosition({0, 2, 0});
+  });
+  // Along the sun's path through the box's centre to the ground, and well away from it.
+  const Vec3 sun = glm::normalize(Vec3(0.3f, -1, 0));
+  const Vec3 shadowed = cam->WorldToScreenPoint(Vec3(0, 2, 0) + sun * (2 / -sun.y));
+  const Vec3 open = cam->WorldToScreenPoint({-2.5f, 0, 1});
+  for (int level = 0; level < engine::QualitySettings::count(); ++level) {
+    const auto& q = engine::QualitySettings::levels()[static_cast<size_t>(level)];
+    SCOPED_TRACE(q.name);
+    engine::QualitySettings::SetQualityLevel(level);
+    h_.Frame();
+    const Frame f = Capture();
+    const int shade = f.At(open).Brightness() - f.At(shadowed).Brightness();
+    if (q.shadowMapSize > 0) {
+      EXPECT_GT(shade, 120);
+      EXPECT_GT(backend_->stats().shadowCasters, 0);
+    } else {
+      EXPECT_LT(std::abs(shade), 12);
+      EXPECT_EQ(backend_->stats().shadowCasters, 0);
+    }
   }
 }
 
