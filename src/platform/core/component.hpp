@@ -3,7 +3,9 @@
 
 #include <coroutine>
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/object.hpp"
 #include "platform/core/sequence.hpp"
@@ -56,7 +58,28 @@ class Component : public Object {
   bool started_ = false;
   bool destroying_ = false;
   bool startQueued_ = false;
+  // Which per-frame hooks the concrete class overrides; the frame loop calls only those.
+  uint8_t hooks_ = 0xFF;
 };
+
+namespace detail {
+inline constexpr uint8_t kHookFixedUpdate = 1;
+inline constexpr uint8_t kHookUpdate = 2;
+inline constexpr uint8_t kHookLateUpdate = 4;
+
+// A member named in T resolves to the class that declares it, so comparing with Component's
+// own tells whether T (or a base between) overrides the hook.
+template <typename T>
+constexpr uint8_t HooksOf() {
+  uint8_t m = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+    m |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+    m |= kHookLateUpdate;
+  return m;
+}
+}  // namespace detail
 
 // A component that can run sequences and delayed calls.
 class Behaviour : public Component {

@@ -55,8 +55,8 @@ void Engine::RunFrame(double realSeconds) {
   RunFixedSteps(deltaTime_);
 
   CallStarts();
-  for (size_t i = 0, n = registry_.size(); i < n; ++i) {
-    Component* c = registry_[i];
+  for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+    Component* c = updaters_[i];
     if (c->enableCalled_ && c->started_) c->Update();
   }
 
@@ -64,8 +64,8 @@ void Engine::RunFrame(double realSeconds) {
   RunInvokes();
   tweens_->Advance(deltaTime_, unscaledDeltaTime_);
 
-  for (size_t i = 0, n = registry_.size(); i < n; ++i) {
-    Component* c = registry_[i];
+  for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+    Component* c = lateUpdaters_[i];
     if (c->enableCalled_ && c->started_) c->LateUpdate();
   }
 
@@ -82,8 +82,8 @@ void Engine::RunFixedSteps(float scaledDelta) {
   while (fixedAccumulator_ + kEpsilon >= kFixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
     inFixed_ = true;
     fixedTime_ += kFixedDeltaTime;
-    for (size_t i = 0, n = registry_.size(); i < n; ++i) {
-      Component* c = registry_[i];
+    for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
+      Component* c = fixedUpdaters_[i];
       if (c->enableCalled_ && c->started_) c->FixedUpdate();
     }
     for (EngineSystem* s : systems_) s->PhysicsStep(kFixedDeltaTime);
@@ -238,6 +238,9 @@ std::vector<GameObject*> Engine::roots() const {
 
 void Engine::Register(Component& c) {
   registry_.push_back(&c);
+  if (c.hooks_ & detail::kHookFixedUpdate) fixedUpdaters_.push_back(&c);
+  if (c.hooks_ & detail::kHookUpdate) updaters_.push_back(&c);
+  if (c.hooks_ & detail::kHookLateUpdate) lateUpdaters_.push_back(&c);
   GameObject& go = *c.owner_;
   if (!go.building_ && go.activeInHierarchy_) ActivateComponent(c);
 }
@@ -343,6 +346,7 @@ void Engine::DontDestroyOnLoad(GameObject& go) {
 void Engine::DestroyComponentNow(Component& c) {
   if (c.destroying_) return;
   c.destroying_ = true;
+  immediateDestroys_ = true;
   StopSequencesOf(&c);
   CancelInvokes(&c);
   if (c.enableCalled_) {
@@ -354,6 +358,7 @@ void Engine::DestroyComponentNow(Component& c) {
 
 void Engine::DestroyNow(GameObject& go) {
   if (go.destroying_) return;
+  immediateDestroys_ = true;
   std::vector<GameObject*> subtree;
   std::vector<GameObject*> stack{&go};
   while (!stack.empty()) {
@@ -370,11 +375,8 @@ void Engine::DestroyNow(GameObject& go) {
 }
 
 void Engine::FlushDestroys() {
-  if (destroyQueue_.empty() && componentDestroyQueue_.empty()) {
-    bool any = false;
-    for (auto& o : objects_) any = any || o->destroying_;
-    if (!any) return;
-  }
+  if (destroyQueue_.empty() && componentDestroyQueue_.empty() && !immediateDestroys_) return;
+  immediateDestroys_ = false;
   // Callbacks may destroy more; keep going until nothing is left queued.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     auto objs = std::exchange(destroyQueue_, {});
@@ -383,7 +385,8 @@ void Engine::FlushDestroys() {
     for (Component* c : comps) DestroyComponentNow(*c);
   }
   auto dead = [](Component* c) { return c->destroying_; };
-  registry_.erase(std::remove_if(registry_.begin(), registry_.end(), dead), registry_.end());
+  for (auto* list : {&registry_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+    list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
                       pendingStart_.end());
   // Components removed on their own, from objects that stay.

@@ -156,6 +156,12 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> registry_;
+  // The components whose class overrides each per-frame hook, in creation order.
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  // Set when something was torn down outside the destroy queues (scene unload).
+  bool immediateDestroys_ = false;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

@@ -42,6 +42,7 @@ class GameObject : public Object {
   T& AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    static_cast<Component&>(ref).hooks_ = detail::HooksOf<T>();
     Attach(std::move(c));
     return ref;
   }
