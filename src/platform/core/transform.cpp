@@ -12,7 +12,10 @@
 namespace engine {
 
 Vec3 Transform::localEulerAngles() const { return Rotation::ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(Vec3 d) { localRotation_ = Rotation::Euler(d); }
+void Transform::SetLocalEulerAngles(Vec3 d) {
+  localRotation_ = Rotation::Euler(d);
+  Touch();
+}
 
 Mat4 Transform::localMatrix() const {
   Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
@@ -32,6 +35,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
 }
 
 Quat Transform::rotation() const {
@@ -40,6 +44,7 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(Quat q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  Touch();
 }
 
 Vec3 Transform::eulerAngles() const { return Rotation::ToEuler(rotation()); }
@@ -68,8 +73,10 @@ void Transform::Rotate(Vec3 euler, bool worldSpace) {
   const Quat r = Rotation::Euler(euler);
   if (worldSpace)
     SetRotation(r * rotation());
-  else
+  else {
     localRotation_ = glm::normalize(localRotation_ * r);
+    Touch();
+  }
 }
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -101,11 +108,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   auto& old = Siblings();
   old.erase(std::remove(old.begin(), old.end(), this), old.end());
   parent_ = parent;
+  Touch();
   Siblings().push_back(this);
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
+    Touch();
     localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                        ps.z != 0 ? ws.z / ps.z : ws.z);
   }

@@ -1,6 +1,7 @@
 // Place, rotation and scale of an object, and its place among its parent's children.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,11 +20,20 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Touch();
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Touch();
+  }
   Vec3 localEulerAngles() const;
   void SetLocalEulerAngles(Vec3 degrees);
 
@@ -71,10 +81,21 @@ class Transform {
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& other) const;
 
+  // Grows whenever this transform or one above it changes (placement or parent), so systems
+  // that mirror world placements can skip the ones that stayed put without any maths.
+  uint64_t hierarchyStamp() const {
+    uint64_t s = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) s = s > t->stamp_ ? s : t->stamp_;
+    return s;
+  }
+
  private:
   friend class GameObject;
   friend class Engine;
   std::vector<Transform*>& Siblings() const;
+  void Touch() { stamp_ = ++changeClock_; }
+  static inline uint64_t changeClock_ = 0;
+  uint64_t stamp_ = ++changeClock_;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;

@@ -674,6 +674,10 @@ void PhysicsWorld::SyncTransforms() {
   Reconcile();
   for (Collider* c : staticLive_) {
     auto& d = c->data();
+    // Most static colliders never move: their stamp tells without any maths.
+    const uint64_t stamp = c->transform().hierarchyStamp();
+    if (stamp == d.lastStamp) continue;
+    d.lastStamp = stamp;
     const Pose p = WorldPose(c->transform());
     if (p == d.lastPose) continue;
     if (p.scale != d.shapeScale) {

@@ -103,6 +103,7 @@ struct ColliderData {
   Rigidbody* body = nullptr;                 // attached body while live
   btTransform local;                         // placement in the body's frame
   Pose lastPose;                             // world pose last given to Bullet
+  uint64_t lastStamp = 0;                    // hierarchy stamp when lastPose was read
   Vec3 shapeScale{1, 1, 1};                  // the scale baked into the shape
   int listIndex = -1;                        // in the world's static list
   int registeredIndex = -1;                  // in the world's list of colliders
