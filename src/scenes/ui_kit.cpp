@@ -14,24 +14,6 @@ using namespace engine::ui;
 
 namespace {
 
-// A white rounded rectangle with a soft edge, sliced so it stretches to any size.
-engine::Image RoundedImage(int size, float radius) {
-  engine::Image img(size, size);
-  const float r = radius;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-      const float cx = std::clamp(px, r, static_cast<float>(size) - r);
-      const float cy = std::clamp(py, r, static_cast<float>(size) - r);
-      const float d = std::hypot(px - cx, py - cy);
-      const float a = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
-      uint8_t* p = img.at(x, y);
-      p[0] = p[1] = p[2] = 255;
-      p[3] = static_cast<uint8_t>(a * 255.0f);
-    }
-  return img;
-}
-
 // The painted button whose colour is closest to the asked one.
 std::string ButtonSprite(Vec4 color) {
   if (color == palette::kButtonGo) return "ButtonGreen";
@@ -44,9 +26,6 @@ std::string ButtonSprite(Vec4 color) {
 
 void EnsureSprites() {
   if (!Sprites::Find("Coin")) art::RegisterGameSprites();
-  if (!Sprites::Find(kRounded)) Sprites::Register(kRounded, RoundedImage(64, 24), Vec4(28));
-  if (!Sprites::Find(kRoundedSmall))
-    Sprites::Register(kRoundedSmall, RoundedImage(32, 10), Vec4(12));
 }
 
 GameObject& Canvas(const std::string& name, int sortingOrder) {

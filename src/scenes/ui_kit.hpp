@@ -46,9 +46,7 @@ engine::ui::Button& Button(engine::Transform& parent, const std::string& name,
                            const std::string& label, Vec2 anchor, Vec2 offset, Vec2 size,
                            Vec4 color, std::function<void()> onClick);
 
-// The rounded sprites the menus draw with; painted once, registered under these names.
-inline constexpr const char* kRounded = "UiRounded";
-inline constexpr const char* kRoundedSmall = "UiRoundedSmall";
+// Makes sure the game's painted sprites are registered (a scene built on its own, in a test).
 void EnsureSprites();
 
 }  // namespace scenes::kit

@@ -125,33 +125,36 @@ void Painter::Blend(int x, int y, Color c, float coverage) {
   d[3] = ToByte(oa);
 }
 
-template <typename Sdf>
-void Painter::Fill(Vec2 lo, Vec2 hi, const Sdf& sdf, const Paint& paint) {
+namespace {
+// Calls visit(x, y, coverage) for every pixel of [lo, hi] (plus a pixel of margin, clipped to
+// the image) that the shape covers at all; coverage is 0..1 from the signed distance.
+template <typename Sdf, typename Visit>
+void ForCoverage(const Image& img, Vec2 lo, Vec2 hi, const Sdf& sdf, Visit&& visit) {
   const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)) - 1);
   const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)) - 1);
-  const int x1 = std::min(img_.width, static_cast<int>(std::ceil(hi.x)) + 1);
-  const int y1 = std::min(img_.height, static_cast<int>(std::ceil(hi.y)) + 1);
+  const int x1 = std::min(img.width, static_cast<int>(std::ceil(hi.x)) + 1);
+  const int y1 = std::min(img.height, static_cast<int>(std::ceil(hi.y)) + 1);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      const float cov = Clamp01(0.5f - sdf(p));
-      if (cov > 0) Blend(x, y, paint.At(p), cov);
+      const float cov = std::clamp(0.5f - sdf(p), 0.0f, 1.0f);
+      if (cov > 0) visit(x, y, p, cov);
     }
+}
+}  // namespace
+
+template <typename Sdf>
+void Painter::Fill(Vec2 lo, Vec2 hi, const Sdf& sdf, const Paint& paint) {
+  ForCoverage(img_, lo, hi, sdf,
+              [&](int x, int y, Vec2 p, float cov) { Blend(x, y, paint.At(p), cov); });
 }
 
 template <typename Sdf>
 void Painter::Erase(Vec2 lo, Vec2 hi, const Sdf& sdf) {
-  const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)) - 1);
-  const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)) - 1);
-  const int x1 = std::min(img_.width, static_cast<int>(std::ceil(hi.x)) + 1);
-  const int y1 = std::min(img_.height, static_cast<int>(std::ceil(hi.y)) + 1);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      const float cov = Clamp01(0.5f - sdf(p));
-      uint8_t* d = img_.at(x, y);
-      d[3] = ToByte(d[3] / 255.0f * (1 - cov));
-    }
+  ForCoverage(img_, lo, hi, sdf, [&](int x, int y, Vec2, float cov) {
+    uint8_t* d = img_.at(x, y);
+    d[3] = ToByte(d[3] / 255.0f * (1 - cov));
+  });
 }
 
 // ---------------------------------------------------------------- shapes

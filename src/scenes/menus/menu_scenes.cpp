@@ -103,7 +103,7 @@ void BuildMainMenu(Scene& scene) {
   // First run: a ring around Play and a hint, the other buttons held back until a level is won.
   GameObject& focus =
       Place(mainPanel.transform(), "FocusImg", Vec2(0.5f, 0.5f), Vec2(0, 10), Vec2(400, 150));
-  Fill(focus, Vec4(1, 0.95f, 0.3f, 0.55f), kRounded).SetRaycastTarget(false);
+  Fill(focus, Vec4(1, 0.95f, 0.3f, 0.55f), "RoundedRect").SetRaycastTarget(false);
   focus.transform().SetAsFirstSibling();
   focus.SetActive(false);
   GameObject& hint =
@@ -113,8 +113,8 @@ void BuildMainMenu(Scene& scene) {
 
   // The garage opens here when the player comes back from the mode screen's next button.
   GameObject& garage = Box(root, "CharacterSelectionPanel", Vec2(0), Vec2(1));
-  Fill(Box(garage.transform(), "Shade", Vec2(0.15f, 0.12f), Vec2(0.85f, 0.88f)), palette::kPanel,
-       kRounded);
+  Fill(Box(garage.transform(), "Shade", Vec2(0.15f, 0.12f), Vec2(0.85f, 0.88f)), Vec4(1),
+       "PanelCream");
   Title(garage.transform(), "Garage", -120, 70);
   GameObject& blurb =
       Place(garage.transform(), "Blurb", Vec2(0.5f, 0.5f), Vec2(0, 20), Vec2(800, 120));
