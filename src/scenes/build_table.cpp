@@ -8,8 +8,20 @@
 namespace scenes {
 
 std::vector<engine::SceneBuilder> BuildTable() {
-  return {BuildSplash, BuildMainMenu, BuildModeScreen, BuildLoadingHub,
-          [](engine::Scene& s) { engine::BuildDriveTestScene(s); }, BuildHarvestScene};
+  std::vector<engine::SceneBuilder> table = {
+      BuildSplash,
+      BuildMainMenu,
+      BuildModeScreen,
+      BuildLoadingHub,
+      [](engine::Scene& s) { engine::BuildDriveTestScene(s); },
+      BuildHarvestScene};
+  // Whatever scene opens first, the process-wide services exist before its own objects.
+  for (auto& b : table)
+    b = [inner = std::move(b)](engine::Scene& s) {
+      EnsureProcessServices(s);
+      inner(s);
+    };
+  return table;
 }
 
 }  // namespace scenes

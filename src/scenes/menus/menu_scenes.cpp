@@ -4,6 +4,7 @@
 #include "ads/ads_manager.hpp"
 #include "audio/audio_manager.hpp"
 #include "audio/game_sounds.hpp"
+#include "menus/currency_manager.hpp"
 #include "menus/scene_flow.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/resources/resources.hpp"
@@ -38,10 +39,10 @@ void EnsureProcessServices(Scene& scene) {
     const auto json = Resources::LoadJson("ads");
     ads.ReadSettings(json.value("manager", nlohmann::json::object()), Resources::Context("ads"));
   }
+  if (!CurrencyManager::instance) scene.Create("CurrencyManager").AddComponent<CurrencyManager>();
 }
 
 void BuildSplash(Scene& scene) {
-  EnsureProcessServices(scene);
   GameObject& canvas = Canvas("SplashCanvas");
   Backdrop(canvas.transform());
   Title(canvas.transform(), "Furrow", -250, 120);
