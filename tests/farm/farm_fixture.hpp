@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,6 +264,13 @@ class FarmFixture : public ::testing::Test {
     wallet = CurrencyManager::instance.get();
     ASSERT_NE(LevelManager::Instance.get(), nullptr);
     objectiveToken_ = GameManager::ObjEventCheck.Add([this] { ++objectivesRaised; });
+  }
+
+  // Game seconds stepped until pred holds; -1 when it never does within the limit.
+  float SecondsUntil(const std::function<bool()>& pred, double limit = 60) {
+    const float t0 = engine::Time::time();
+    for (int n = 0; n < static_cast<int>(limit / kStep) && !pred(); ++n) Steps(1);
+    return pred() ? engine::Time::time() - t0 : -1.0f;
   }
 
   // Past the 2 s wait for the tractor.
