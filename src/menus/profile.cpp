@@ -60,7 +60,7 @@ void AvatarsSel::Start() {
     engine::Prefs::Save();
     if (ChangenameBox) ChangenameBox->SetActive(true);
     // The box opens ready to type into.
-    if (NameInput) NameInput->ActivateInputField();
+    FocusNameInput();
   }
 }
 
@@ -100,7 +100,14 @@ void AvatarsSel::SaveName() {
 void AvatarsSel::ChangeName() {
   if (NameInput) NameInput->SetText(playerName);
   if (ChangenameBox) ChangenameBox->SetActive(true);
-  if (NameInput) NameInput->ActivateInputField();
+  FocusNameInput();
+}
+
+void AvatarsSel::FocusNameInput() {
+  if (!NameInput) return;
+  if (auto* es = engine::ui::EventSystem::current())
+    es->SetSelectedGameObject(&NameInput->gameObject());
+  NameInput->ActivateInputField();
 }
 
 // --- ButtonAnimation

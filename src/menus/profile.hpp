@@ -50,6 +50,10 @@ class AvatarsSel : public engine::Behaviour {
   void SelectAvatar(int id);
   void SaveName();
   void ChangeName();
+
+ private:
+  // Selects the name input and starts the edit, so the keyboard goes there.
+  void FocusNameInput();
 };
 
 // Shrinks its control while it is pressed and springs it back on release.

@@ -342,7 +342,8 @@ void BuildModeScreen(Scene& scene) {
       const Vec2 at(col * static_cast<float>(c - 2),
                     (portrait ? 90 : 70) - 150.0f * static_cast<float>(r));
       GameObject& cell =
-          Place(grid.transform(), "Level" + std::to_string(id), Vec2(0.5f), at, Vec2(124, 116));
+          Place(grid.transform(), "Mode" + std::to_string(g) + "Level" + std::to_string(id),
+                Vec2(0.5f), at, Vec2(124, 116));
       GameObject& outline = Box(cell.transform(), "Outline", Vec2(0), Vec2(1), Vec2(-8), Vec2(8));
       Fill(outline, Vec4(1, 0.84f, 0.1f, 1), "RoundedRect").SetRaycastTarget(false);
       auto& img = Fill(Box(cell.transform(), "Face", Vec2(0), Vec2(1)), Vec4(1), "ButtonOrange");
