@@ -139,7 +139,7 @@ TEST_F(Settings, TheTiltButtonSaysHowADesktopSteers) {
   OpenPanel();
   auto* label = engine::FindObject("Control1")->transform().Find("Label");
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->gameObject().GetComponent<engine::ui::Text>()->text(), "Tilt: keys/stick");
+  EXPECT_EQ(label->gameObject().GetComponent<engine::ui::Text>()->text(), "Tilt\nkeys/stick");
 }
 
 TEST_F(Settings, TheToggleFlipsItsOwnFlag) {

@@ -93,11 +93,13 @@ GarageParts BuildGarage(Scene& scene, Transform& canvasRoot,
   // The turntable and the camera that films it.
   GameObject& turntable = scene.Create("PlayerPos");
   turntable.transform().SetPosition(kTurntablePlace);
+  // A three-quarter view of the front to begin with.
+  turntable.transform().SetLocalEulerAngles(Vec3(0, 145, 0));
   Part(turntable, Meshes::UnitCylinder(), Color::Hex(0x8d6e63), Vec3(0, 0.05f, 0),
        Vec3(7.0f, 0.05f, 7.0f));
   Part(turntable, Meshes::UnitCylinder(), Color::Hex(0xbcaaa4), Vec3(0, 0.1f, 0),
        Vec3(6.4f, 0.05f, 6.4f));
-  const Vec2 viewSize = portrait ? Vec2(660, 470) : Vec2(600, 430);
+  const Vec2 viewSize = portrait ? Vec2(660, 440) : Vec2(600, 430);
   auto texture =
       MakeRenderTexture(static_cast<int>(viewSize.x * 1.5f), static_cast<int>(viewSize.y * 1.5f));
   GameObject& camGo = scene.Create("GarageCamera");
@@ -113,7 +115,7 @@ GarageParts BuildGarage(Scene& scene, Transform& canvasRoot,
   Fill(panel, palette::kSky);
   Fill(Box(panel.transform(), "Field", Vec2(0), Vec2(1, 0.22f)), palette::kField);
   Transform& p = panel.transform();
-  Label(Place(p, "GarageTitle", Vec2(0.5f, 1), Vec2(0, portrait ? -140 : -52), Vec2(420, 70)),
+  Label(Place(p, "GarageTitle", Vec2(0.5f, 1), Vec2(0, portrait ? -118 : -52), Vec2(420, 70)),
         "Garage", 54);
   CurrencyBar(p, Vec2(1, 1), Vec2(-205, -48));
 
@@ -125,7 +127,7 @@ GarageParts BuildGarage(Scene& scene, Transform& canvasRoot,
   cs.Player = catalogue;
 
   // The turntable's picture, turned by dragging across it.
-  const Vec2 viewAt = portrait ? Vec2(0, 330) : Vec2(-200, 30);
+  const Vec2 viewAt = portrait ? Vec2(0, 238) : Vec2(-200, 30);
   GameObject& frame = Place(p, "TurntableFrame", Vec2(0.5f), viewAt, viewSize + Vec2(16));
   Fill(frame, Vec4(1), "PanelWood").SetRaycastTarget(false);
   GameObject& view = Place(p, "TurntableView", Vec2(0.5f), viewAt, viewSize);
@@ -142,7 +144,7 @@ GarageParts BuildGarage(Scene& scene, Transform& canvasRoot,
 
   // The tractor's card: name, ratings, price and what can be done with it.
   const Vec2 cardSize = portrait ? Vec2(660, 390) : Vec2(420, 430);
-  const Vec2 cardAt = portrait ? Vec2(0, -150) : Vec2(330, 30);
+  const Vec2 cardAt = portrait ? Vec2(0, -195) : Vec2(330, 30);
   GameObject& cardGo = Place(p, "TractorCard", Vec2(0.5f), cardAt, cardSize);
   Fill(cardGo, Vec4(1), "PanelCream");
   Transform& card = cardGo.transform();
@@ -161,7 +163,7 @@ GarageParts BuildGarage(Scene& scene, Transform& canvasRoot,
   auto& buy = Button(card, "BuyButton", "Buy", Vec2(1, 0), Vec2(-110, 55), Vec2(190, 70),
                      palette::kButton, [c] { c->Buy(); });
   GameObject& mark = Place(card, "SelectedMark", Vec2(1, 0), Vec2(-110, 55), Vec2(190, 70));
-  Fill(mark, Vec4(1), "PanelGreen");
+  Fill(mark, Vec4(1), "PanelGreen").SetRaycastTarget(false);
   Label(Box(mark.transform(), "Label", Vec2(0), Vec2(1)), "Selected", 28, palette::kWhite);
   mark.SetActive(false);
 

@@ -339,8 +339,7 @@ void BuildModeScreen(Scene& scene) {
     for (int id = 0; id < menus::kLevelsPerMode; ++id) {
       const int c = id % 5;
       const int r = id / 5;
-      const Vec2 at(col * static_cast<float>(c - 2),
-                    (portrait ? 90 : 70) - 150.0f * static_cast<float>(r));
+      const Vec2 at(col * static_cast<float>(c - 2), 70.0f - 150.0f * static_cast<float>(r));
       GameObject& cell =
           Place(grid.transform(), "Mode" + std::to_string(g) + "Level" + std::to_string(id),
                 Vec2(0.5f), at, Vec2(124, 116));
@@ -351,11 +350,12 @@ void BuildModeScreen(Scene& scene) {
       auto& btn = btnGo.AddComponent<engine::ui::Button>();
       btn.SetTargetGraphic(&img);
       AddButtonFeel(btnGo);
-      auto& text = Label(Box(btnGo.transform(), "Label", Vec2(0), Vec2(1), Vec2(6), Vec2(-6)), "",
-                         28, palette::kWhite);
+      auto& text =
+          Label(Box(btnGo.transform(), "Label", Vec2(0, 0.42f), Vec2(1), Vec2(6, 0), Vec2(-6, -6)),
+                "", 28, palette::kWhite);
       GameObject& lock = Box(btnGo.transform(), "Lock", Vec2(0), Vec2(1));
       Fill(lock, Vec4(0.15f, 0.12f, 0.1f, 0.55f), "RoundedRect").SetRaycastTarget(false);
-      Fill(Place(lock.transform(), "Icon", Vec2(0.5f), Vec2(0), Vec2(56)), Vec4(1), "Lock")
+      Fill(Place(lock.transform(), "Icon", Vec2(0.5f, 0.28f), Vec2(0), Vec2(46)), Vec4(1), "Lock")
           .SetRaycastTarget(false);
       auto& lb = cell.AddComponent<LevelBtn>();
       lb.id = id;

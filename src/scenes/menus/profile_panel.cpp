@@ -46,7 +46,7 @@ ProfileParts BuildProfile(Scene& scene, Transform& menuPanel, Transform& canvasR
   // The panel: the six avatars, each in a frame, and the way to change the name.
   GameObject& panel = Box(canvasRoot, "ProfilePanel", Vec2(0), Vec2(1));
   Fill(panel, palette::kShade);
-  const Vec2 cardSize = portrait ? Vec2(660, 760) : Vec2(820, 560);
+  const Vec2 cardSize = portrait ? Vec2(660, 640) : Vec2(820, 430);
   GameObject& cardGo = Place(panel.transform(), "Card", Vec2(0.5f), Vec2(0), cardSize);
   Fill(cardGo, Vec4(1), "PanelCream");
   Transform& card = cardGo.transform();
@@ -60,7 +60,7 @@ ProfileParts BuildProfile(Scene& scene, Transform& menuPanel, Transform& canvasR
     const float y = (portrait ? -210 : -180) - static_cast<float>(row) * cell;
     GameObject& frame =
         Place(card, "AvatarFrame" + std::to_string(k), Vec2(0.5f, 1), Vec2(x, y), Vec2(cell - 12));
-    auto& border = Fill(frame, Vec4(1), "PanelBlue");
+    auto& border = Fill(frame, Vec4(1), "Panel");
     auto& b = frame.AddComponent<ui::Button>();
     b.SetTargetGraphic(&border);
     b.onClick().AddListener([a, k] {

@@ -21,7 +21,7 @@ namespace {
 // On a desktop there is no motion sensor: the tilt scheme steers with the keys or the stick.
 std::string TiltCaption() {
   const std::string platform = Application::platform();
-  return platform == "Android" || platform == "iOS" ? "Tilt" : "Tilt: keys/stick";
+  return platform == "Android" || platform == "iOS" ? "Tilt" : "Tilt\nkeys/stick";
 }
 
 GameObject& RowTitle(Transform& card, const std::string& text, float y, bool portrait) {
@@ -47,7 +47,8 @@ std::vector<Ref<ui::Image>> Choices(Transform& card, const std::string& name,
                      palette::kButtonAlt, [pick, index] { pick(index); });
     images.emplace_back(b.gameObject().GetComponent<ui::Image>());
     if (auto* t = b.gameObject().transform().Find("Label"))
-      t->gameObject().GetComponent<ui::Text>()->SetFontSize(w < 130 ? 20 : 24);
+      t->gameObject().GetComponent<ui::Text>()->SetFontSize(
+          labels[k].find('\n') != std::string::npos ? 19 : (w < 130 ? 20 : 24));
   }
   return images;
 }
@@ -67,7 +68,7 @@ GameObject& BuildSettingsPanel(Transform& parent, std::function<void()> onClose)
 
   auto& m = panel.AddComponent<SettingsManager>();
   m._OnBtnSprite = Sprites::Get("ButtonGreen");
-  m._OffBtnSprite = Sprites::Get("ButtonGrey");
+  m._OffBtnSprite = Sprites::Get("ButtonBlue");
   m._mixer = GameSounds::Mixer();
   SettingsManager* sm = &m;
 
@@ -118,11 +119,8 @@ GameObject& BuildSettingsPanel(Transform& parent, std::function<void()> onClose)
   slider.SetTargetGraphic(handle.GetComponent<ui::Image>());
   slider.onValueChanged().AddListener([sm](float) { sm->SetSenstivity(); });
   m.senstivitySlider = &slider;
-  GameObject& lo = Place(card, "SlowLabel", Vec2(0, 1), Vec2(left + 20, y - 38), Vec2(120, 30));
-  Label(lo, "1", 22, palette::kInk, TextAnchor::MiddleLeft);
-  GameObject& hi =
-      Place(card, "FastLabel", Vec2(0, 1), Vec2(left + width - 20, y - 38), Vec2(120, 30));
-  Label(hi, "5", 22, palette::kInk, TextAnchor::MiddleRight);
+  Label(Place(sliderGo.transform(), "SlowLabel", Vec2(0, 0), Vec2(0, -16), Vec2(60, 30)), "1", 22);
+  Label(Place(sliderGo.transform(), "FastLabel", Vec2(1, 0), Vec2(0, -16), Vec2(60, 30)), "5", 22);
 
   GameObject* self = &panel;
   IconButton(card, "SettingsCloseButton", "Close", "", Vec2(1, 1), Vec2(-40, -40), Vec2(64, 64),
