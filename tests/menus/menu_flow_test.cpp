@@ -55,3 +55,50 @@ TEST_F(MenuFlow, MainMenuModeLevelGarageBuySelectNextIntoTheFarmLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+class MainMenuButtons : public MenuTest {};
+
+TEST_F(MainMenuButtons, EveryButtonLeadsWhereItSays) {
+  std::vector<std::string> opened;
+  engine::Application::SetUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  engine::Prefs::SetInt("TutorialFinished", 1);
+  Open(1);
+  const struct {
+    const char* button;
+    const char* opens;
+    const char* close;
+  } panels[] = {
+      {"DailyRewardButton", "DailyRewardPanel", "DailyRewardPanelCloseButton"},
+      {"SpinWheelButton", "SpinPanel", "SpinPanelCloseButton"},
+      {"ProfileButton", "ProfilePanel", "ProfileCloseButton"},
+      {"SettingsButton", "SettingsPanel", "SettingsCloseButton"},
+      {"GarageButton", "CharacterSelectionPanel", "BackBtn1"},
+  };
+  for (const auto& p : panels) {
+    SCOPED_TRACE(p.button);
+    ASSERT_TRUE(Click(p.button));
+    EXPECT_TRUE(IsShown(p.opens));
+    ASSERT_TRUE(Click(p.close));
+    EXPECT_FALSE(IsShown(p.opens));
+    EXPECT_TRUE(IsShown("MainMenuPanel"));
+  }
+  // The house advertising opens the promoted games' store pages.
+  ASSERT_TRUE(Click("PromoBanner"));
+  ASSERT_TRUE(Click("PromoTile"));
+  ASSERT_EQ(opened.size(), 2u);
+  for (const auto& url : opened)
+    EXPECT_EQ(url.rfind("https://play.google.com/store/apps/", 0), 0u) << url;
+  // On the first run only Play (and the profile and settings) answer.
+  engine::Prefs::DeleteKey("TutorialFinished");
+  Open(1);
+  ASSERT_TRUE(Click("SpinWheelButton"));
+  EXPECT_FALSE(IsShown("SpinPanel"));
+  EXPECT_TRUE(IsShown("FocusImg"));
+}
+
+}  // namespace
