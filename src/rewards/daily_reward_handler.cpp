@@ -8,12 +8,11 @@
 #include "rewards/daily_rewards.hpp"
 #include "rewards/tovo_reward.hpp"
 
-void DailyRewardHandler::OnEnable() {
+void DailyRewardHandler::OnEnable() { Attach(); }
+
+void DailyRewardHandler::Attach() {
   _dailyrewards = DailyRewards::instance;
-  if (!_dailyrewards) {
-    engine::Log::Warning("No daily gift in this scene");
-    return;
-  }
+  if (!_dailyrewards || listeningTo_) return;
   listeningTo_ = _dailyrewards;
   token_ = _dailyrewards->onClaimPrize.Add([this](int day) { OnClaimPrizeDailyRewards(day); });
 }
@@ -24,7 +23,11 @@ void DailyRewardHandler::OnDisable() {
   listeningTo_.Reset();
 }
 
-void DailyRewardHandler::FixedUpdate() { UpdateUI(); }
+void DailyRewardHandler::FixedUpdate() {
+  // The gift may wake after this handler in the same scene; join it as soon as it is there.
+  if (!listeningTo_) Attach();
+  UpdateUI();
+}
 
 void DailyRewardHandler::UpdateUI() {
   if (!_dailyrewards) return;

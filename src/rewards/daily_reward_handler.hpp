@@ -30,6 +30,8 @@ class DailyRewardHandler : public engine::Behaviour {
   void OnClaimPrizeDailyRewards(int day);
 
  private:
+  void Attach();
+
   engine::CallbackList<int>::Token token_ = 0;
   engine::Ref<DailyRewards> listeningTo_;
 };

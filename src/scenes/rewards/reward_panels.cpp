@@ -160,8 +160,8 @@ SpinWheel& BuildWheel(Transform& parent, const WheelData& data) {
   for (int k = 0; k < n; ++k) {
     GameObject& seg = Box(wheelGo.transform(), "Segment_" + std::to_string(k), Vec2(0), Vec2(1));
     seg.transform().SetLocalEulerAngles(Vec3(0, 0, -step * static_cast<float>(k)));
-    auto& icon = Icon(seg.transform(), "Icon", "Coin", Vec2(0.5f), Vec2(0, 150), Vec2(66));
-    auto& label = TextAt(seg.transform(), "Label", "", Vec2(0.5f), Vec2(0, 98), Vec2(120, 34), 22,
+    auto& icon = Icon(seg.transform(), "Icon", "Coin", Vec2(0.5f), Vec2(0, 122), Vec2(62));
+    auto& label = TextAt(seg.transform(), "Label", "", Vec2(0.5f), Vec2(0, 180), Vec2(124, 30), 20,
                          palette::kWhite);
     wheel._rewardSprites.emplace_back(&icon);
     wheel._rewardTexts.emplace_back(&label);
@@ -277,8 +277,10 @@ RewardBox& BuildRewardBox(Transform& root) {
   GameObject& coins = Place(c, "CoinsCard", Vec2(0.5f), Vec2(0, -50), Vec2(420, 150));
   Fill(coins, Vec4(1), "PanelWood");
   Icon(coins.transform(), "Coin", "Coin", Vec2(0, 0.5f), Vec2(70, 10), Vec2(90));
-  auto& total = TextAt(coins.transform(), "TotalCash", "0", Vec2(1, 0), Vec2(-120, 28),
-                       Vec2(220, 40), 26, palette::kWhite);
+  TextAt(coins.transform(), "TotalCaption", "Chest total", Vec2(1, 0), Vec2(-200, 26),
+         Vec2(170, 36), 22, palette::kWhite, TextAnchor::MiddleRight);
+  auto& total = TextAt(coins.transform(), "TotalCash", "0", Vec2(1, 0), Vec2(-58, 26),
+                       Vec2(100, 36), 24, palette::kWhite, TextAnchor::MiddleLeft);
   GameObject& glow =
       Place(coins.transform(), "HighlightCash", Vec2(1, 1), Vec2(-60, -10), Vec2(140, 56));
   Fill(glow, Vec4(1), "ButtonYellow").SetRaycastTarget(false);
@@ -483,11 +485,12 @@ RewardPanels BuildRewardPanels(Transform& canvasRoot) {
   RewardPanels out;
   GameObject& root = Box(canvasRoot, "Rewards", Vec2(0), Vec2(1));
   auto& spin = root.AddComponent<SpinManager>();
-  auto& handler = root.AddComponent<DailyRewardHandler>();
   out.spin = &spin;
 
   RewardBox* box = &BuildRewardBox(root.transform());
+  // The gift wakes before the handler that joins its claim event.
   out.gift = &BuildGift(root.transform(), root.transform());
+  auto& handler = root.AddComponent<DailyRewardHandler>();
   out.dailyPanel = &BuildDailyPanel(root.transform(), out.calendar, handler, *box);
   // The chest opens over the calendar, the gift popup over both.
   box->gameObject().transform().SetAsLastSibling();
