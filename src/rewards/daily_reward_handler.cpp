@@ -1,6 +1,8 @@
 // The daily gift's menu display and payout.
 #include "rewards/daily_reward_handler.hpp"
 
+#include <string>
+
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -37,7 +39,10 @@ void DailyRewardHandler::UpdateUI() {
     return;
   }
   if (_available && _available->activeSelf()) _available->SetActive(false);
-  if (_timeText) _timeText->SetText(DailyRewards::GetFormattedTime(left));
+  if (_timeText) {
+    std::string text = DailyRewards::GetFormattedTime(left);
+    if (_timeText->text() != text) _timeText->SetText(std::move(text));
+  }
 }
 
 void DailyRewardHandler::OpenDailyReward() {

@@ -114,7 +114,10 @@ bool DailyRewardManager::isRewardAvailable() {
     return true;
   }
   const double remaining = 86400.0 - std::fabs(elapsed.TotalSeconds());
-  if (TimeRemainingText) TimeRemainingText->SetText(RemainingText(remaining));
+  if (TimeRemainingText) {
+    std::string text = RemainingText(remaining);
+    if (TimeRemainingText->text() != text) TimeRemainingText->SetText(std::move(text));
+  }
   return false;
 }
 

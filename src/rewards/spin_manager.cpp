@@ -80,7 +80,10 @@ std::string SpinManager::CountdownText(float remainingSeconds) {
 
 void SpinManager::FixedUpdate() {
   if (FreeSpinBtn && FreeSpinBtn->activeSelf()) return;
-  if (timeText) timeText->SetText(CountdownText(RemainingSeconds()));
+  if (timeText) {
+    std::string text = CountdownText(RemainingSeconds());
+    if (timeText->text() != text) timeText->SetText(std::move(text));
+  }
   if (FreeSpinDue()) {
     if (FreeSpinBtn) FreeSpinBtn->SetActive(true);
     if (SpinBtn) SpinBtn->SetActive(false);

@@ -85,6 +85,15 @@ TEST(RewardScreens, WheelAndCalendarAreDrawn) {
   const Rgb claim = At(shot, Centre("ClaimButton") + Vec2(-110, 0));
   EXPECT_GT(claim.g, claim.r) << "the green claim button";
 
+  // The daily gift's popup over the calendar.
+  ASSERT_TRUE(testing_support::Click(h, "DailyGiftButton"));
+  h.Frame();
+  ASSERT_TRUE(backend->CaptureFrame(shot));
+  Keep(shot, "reward_gift.png");
+  const Rgb giftClaim = At(shot, Centre("GiftClaimButton") + Vec2(-100, 0));
+  EXPECT_GT(giftClaim.g, giftClaim.r) << "the green claim button of the gift";
+  ASSERT_TRUE(testing_support::Click(h, "GiftCloseButton"));
+
   // The chest once it has counted, with a notice over it.
   scene.panels().calendar->Claim();
   ASSERT_TRUE(h.FramesUntil([] { return testing_support::IsShown("OkButton"); }, 600));
