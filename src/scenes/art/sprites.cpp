@@ -740,6 +740,8 @@ struct Entry {
 
 }  // namespace
 
+void RegisterRewardSprites();  // reward_sprites.cpp
+
 const std::vector<std::string>& DefaultSheet() {
   static const std::vector<std::string> sheet = {
       "Coin",      "Gem",     "Cash",    "AdIcon",  "Star",    "Lock",    "Check",
@@ -801,6 +803,7 @@ void RegisterGameSprites() {
   // The banknote is also the icon rich text asks for by name.
   Add("CashIcon", Icon(PaintCash));
   RegisterPanels();
+  RegisterRewardSprites();
 
   // Rich text finds sheet entries as "Sheet/N", and a one-picture sheet by its own name.
   const auto& sheet = DefaultSheet();
