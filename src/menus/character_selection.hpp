@@ -113,7 +113,7 @@ class CharacterSelection : public engine::Behaviour {
 };
 
 // Turns a model on a turntable: slowly on its own, and by dragging across this widget.
-class DragRotate : public engine::Component,
+class TurntableDrag : public engine::Component,
                    public engine::ui::IBeginDragHandler,
                    public engine::ui::IDragHandler,
                    public engine::ui::IEndDragHandler,

@@ -132,7 +132,7 @@ GarageParts BuildGarage(Scene& scene, Transform& canvasRoot,
   Fill(frame, Vec4(1), "PanelWood").SetRaycastTarget(false);
   GameObject& view = Place(p, "TurntableView", Vec2(0.5f), viewAt, viewSize);
   view.AddComponent<ui::RawImage>().SetTexture(texture);
-  auto& drag = view.AddComponent<DragRotate>();
+  auto& drag = view.AddComponent<TurntableDrag>();
   drag.target = &turntable;
   GameObject& lock = Place(view.transform(), "LockedImage", Vec2(0.5f, 1), Vec2(0, -50), Vec2(80));
   Fill(lock, Vec4(1), "Lock").SetPreserveAspect(true);
