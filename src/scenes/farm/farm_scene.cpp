@@ -422,7 +422,7 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
         if (GameManager* g = Manager()) g->GrainFillOutFn();
       });
 
-  GameObject& tip = Panel(o, "Tutorial", Vec2(0.5f, 0), Vec2(0, 200), Vec2(760, 60),
+  GameObject& tip = Panel(o, "Tutorial", Vec2(0.5f, 1), Vec2(0, -140), Vec2(760, 60),
                           Vec4(0.1f, 0.1f, 0.1f, 0.7f));
   TextIn(tip, "Walk with WASD or the stick; drive with the arrows. Esc pauses.", 22, pal::kWhite);
   gm.TutorialImg.push_back(&Hide(tip));
