@@ -18,7 +18,9 @@
 #include "platform/core/time.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/image_io.hpp"
+#include "platform/render/light.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "scenes/art/sprites.hpp"
@@ -168,5 +170,51 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FarmScreenshot,
                          [](const ::testing::TestParamInfo<Size>& i) {
                            return std::string(i.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+// The five tractors side by side: each is drawn in its own colour, and they differ in size.
+TEST(FarmArt, FiveTractorsStandSideBySide) {
+  testing_support::Harness h;
+  auto backend = CreateBackend(BackendKind::Offscreen, 1280, 720, {});
+  if (!backend->hasGl()) GTEST_SKIP() << "no GL context for offscreen rendering";
+  Screen::SetSize(1280, 720);
+  float heights[scenes::farm_art::kTractorCount] = {};
+  h.Build([&](engine::Scene& scene) {
+    GameObject& cam = scene.Create("Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition(Vec3(0, 6, 19));
+    cam.transform().SetRotation(Rotation::Euler(14, 180, 0));
+    cam.AddComponent<Camera>().backgroundColor = Color::Hex(0xdddddd);
+    scene.Create("Sun").transform().SetRotation(Rotation::Euler(50, 150, 0));
+    FindObject("Sun")->AddComponent<Light>();
+    for (int i = 0; i < scenes::farm_art::kTractorCount; ++i) {
+      GameObject& spot = scene.Create("Spot " + std::to_string(i));
+      spot.transform().SetPosition(Vec3(-16.0f + 8.0f * static_cast<float>(i), 0, 0));
+      spot.transform().SetRotation(Rotation::Euler(0, 35, 0));
+      scenes::farm_art::BuildTractorModel(spot.transform(), i);
+      heights[i] = scenes::farm_art::TractorSpecOf(i).cabCentre.y;
+    }
+  });
+  h.Frame();
+  Image shot;
+  ASSERT_TRUE(backend->CaptureFrame(shot));
+  const char* tmp = std::getenv("TMPDIR");
+  const auto dir = std::filesystem::path(tmp ? tmp : "/tmp") / "furrow-farm-shots";
+  std::filesystem::create_directories(dir);
+  WritePng((dir / "tractors.png").string(), shot);
+  for (int i = 0; i < scenes::farm_art::kTractorCount; ++i) {
+    // Tractor i stands in the i-th fifth of the picture (the camera looks back along -Z, so
+    // the row runs right to left).
+    const int x1 = 1280 - 256 * i, x0 = x1 - 256;
+    EXPECT_GT(Count(shot, x0, 100, x1, 600, scenes::farm_art::TractorSpecOf(i).body, 45), 15)
+        << scenes::farm_art::TractorSpecOf(i).name;
+    if (i > 0) {
+      EXPECT_GE(heights[i], heights[i - 1]) << "each tractor is at least as tall";
+    }
+  }
+}
 
 }  // namespace
