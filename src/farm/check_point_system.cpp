@@ -19,6 +19,8 @@ void CheckPointSystem::OnDestroy() {
 void CheckPointSystem::UpdateCheckPoint(int currentcheckpoint) {
   const int count = static_cast<int>(Circles.size());
   if (currentcheckpoint >= count - 1) return;
+  // No ring reports an index below the first; nothing to show for one.
+  if (currentcheckpoint < -1) return;
   for (auto& ring : Circles)
     if (ring) ring->gameObject().SetActive(false);
   if (currentcheckpoint >= 0 && Circles[currentcheckpoint])

@@ -76,7 +76,8 @@ void GrainDrain::OnTriggerExit(engine::Collider& other) {
 
 void TractorTrigger::OnTriggerEnter(engine::Collider& other) {
   if (!Is(other, FarmTags::Player1)) return;
-  if (gameObject().isDestroying()) return;
+  if (fired_) return;
+  fired_ = true;
   if (UiManager* ui = Ui()) {
     SetShown(ui->TpsBtn, false);
     SetShown(ui->DoorBtn, true);

@@ -65,4 +65,8 @@ class GrainDrain : public engine::Behaviour {
 class TractorTrigger : public engine::Behaviour {
  public:
   void OnTriggerEnter(engine::Collider& other) override;
+
+ private:
+  // The zone goes at the end of the frame; a second contact before then is the same arrival.
+  bool fired_ = false;
 };
