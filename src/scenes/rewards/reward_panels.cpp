@@ -231,6 +231,8 @@ GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager
   wheel.rewardPanel = &popup;
   wheel.rewardPanelsprite = &prizeIcon;
   wheel.rewardPaneltext = &prizeText;
+  // As the scene holds them: the free spin offered; the manager swaps them while one is not due.
+  paid.gameObject().SetActive(false);
   spin.FreeSpinBtn = &free.gameObject();
   spin.SpinBtn = &paid.gameObject();
   spin.timeText = &timer;
