@@ -59,6 +59,10 @@ TEST(RewardFlow, SpinClaimAndWatch) {
   const auto& won =
       scene.panels().wheel->prize[static_cast<size_t>(scene.panels().wheel->itemNumber)];
   EXPECT_EQ(FindObject("PrizeName")->GetComponent<ui::Text>()->text(), won._name);
+  // The panel's counters show the balances, gems from the wheel included.
+  EXPECT_EQ(FindObject("Gems")->GetComponent<ui::Text>()->text(), std::to_string(wallet.GetGems()));
+  EXPECT_EQ(FindObject("Coins")->GetComponent<ui::Text>()->text(),
+            std::to_string(wallet.GetCoins()));
   ASSERT_TRUE(Click(h, "CollectButton"));
   EXPECT_FALSE(IsShown("SpinRewardPanel"));
   EXPECT_TRUE(IsShown("SpinButton"));
