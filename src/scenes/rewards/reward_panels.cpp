@@ -103,6 +103,15 @@ CurrencyUi& Wallet(Transform& parent, Vec2 offset) {
   return ui;
 }
 
+// Every prize must name a picture the game paints.
+void CheckSprites(const std::vector<Tovo_Reward>& prizes, const AssetContext& list) {
+  for (size_t i = 0; i < prizes.size(); ++i) {
+    if (!prizes[i].spriteName.empty() && !Sprites::Find(prizes[i].spriteName)) {
+      list.Element(i).Member("sprite").Fail("no sprite called '" + prizes[i].spriteName + "'");
+    }
+  }
+}
+
 // ---------------------------------------------------------------- the wheel
 
 struct WheelData {
@@ -118,6 +127,7 @@ WheelData LoadWheel() {
   WheelData d;
   d.prizes = Tovo_Reward::ListFromJson(json, "segments", ctx);
   if (d.prizes.empty()) ctx.Member("segments").Fail("the wheel needs at least one segment");
+  CheckSprites(d.prizes, ctx.Member("segments"));
   bool anyCanWin = false;
   for (const auto& p : d.prizes) anyCanWin = anyCanWin || p.priority > 0;
   if (!anyCanWin) ctx.Member("segments").Fail("no segment has a priority above 0");
@@ -269,6 +279,7 @@ std::vector<Tovo_Reward> LoadGift() {
   if (days.size() != static_cast<size_t>(DailyRewards::kDays)) {
     ctx.Member("days").Fail("the daily gift has exactly 7 days");
   }
+  CheckSprites(days, ctx.Member("days"));
   return days;
 }
 
