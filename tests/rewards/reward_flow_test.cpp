@@ -54,6 +54,7 @@ TEST(RewardFlow, SpinClaimAndWatch) {
   EXPECT_TRUE(scene.panels().wheel->spinning);
   h.Frame();
   EXPECT_FALSE(scene.panels().spin->closeButton->IsInteractable()) << "held while turning";
+  EXPECT_FALSE(scene.panels().spin->videoButton->IsInteractable());
   ASSERT_TRUE(h.FramesUntil([] { return IsShown("SpinRewardPanel"); }, 60 * 13));
   EXPECT_GT(worth(), before);
   const auto& won =

@@ -182,7 +182,7 @@ SpinWheel& BuildWheel(Transform& parent, const WheelData& data) {
   return wheel;
 }
 
-GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager* video) {
+GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager* ads) {
   const WheelData data = LoadWheel();
   GameObject& panel = Modal(root, "SpinPanel");
   GameObject& card = Card(panel.transform(), "SpinCard", Vec2(1160, 680), Vec2(0, -10));
@@ -215,11 +215,11 @@ GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager
   GameObject& poor = Place(s, "NotEnoughCoins", Vec2(0.5f), Vec2(0, -12), Vec2(440, 40));
   Label(poor, "You need 100 coins for a spin", 26, Vec4(0.8f, 0.16f, 0.12f, 1));
   poor.SetActive(false);
-  IconButton(s, "VideoSpinButton", "free spin", "AdIcon", Vec2(0, -110), Vec2(380, 100),
-             palette::kButtonAlt, [video] {
-               menus::PlaySound("BtnClick");
-               if (video) video->ShowRewardedAd(0);
-             });
+  auto& video = IconButton(s, "VideoSpinButton", "free spin", "AdIcon", Vec2(0, -110),
+                           Vec2(380, 100), palette::kButtonAlt, [ads] {
+                             menus::PlaySound("BtnClick");
+                             if (ads) ads->ShowRewardedAd(0);
+                           });
   TextAt(s, "VideoCaption", "Watch a video to spin again", Vec2(0.5f, 0), Vec2(0, 56),
          Vec2(440, 40), 24);
   auto& close = CloseButton(c, "SpinCloseButton", [m] {
@@ -255,6 +255,7 @@ GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager
   spin._spinWheel = &wheel;
   spin.notEnoughCoins = &poor;
   spin.closeButton = &close;
+  spin.videoButton = &video;
   panel.SetActive(false);
   return panel;
 }
