@@ -55,7 +55,7 @@ TEST(RewardFlow, SpinClaimAndWatch) {
   h.Frame();
   EXPECT_FALSE(scene.panels().spin->closeButton->IsInteractable()) << "held while turning";
   EXPECT_FALSE(scene.panels().spin->videoButton->IsInteractable());
-  ASSERT_TRUE(h.FramesUntil([] { return IsShown("SpinRewardPanel"); }, 60 * 13));
+  ASSERT_TRUE(scene.Await([] { return IsShown("SpinRewardPanel"); }, 13));
   EXPECT_GT(worth(), before);
   const auto& won =
       scene.panels().wheel->prize[static_cast<size_t>(scene.panels().wheel->itemNumber)];
@@ -73,21 +73,21 @@ TEST(RewardFlow, SpinClaimAndWatch) {
   ASSERT_TRUE(Click(h, "SpinButton"));
   EXPECT_TRUE(scene.panels().wheel->spinning);
   EXPECT_EQ(wallet.GetCoins(), before - 100);
-  ASSERT_TRUE(h.FramesUntil([] { return IsShown("SpinRewardPanel"); }, 60 * 13));
+  ASSERT_TRUE(scene.Await([] { return IsShown("SpinRewardPanel"); }, 13));
   ASSERT_TRUE(Click(h, "CollectButton"));
 
   // "free spin" on the wheel panel plays a video; watched to the end it spins the wheel.
   before = worth();
   ASSERT_TRUE(Click(h, "VideoSpinButton"));
   ASSERT_TRUE(h.FramesUntil([&] { return scene.network().houseAdShowing(); }, 30));
-  ASSERT_TRUE(h.FramesUntil([&] { return scene.network().countdownFinished(); }, 60 * 7));
+  ASSERT_TRUE(scene.Await([&] { return scene.network().countdownFinished(); }, 7));
   h.Frames(2);
   EXPECT_TRUE(IsShown("RewardNotice"));
   EXPECT_TRUE(scene.panels().wheel->spinning);
   auto* close = scene.network().closeButtonObject()->GetComponent<ui::RectTransform>();
   h.Tap(close->GetWorldRect().center());
   EXPECT_FALSE(scene.network().houseAdShowing());
-  ASSERT_TRUE(h.FramesUntil([] { return IsShown("SpinRewardPanel"); }, 60 * 13));
+  ASSERT_TRUE(scene.Await([] { return IsShown("SpinRewardPanel"); }, 13));
   EXPECT_GT(worth(), before);
   EXPECT_FALSE(IsShown("RewardNotice"));
   ASSERT_TRUE(Click(h, "CollectButton"));
