@@ -35,6 +35,8 @@ Module.furrowSyncs = 0;
       }
     });
   };
+  // True when every change asked for so far is in IndexedDB.
+  Module.furrowSaved = function () { return !running && !again; };
   // A tab going to the background may never come back: save what is there.
   document.addEventListener("visibilitychange", function () {
     if (document.visibilityState === "hidden") Module.furrowSync();

@@ -163,6 +163,8 @@ class Page:
         return r["result"].get("value")
 
     def wait(self, expr, what, timeout=60):
+        if os.environ.get("FURROW_WEB_TRACE"):
+            print("  %.1f wait %s" % (time.time(), what), flush=True)
         deadline = time.time() + timeout
         while time.time() < deadline:
             v = self.js(expr)
@@ -230,12 +232,13 @@ class Page:
         self.wait_frames(2)
         self.touch("touchEnd", x, y)
 
-    def swipe(self, x, y, dx, dy, steps=8):
+    def swipe(self, x, y, dx, dy, steps=4):
+        # Press, drag and release each reach the game in a frame of their own.
         self.touch("touchStart", x, y)
         self.wait_frames(1)
         for i in range(1, steps + 1):
             self.touch("touchMove", x + dx * i / steps, y + dy * i / steps)
-            self.wait_frames(1)
+        self.wait_frames(1)
         self.touch("touchEnd", x + dx, y + dy)
 
     def screenshot(self):
@@ -304,7 +307,13 @@ def play_one_viewport(exe, url, width, height, shots):
     label = "%dx%d" % (width, height)
     profile = tempfile.mkdtemp(prefix="furrow-web-")
     browser = Browser(exe, profile, width, height)
-    checks = []
+    t0 = time.time()
+
+    class Checks(list):
+        def append(self, text):
+            list.append(self, "%s [%.1f s]" % (text, time.time() - t0))
+
+    checks = Checks()
     try:
         page = Page(browser, width, height)
 
@@ -322,7 +331,7 @@ def play_one_viewport(exe, url, width, height, shots):
         play = page.wait("""(function(){ var p = Module.ccall('furrow_object_position','number',
                 ['string','number'],['PlayButton',0]); return !isNaN(p); })()""",
                          "no Play button on the main menu")
-        page.wait_frames(20)
+        page.wait_frames(5)
         px, py = page.widget_point("PlayButton")
         img = shot("menu")
         if img[0] != width or img[1] != height:
@@ -348,26 +357,32 @@ def play_one_viewport(exe, url, width, height, shots):
         deadline = time.time() + 60
         while page.scene() == 2 and time.time() < deadline:
             # A house ad may cover the mode screen first: close it, then tap Harvest.
-            page.wait_frames(10)
+            page.wait_frames(2)
             if page.close_ad():
                 continue
             hx, hy = page.widget_point("HarvestButton")
             page.tap(hx, hy)
-            page.wait_frames(30)
+            tapped = time.time()
+            while page.scene() == 2 and time.time() < tapped + 3:
+                time.sleep(0.1)
         page.wait_scene(5, "the Harvest button did not start a level")
         page.wait("""!isNaN(Module.ccall('furrow_object_position','number',['string','number'],
                   ['Vehicle *',0])) && !isNaN(Module.ccall('furrow_object_position','number',
                   ['string','number'],['SwipeSurface',0]))""", "the harvest level has no vehicle")
-        page.wait_frames(30)
+        page.wait_frames(2)
         shot("level")
         start = page.position("Vehicle *")
         moved = None
         for dx, dy in ((0, -1), (1, 0), (-1, 0), (0, 1)):
             page.swipe(width * 0.5, height * 0.6, dx * 160, dy * 160)
-            page.wait_frames(45)
-            now = page.position("Vehicle *")
-            if now and max(abs(a - b) for a, b in zip(now, start)) > 0.5:
-                moved = now
+            # The drive starts on the release; a blocked direction leaves it where it was.
+            frame = page.frames()
+            while not moved and page.frames() < frame + 40:
+                now = page.position("Vehicle *")
+                if now and max(abs(a - b) for a, b in zip(now, start)) > 0.5:
+                    moved = now
+                time.sleep(0.05)
+            if moved:
                 break
         if not moved:
             raise Failure("no swipe moved the vehicle from %s" % start)
@@ -383,8 +398,9 @@ def play_one_viewport(exe, url, width, height, shots):
         page.wait("Module.ccall('furrow_pref_int','number',['string','number'],['Level',-1]) > %d"
                   % max(before, 0), "autoplay finished no level", 120)
         reached = page.pref_int("Level")
-        syncs = page.js("Module.furrowSyncs")
-        page.wait("Module.furrowSyncs > %d" % syncs, "the save was not copied to IndexedDB", 20)
+        # The frame that wrote the level asked for the copy already; wait until it is done.
+        page.wait("Module.furrowSaved() && Module.furrowSyncs > 0",
+                  "the save was not copied to IndexedDB", 20)
         page.call("Page.reload")
         page.wait("typeof Module == 'object' && Module.calledRun && Module._furrow_scene_index() == 1",
                   "the main menu did not open after the reload", 90)
