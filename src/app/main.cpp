@@ -8,6 +8,7 @@
 #include "ads/custom_ad_data.hpp"
 #include "app/options.hpp"
 #include "harvest/bot/harvest_bot.hpp"
+#include "menus/app_controller.hpp"
 #include "platform/ads/local_ad_network.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/frame_loop.hpp"
@@ -88,6 +89,8 @@ int Run(const app::Options& o) {
                  eng.sceneCount());
     return 2;
   }
+  if (o.mode) AppController::SelectedMode = *o.mode;
+  if (o.level) AppController::SelectedLevel = *o.level;
   if (o.sceneTest == "drive")
     eng.LoadSceneNow([](engine::Scene& s) { engine::BuildDriveTestScene(s); }, 4);
   else

@@ -45,6 +45,8 @@ TEST(CommandLine, ExitCodesAndMessages) {
       {"--headless --frames", 2, "--frames needs a value"},
       {"--headless --frames 1 --scene 99", 2, "there is no scene 99"},
       {"--headless --seed -4", 2, "--seed"},
+      {"--headless --frames 1 --mode 3", 2, "--mode needs a number from 0 to 2, got '3'"},
+      {"--headless --frames 1 --level x", 2, "--level needs a number from 0 to 9, got 'x'"},
   };
   for (const Case& c : cases) {
     const Result r = RunFurrow(c.args);

@@ -103,10 +103,16 @@ GameModel GameModel::FromJson(const std::string& text) {
   if (!json.is_object()) {
     throw ModelFormatError(fmt::format("saved model is {}, not an object", json.type_name()));
   }
+  // One damaged member costs only that member: the rest of the player's progress is kept.
   GameModel model;
   for (size_t i = 0; i < kMembers.size(); ++i) {
     const auto it = json.find(kMemberNames[i]);
-    if (it != json.end()) model.*kMembers[i] = ReadMember(*it, kMemberNames[i]);
+    if (it == json.end()) continue;
+    try {
+      model.*kMembers[i] = ReadMember(*it, kMemberNames[i]);
+    } catch (const ModelFormatError& e) {
+      Log::Warning(fmt::format("{}; it reads as 0", e.what()));
+    }
   }
   return model;
 }
