@@ -332,6 +332,22 @@ def play_one_viewport(exe, url, width, height, shots):
                 ['string','number'],['PlayButton',0]); return !isNaN(p); })()""",
                          "no Play button on the main menu")
         page.wait_frames(5)
+        # A first run asks for the player's name over the menu: type one and save it.
+        if page.widget_point("SaveNameButton"):
+            page.tap(*page.widget_point("NameInput"))
+            for ch in "Ada":
+                page.call("Input.dispatchKeyEvent", {
+                    "type": "keyDown", "key": ch, "text": ch, "unmodifiedText": ch,
+                    "code": "Key" + ch.upper(), "windowsVirtualKeyCode": ord(ch.upper())})
+                page.call("Input.dispatchKeyEvent", {
+                    "type": "keyUp", "key": ch, "code": "Key" + ch.upper(),
+                    "windowsVirtualKeyCode": ord(ch.upper())})
+            page.wait_frames(2)
+            page.tap(*page.widget_point("SaveNameButton"))
+            page.wait("""isNaN(Module.ccall('furrow_object_position','number',
+                      ['string','number'],['SaveNameButton',0]))""", "the name box did not close")
+            page.wait_frames(5)
+            checks.append("name typed and saved")
         px, py = page.widget_point("PlayButton")
         img = shot("menu")
         if img[0] != width or img[1] != height:
