@@ -362,6 +362,21 @@ def play_one_viewport(exe, url, width, height, shots):
                           (px, py, pixel(img, px, py)))
         checks.append("menu drawn (%d colours, Play green at %d,%d)" % (colours, px, py))
 
+        # The phone turns: the canvas and the layout follow, and turn back.
+        for w, h in ((height, width), (width, height)):
+            page.call("Emulation.setDeviceMetricsOverride",
+                      {"width": w, "height": h, "deviceScaleFactor": 1, "mobile": True})
+            page.width, page.height = w, h
+            page.wait("Math.abs(Module.ccall('furrow_object_position','number',['string','number'],"
+                      "['PlayButton',0]) - %d) < 2" % (w // 2),
+                      "the menu did not follow the rotation to %dx%d" % (w, h), 20)
+        page.wait_frames(2)
+        img = shot("turned-back")
+        if img[0] != width or img[1] != height:
+            raise Failure("after turning back the page drew %dx%d" % (img[0], img[1]))
+        px, py = page.widget_point("PlayButton")
+        checks.append("rotation followed (Play centred in %dx%d and back)" % (height, width))
+
         # 2. A tap on Play reaches the mode screen.
         page.tap(px, py)
         page.wait_scene(2, "a tap on Play did not open the mode screen")
