@@ -7,6 +7,7 @@
 
 #include "ads/custom_ad_data.hpp"
 #include "app/options.hpp"
+#include "farm/bot/farm_bot.hpp"
 #include "harvest/bot/harvest_bot.hpp"
 #include "menus/app_controller.hpp"
 #include "platform/ads/local_ad_network.hpp"
@@ -101,19 +102,31 @@ int Run(const app::Options& o) {
   // On screen a frame takes the real time it took, paced to the target frame rate.
   // The bot plays through the real input path, fed at the start of each frame.
   bot::BotInput botInput;
-  const bool autoplay = o.autoplay == "harvest";
-  if (autoplay) {
+  farm_bot::FarmBotInput farmInput;
+  const bool harvestBot = o.autoplay == "harvest";
+  const bool farmBot = o.autoplay == "farm";
+  const bool autoplay = harvestBot || farmBot;
+  if (harvestBot) {
     eng.AddSystem(&botInput);
     auto& b = engine::GameObject::Create("Autoplay").AddComponent<bot::HarvestBot>(botInput);
     b.playEachLayoutOnce = headless;
   }
+  if (farmBot) {
+    eng.AddSystem(&farmInput);
+    auto& b = engine::GameObject::Create("Autoplay").AddComponent<farm_bot::FarmBot>(farmInput);
+    b.onlyMode = o.mode;
+    b.onlyLevel = o.level;
+    b.stopWhenDone = headless;
+  }
+  const auto botExit = [&] {
+    return farmBot ? farm_bot::FarmBot::exitCode : bot::HarvestBot::exitCode;
+  };
 
   constexpr double kHeadlessFrame = 1.0 / 60.0;
   const int64_t frames = o.frames.value_or(headless && !autoplay ? 600 : -1);
   int64_t ran = 0;
   engine::RunFrameLoop(fixedStep ? kHeadlessFrame : 0.0, [&](double realSeconds) {
-    if ((frames >= 0 && ran >= frames) || backend->quitRequested() ||
-        (autoplay && bot::HarvestBot::exitCode >= 0))
+    if ((frames >= 0 && ran >= frames) || backend->quitRequested() || (autoplay && botExit() >= 0))
       return false;
     eng.RunFrame(realSeconds);
     ++ran;
@@ -124,14 +137,16 @@ int Run(const app::Options& o) {
   engine::Log::Infof("Ran {} frames", eng.frameCount());
   int status = 0;
   if (autoplay) {
-    if (bot::HarvestBot::exitCode < 0) {
+    const std::string& why = farmBot ? farm_bot::FarmBot::failure : bot::HarvestBot::failure;
+    if (botExit() < 0) {
       std::fprintf(stderr, "furrow: autoplay stopped before it finished\n");
       status = 1;
-    } else if (bot::HarvestBot::exitCode > 0) {
-      std::fprintf(stderr, "furrow: autoplay %s\n", bot::HarvestBot::failure.c_str());
-      status = bot::HarvestBot::exitCode;
+    } else if (botExit() > 0) {
+      std::fprintf(stderr, "furrow: autoplay %s\n", why.c_str());
+      status = botExit();
     } else {
-      std::printf("autoplay: every layout finished\n");
+      std::printf(farmBot ? "autoplay: every farm level won\n"
+                          : "autoplay: every layout finished\n");
     }
   }
   if (!o.screenshot.empty() && !backend->SaveScreenshot(o.screenshot)) {

@@ -27,6 +27,7 @@ std::string UsageText() {
          "  --data-dir D        keep saves and the log in D\n"
          "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
          "  --autoplay harvest  let the bot play the harvest mode\n"
+         "  --autoplay farm     let the bot play the farm career (all of it, or --mode/--level)\n"
          "  --scene-test drive  open the tractor test ground\n"
          "  --mode M --level L  pick the farm mode (0-2) and level (0-9), as the menus would\n"
          "  --size WxH          window or offscreen size (default 1280x720)\n"
@@ -92,8 +93,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.screenshot)) break;
     } else if (a == "--autoplay") {
       if (!value(o.autoplay)) break;
-      if (o.autoplay != "harvest") {
-        r.error = "--autoplay knows only 'harvest', got '" + o.autoplay + "'";
+      if (o.autoplay != "harvest" && o.autoplay != "farm") {
+        r.error = "--autoplay knows 'harvest' and 'farm', got '" + o.autoplay + "'";
         break;
       }
     } else if (a == "--scene-test") {

@@ -313,6 +313,13 @@ void BuildModeScreen(Scene& scene) {
                      Vec2(modeStep * static_cast<float>(k - 1), -60), Vec2(210, 66),
                      palette::kButtonAlt, [pick, k] { (*pick)(k); });
     modeImages.push_back(b.gameObject().GetComponent<engine::ui::Image>());
+    // Each mode's picture sits on its button: its crop, its trolley run, its contract work.
+    static const char* kModePictures[menus::kFarmModes] = {"Wheat", "Tractor", "Wrench"};
+    auto& picture =
+        Fill(Place(b.gameObject().transform(), "Picture", Vec2(0, 0.5f), Vec2(30, 0), Vec2(46)),
+             Vec4(1), kModePictures[k]);
+    picture.SetRaycastTarget(false);
+    picture.SetPreserveAspect(true);
   }
 
   const float col = portrait ? 132 : 145;

@@ -1,0 +1,95 @@
+// The shipped career: every mode's ten levels read, use every kind and every implement, grow
+// in size and in tasks, and the bot wins each mode headless through the real input path.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+#include "menus/level_selection.hpp"
+#include "scenes/farm/farm_level_data.hpp"
+
+namespace {
+
+using scenes::farm::LevelData;
+using scenes::farm::LoadLevel;
+using scenes::farm::LoadModes;
+using scenes::farm::ZoneKind;
+
+TEST(FarmCareer, EveryModeShipsTenLevelsThatGrow) {
+  const auto modes = LoadModes();
+  ASSERT_EQ(modes.size(), 3u);
+  std::set<int> implements;
+  std::array<int, 7> kinds{};
+  for (const auto& m : modes) {
+    ASSERT_EQ(static_cast<int>(m.levels.size()), menus::kLevelsPerMode) << m.name;
+    int firstTasks = 0, lastTasks = 0, firstPatches = -1, lastPatches = 0;
+    bool needsService = false;
+    for (size_t l = 0; l < m.levels.size(); ++l) {
+      const LevelData d = LoadLevel(m.levels[l]);
+      const int objectives = static_cast<int>(d.objectives.size());
+      EXPECT_GE(objectives, 2) << d.file;
+      EXPECT_LE(objectives, 5) << d.file;
+      for (const auto& o : d.objectives) {
+        EXPECT_LE(o.text.size(), 60u) << d.file << ": keep the objective box's text short";
+        if (const auto* z = d.Zone(o.target))
+          needsService |= z->kind == ZoneKind::Fuel || z->kind == ZoneKind::Repair;
+      }
+      for (const auto& z : d.zones)
+        if (z.kind == ZoneKind::Attach) implements.insert(z.harvestId);
+      const int patches = d.field.present ? d.field.columns * d.field.rows : 0;
+      if (d.field.present) {
+        if (firstPatches < 0) firstPatches = patches;
+        lastPatches = patches;
+      }
+      if (l == 0) firstTasks = objectives;
+      lastTasks = objectives;
+      kinds[0] += !d.IsSmallFeildLevel && !d.IsWaterLevel && !d.IsPestLevel && !d.IsHarvestLevel &&
+                  !d.IsTrolleyLevel && !d.IsFeildDemLevel;
+      kinds[1] += d.IsSmallFeildLevel;
+      kinds[2] += d.IsWaterLevel;
+      kinds[3] += d.IsPestLevel;
+      kinds[4] += d.IsHarvestLevel;
+      kinds[5] += d.IsTrolleyLevel;
+      kinds[6] += d.IsFeildDemLevel;
+    }
+    EXPECT_GT(lastTasks, firstTasks) << m.name << ": the last level should ask for more";
+    EXPECT_GE(lastPatches, firstPatches) << m.name << ": fields should grow";
+    EXPECT_TRUE(needsService) << m.name << ": no level needs fuel or a repair";
+  }
+  for (int k = 0; k < 7; ++k) EXPECT_GT(kinds[static_cast<size_t>(k)], 0) << "kind " << k;
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(implements.count(i)) << "implement " << i << " unused";
+}
+
+// One mode per case, so the three run side by side under CTest.
+class BotCareer : public ::testing::TestWithParam<int> {};
+
+TEST_P(BotCareer, WinsEveryLevelOfTheMode) {
+  const int mode = GetParam();
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("furrow-farm-bot-" + std::to_string(mode) + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + FURROW_BINARY +
+                          "' --headless --autoplay farm --mode " + std::to_string(mode) +
+                          " --data-dir '" + dir.string() + "' 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  const int status = ::pclose(p);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(status, 0) << out;
+  int won = 0;
+  for (size_t at = out.find("won in"); at != std::string::npos; at = out.find("won in", at + 1))
+    ++won;
+  EXPECT_EQ(won, menus::kLevelsPerMode) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, BotCareer, ::testing::Values(0, 1, 2));
+
+}  // namespace
