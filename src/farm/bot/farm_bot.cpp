@@ -27,6 +27,7 @@ namespace farm_bot {
 
 using namespace engine;
 using scenes::farm::LevelData;
+using scenes::farm::ZoneData;
 using scenes::farm::ZoneKind;
 
 void FarmBotInput::PollInput() {
@@ -379,6 +380,10 @@ Sequence FarmBot::PlayLevel(int mode, int level, bool& won) {
   const auto task = [this](Vec3 where, const char* button, double seconds, bool& done) {
     return DriveAndTap(where, button, seconds, done);
   };
+  // The animals of the level's pen stand in the trolley, then out in the yard.
+  const ZoneData* pen = data.Zone(data.grainTrigger);
+  const std::string herd = std::to_string(pen ? pen->transportId : 0);
+  const std::string loaded = "Idle " + herd, unloaded = "Group " + herd;
   for (const auto& o : data.objectives) {
     stage_ = "objective '" + o.text + "'";
     if (o.target == "rings") {
@@ -403,7 +408,7 @@ Sequence FarmBot::PlayLevel(int mode, int level, bool& won) {
     } else if (zone->kind == ZoneKind::Load) {
       co_await task(at, "TransportBtn", std::min(90.0, left()), ok);
       if (!ok) co_return;
-      for (int i = 0; i < 60 * 20 && !Shown("Idle 0"); ++i) co_await NextFrame();
+      for (int i = 0; i < 60 * 20 && !Shown(loaded); ++i) co_await NextFrame();
     } else if (zone->kind == ZoneKind::Unload) {
       // A ring course on the way is driven first, when the level has one.
       if (!data.rings.empty()) {
@@ -414,7 +419,7 @@ Sequence FarmBot::PlayLevel(int mode, int level, bool& won) {
       if (data.grainTrigger.empty()) {
         co_await task(at, "GrainFillOutBtn", std::min(90.0, left()), ok);
       } else {
-        co_await DriveTo(at, "Group 0", std::min(90.0, left()), 5.0f, ok);
+        co_await DriveTo(at, unloaded.c_str(), std::min(90.0, left()), 5.0f, ok);
       }
       if (!ok) co_return;
     }
