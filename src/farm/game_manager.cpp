@@ -13,6 +13,7 @@
 #include "farm/way_point.hpp"
 #include "menus/app_controller.hpp"
 #include "menus/currency_manager.hpp"
+#include "menus/level_selection.hpp"
 #include "platform/core/animator.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
@@ -299,8 +300,10 @@ engine::Sequence GameManager::winco() {
   } else {
     engine::Log::Error("farm: no wallet to take the level's reward");
   }
-  const std::string key = "uLevels" + std::to_string(AppController::SelectedMode);
-  if (engine::Prefs::GetInt(key, 0) == AppController::SelectedLevel)
+  // The stored progress read as the grid reads it: a value below 0 is level 0, so winning
+  // level 0 still opens level 1.
+  const std::string key = menus::UnlockedLevelsKey(AppController::SelectedMode);
+  if (menus::UnlockedLevel(AppController::SelectedMode) == AppController::SelectedLevel)
     engine::Prefs::SetInt(key, AppController::SelectedLevel + 1);
   if (AdsManager* ads = AdsManager::instance.get()) ads->ShowBigBanner();
   if (UiManager* ui = Ui()) Show(ui->Winpanel, true);

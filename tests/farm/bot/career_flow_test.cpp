@@ -1,4 +1,4 @@
-// From an empty store: the bot wins level 0 of the crop mode and goes home; the mode screen's
+// From a store whose progress is broken (below 0): the bot wins level 0 of the crop mode and goes home; the mode screen's
 // grid then has level 1 open (and level 2 still locked), and picking it with Next plays it.
 #include <gtest/gtest.h>
 
@@ -69,6 +69,8 @@ class CareerFlow : public ::testing::Test {
 };
 
 TEST_F(CareerFlow, WinningLevelZeroOpensLevelOneInTheGrid) {
+  // A stored progress below 0 reads as level 0: winning it still opens level 1.
+  Prefs::SetInt("uLevels0", -3);
   h_.engine().AddSystem(&input_);
   h_.engine().LoadSceneNow(0);
   auto& bot = GameObject::Create("Autoplay").AddComponent<farm_bot::FarmBot>(input_);
