@@ -84,6 +84,17 @@ class FadeCover : public engine::Behaviour {
   }
 };
 
+// Keeps an object shown while either of two others is.
+class ShownWithEither : public engine::Behaviour {
+ public:
+  engine::Ref<GameObject> object, a, b;
+  void LateUpdate() override {
+    if (!object) return;
+    const bool on = (a && a->activeSelf()) || (b && b->activeSelf());
+    if (object->activeSelf() != on) object->SetActive(on);
+  }
+};
+
 // The implement icons: a round badge in the implement's colour with a simple pictogram.
 const engine::Sprite* IconSprite(int implement) {
   const std::string name = "farm/implement-" + std::to_string(implement);
@@ -324,6 +335,11 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
         if (GameManager* g = Manager()) g->HarvertStop();
       });
   GameObject& icon = kit::Place(vt, "MachineIcon", Vec2(1, 0), Vec2(-270, 300), Vec2(70, 70));
+  // The tool's icon shows beside its lower and raise buttons only.
+  auto& follow = vehicleCanvas.AddComponent<ShownWithEither>();
+  follow.object = &icon;
+  follow.a = uim.PloughBtn;
+  follow.b = uim.StopPloghBtn;
   uim.MachineIconImg = &kit::Fill(icon, Vec4(1), "");
   uim.MachineIconImg->SetSprite(IconSprite(0));
   for (int k = 0; k < art::kImplementCount; ++k) uim.IconImg.push_back(IconSprite(k));
