@@ -99,6 +99,7 @@ void GamePlayState::Initialize() {
   _gameManager->Player = _player.get();
 
   _gameView->CameraController->Player = &_player->Transform();
+  _gameView->CameraController->SetBoard(_levelView->_boardMin, _levelView->_boardMax);
   _gameView->CameraController->SetEnabled(true);
   _gameView->TouchManager->SetEnabled(true);
 

@@ -32,6 +32,9 @@ class LevelView : public engine::Behaviour {
   engine::Transform* _playerPosition = nullptr;
   engine::Transform* _playerGround = nullptr;
   engine::GameObject* _positionMarker = nullptr;
+  // The field's extent on the ground, walls included (world x and z).
+  engine::Vec2 _boardMin{0, 0};
+  engine::Vec2 _boardMax{0, 0};
 
   engine::Transform& PlayerPosition() const { return *_playerPosition; }
 
