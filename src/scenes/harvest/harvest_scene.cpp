@@ -218,6 +218,8 @@ engine::Prefab LevelPrefab(const Game::Level::Layout& source,
         // The field with its hedges: cell centres run from 0 to w-1 (x) and 0 to -(h-1) (z).
         const Vec3 far = CellToWorld({layout->width - 1, layout->height - 1});
         levelView._boardMin = Vec2(-0.5f * Geo::kCellSize, far.z - 0.5f * Geo::kCellSize);
+        levelView._layoutFile = layout->fileName;
+        levelView._par = layout->par;
         levelView._boardMax = Vec2(far.x + 0.5f * Geo::kCellSize, 0.5f * Geo::kCellSize);
         levelView._playerPosition = &spawn.transform();
         levelView._playerGround = &ground.transform();
