@@ -3,6 +3,7 @@
 #include "harvest/level/layout.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -87,13 +88,21 @@ class Parser {
         if (seenName) Fail(line.number, 0, "\"name\" is given twice");
         seenName = true;
         _layout.name = std::string(value);
+      } else if (key == "par") {
+        int32_t par = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), par);
+        if (error != std::errc() || end != value.data() + value.size() || par <= 0) {
+          Fail(line.number, 0,
+               fmt::format("\"par\" must be a whole number above 0, not \"{}\"", value));
+        }
+        _layout.par = par;
       } else if (key == "crops") {
         if (seenCrops) Fail(line.number, 0, "\"crops\" is given twice");
         seenCrops = true;
         ReadLegend(line, value);
       } else {
         Fail(line.number, 0,
-             fmt::format("unknown header \"{}\" (expected \"name\" or \"crops\")", key));
+             fmt::format("unknown header \"{}\" (expected \"name\", \"par\" or \"crops\")", key));
       }
     }
     return i;

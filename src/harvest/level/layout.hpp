@@ -79,6 +79,8 @@ struct Layout {
   std::vector<CropTile> tiles;  // in reading order
   std::vector<CellPos> walls;   // in reading order
   CellPos spawn;
+  // The slide planner's move count for the layout ("par: N"); 0 when the file gives none.
+  int32_t par = 0;
 
   bool Contains(CellPos p) const {
     return p.col >= 0 && p.row >= 0 && p.col < width && p.row < height;
