@@ -2,6 +2,7 @@
 // the game: the failure is logged and the player starts again from the defaults.
 #include "harvest/flow/game_model.hpp"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "harvest/core/log.hpp"
+#include "platform/core/log.hpp"
 #include "platform/prefs/prefs.hpp"
 
 namespace Game::Domain {
@@ -37,6 +39,23 @@ int32_t ReadMember(const nlohmann::json& value, const char* name) {
   return value.get<int32_t>();
 }
 
+// A saved level or sum no play can reach (a level the counter has no room past, negative cash)
+// is brought back into range; returns whether anything changed.
+constexpr int32_t kMaxSavedLevel = 100000;
+
+bool ClampToPlayable(GameModel& model) {
+  bool changed = false;
+  auto clamp = [&](int32_t& v, int32_t lo, int32_t hi) {
+    const int32_t c = std::clamp(v, lo, hi);
+    changed = changed || c != v;
+    v = c;
+  };
+  clamp(model.Level, 0, kMaxSavedLevel);
+  clamp(model.Cash, 0, std::numeric_limits<int32_t>::max());
+  clamp(model.CashLvl, 0, std::numeric_limits<int32_t>::max());
+  return changed;
+}
+
 }  // namespace
 
 // The owned key puts the index first ("3PlayerBeenBought"); the other two put it last.
@@ -63,6 +82,10 @@ GameModel GameModel::Load(const Config::GameConfig& config) {
   } else {
     try {
       model = FromJson(text);
+      if (ClampToPlayable(model)) {
+        engine::Log::Warningf("saved model: values out of range were repaired ({})", text);
+        model.Save();
+      }
     } catch (const ModelFormatError& e) {
       Log::Exception(e);
       model = Fresh(config);
@@ -97,7 +120,7 @@ GameModel GameModel::FromJson(const std::string& text) {
   nlohmann::json json;
   try {
     json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     throw ModelFormatError(fmt::format("saved model is not valid JSON: {}", e.what()));
   }
   if (!json.is_object()) {
