@@ -1,7 +1,9 @@
-// The harvest scene under load: a 100×100 field with a few hundred pick-ups lying where the
-// vehicle has cut, stepped headless (simulation only) and drawn offscreen at 1280×720.
+// The harvest scene under load: square fields of 30 to 200 cells a side with up to a few
+// hundred pick-ups lying where the vehicle has cut, the vehicle standing or driving, stepped
+// headless (simulation only) and drawn offscreen at 1280×720.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -28,26 +30,31 @@
 
 namespace {
 
-constexpr int kSide = 100;
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kWantedPickUps = 300;
+constexpr int kMostPickUps = 300;
+enum Motion { kIdle = 0, kDriving = 1 };
+
+// As many pick-ups as the field gives from a quarter of its rows, at most kMostPickUps.
+size_t WantedPickUps(int side) {
+  return static_cast<size_t>(std::min(kMostPickUps, (side - 2) * ((side - 2) / 4)));
+}
 
 // Wheat on every odd row between wall rows, each wall row open at one end so the vehicle
 // snakes down: right along row 1, down through the gap, left along row 3, and so on. Every
 // slide along a row cuts its whole length, which leaves a row of pick-ups two cells away from
 // the next row driven, farther than the vehicle collects from.
-std::string SnakeField() {
+std::string SnakeField(int side) {
   std::string text = "name: Bench Field\ncrops: w=Wheat\n";
-  const std::string wallRow(kSide, '#');
+  const std::string wallRow(side, '#');
   text += wallRow + "\n";
-  for (int row = 1; row < kSide - 1; ++row) {
-    std::string line(kSide, '#');
+  for (int row = 1; row < side - 1; ++row) {
+    std::string line(side, '#');
     if (row % 2 == 1) {
-      for (int col = 1; col < kSide - 1; ++col) line[col] = 'w';
+      for (int col = 1; col < side - 1; ++col) line[col] = 'w';
       if (row == 1) line[1] = 'S';
-    } else if (row < kSide - 2) {
+    } else if (row < side - 2) {
       const bool openRight = (row / 2) % 2 == 1;
-      line[openRight ? kSide - 2 : 1] = '.';
+      line[openRight ? side - 2 : 1] = '.';
     }
     text += line + "\n";
   }
@@ -62,9 +69,10 @@ size_t LivePickUps() {
 // The harvest scene with everything the app gives it, optionally on a drawing backend.
 class HarvestRig {
  public:
-  explicit HarvestRig(bool offscreen)
-      : store_(engine::PrefStore::OpenMemory()),
-        layouts_{Game::Level::Parse(SnakeField(), "bench")} {
+  HarvestRig(bool offscreen, int side)
+      : side_(side),
+        store_(engine::PrefStore::OpenMemory()),
+        layouts_{Game::Level::Parse(SnakeField(side), "bench")} {
     engine::Prefs::Use(store_.get());
     engine::Input::Reset();
     engine::Screen::SetSize(1280, 720);
@@ -130,17 +138,16 @@ class HarvestRig {
   // gets stuck or the field runs out first.
   bool CutUntilPickUps(size_t wanted) {
     if (!FramesUntilIdle(600)) return false;
-    bool right = true;
     size_t cut = 0;
-    for (int row = 1; row < kSide - 2 && cut < wanted; row += 2) {
+    for (int row = 1; row < side_ - 2 && cut < wanted; row += 2) {
       if (row > 1) {
         Swipe({0, -400.0f});
         if (!FramesUntilIdle(600)) return false;
       }
-      Swipe({right ? 400.0f : -400.0f, 0});
+      Swipe({right_ ? 400.0f : -400.0f, 0});
       if (!FramesUntilIdle(1200)) return false;
-      right = !right;
-      cut += kSide - 2;
+      right_ = !right_;
+      cut += static_cast<size_t>(side_ - 2);
     }
     // Pick-ups appear once the cut plants have finished their animation.
     for (int i = 0; i < 60; ++i) {
@@ -150,7 +157,19 @@ class HarvestRig {
     return LivePickUps() >= wanted;
   }
 
+  // One frame; with `driving`, a vehicle standing still is sent back along the row it is on,
+  // so every frame measured has it sliding over cut ground.
+  void Frame(bool driving) {
+    if (driving && VehicleIdle()) {
+      Swipe({right_ ? 400.0f : -400.0f, 0});
+      right_ = !right_;
+    }
+    eng_.RunFrame(kFrame);
+  }
+
  private:
+  int side_;
+  bool right_ = true;
   engine::Engine eng_;
   std::unique_ptr<engine::PrefStore> store_;
   std::vector<Game::Level::Layout> layouts_;
@@ -162,18 +181,23 @@ class HarvestRig {
 void ReportField(benchmark::State& state, HarvestRig& rig, size_t pickUps) {
   state.counters["pickups"] = static_cast<double>(pickUps);
   state.counters["tiles"] = static_cast<double>(rig.layout().tiles.size());
+  state.SetLabel(std::string(state.range(1) == kDriving ? "driving" : "idle") + " side " +
+                 std::to_string(state.range(0)));
 }
 
-// Simulation only: one frame of the play with the vehicle standing among the cut rows, and the
-// frame's share of a 60 Hz frame.
+// Simulation only: one frame of the play with the vehicle among the cut rows (standing, or
+// sliding along its row), and the frame's share of a 60 Hz frame.
 void BM_HarvestFrameHeadless(benchmark::State& state) {
-  HarvestRig rig(false);
-  if (!rig.CutUntilPickUps(kWantedPickUps)) {
+  const int side = static_cast<int>(state.range(0));
+  const bool driving = state.range(1) == kDriving;
+  HarvestRig rig(false, side);
+  if (!rig.CutUntilPickUps(WantedPickUps(side))) {
     state.SkipWithError("the vehicle could not cut enough of the field");
     return;
   }
   const size_t pickUps = LivePickUps();
-  for (auto _ : state) rig.eng().RunFrame(kFrame);
+  for (int i = 0; i < 30; ++i) rig.Frame(driving);
+  for (auto _ : state) rig.Frame(driving);
   ReportField(state, rig, pickUps);
   state.counters["live_after"] = static_cast<double>(LivePickUps());
   // Seconds per frame over a 60 Hz frame, in percent.
@@ -183,25 +207,40 @@ void BM_HarvestFrameHeadless(benchmark::State& state) {
 }
 // Building the rig takes some hundred frames of driving, so the frames measured are a fixed
 // count rather than grown until the run is long enough (each growth would build it again).
-BENCHMARK(BM_HarvestFrameHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
+BENCHMARK(BM_HarvestFrameHeadless)
+    ->ArgsProduct({{30, 50, 100, 200}, {kIdle, kDriving}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
 
 // Whole frames drawn offscreen at 1280×720; frames per second is the counter "fps".
 void BM_HarvestFrameOffscreen(benchmark::State& state) {
-  HarvestRig rig(true);
+  const int side = static_cast<int>(state.range(0));
+  const bool driving = state.range(1) == kDriving;
+  HarvestRig rig(true, side);
   if (!rig.backend()->hasGl()) {
     state.SkipWithError("no GL context for the offscreen backend");
     return;
   }
-  if (!rig.CutUntilPickUps(kWantedPickUps)) {
+  if (!rig.CutUntilPickUps(WantedPickUps(side))) {
     state.SkipWithError("the vehicle could not cut enough of the field");
     return;
   }
   const size_t pickUps = LivePickUps();
-  for (auto _ : state) rig.eng().RunFrame(kFrame);
+  for (int i = 0; i < 10; ++i) rig.Frame(driving);
+  for (auto _ : state) rig.Frame(driving);
   ReportField(state, rig, pickUps);
+  const auto stats = rig.backend()->stats();
+  state.counters["triangles"] = stats.triangles;
+  state.counters["shadowTriangles"] = stats.shadowTriangles;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_HarvestFrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+BENCHMARK(BM_HarvestFrameOffscreen)
+    ->Args({100, kIdle})
+    ->Args({100, kDriving})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(60);
 
 }  // namespace

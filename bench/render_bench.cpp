@@ -26,6 +26,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 constexpr int kMeshes = 10000;
+constexpr int kWidth = 1280, kHeight = 720;
 
 double ProcessCpuSeconds() {
   rusage u{};
@@ -146,7 +147,7 @@ void BM_RenderFrame(benchmark::State& state) {
   g_meshes = state.range(1) != kHudOnly;
   art::RegisterGameSprites();
   engine::Engine eng;
-  auto backend = engine::CreateBackend(engine::BackendKind::Offscreen, 320, 180);
+  auto backend = engine::CreateBackend(engine::BackendKind::Offscreen, kWidth, kHeight);
   if (!backend->hasGl()) {
     state.SkipWithError("no offscreen GL context");
     return;
@@ -171,9 +172,13 @@ void BM_RenderFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["meshes"] = stats.meshInstances;
   state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["triangles"] = stats.triangles;
+  state.counters["shadowTriangles"] = stats.shadowTriangles;
   const char* content[] = {"meshes+HUD", "meshes", "HUD"};
+  // The size read back from the backend, so the label cannot claim a size it did not draw.
   state.SetLabel(engine::QualitySettings::levels()[static_cast<size_t>(state.range(0))].name + " " +
-                 content[state.range(1)]);
+                 content[state.range(1)] + " " + std::to_string(backend->width()) + "x" +
+                 std::to_string(backend->height()));
   backend->Detach();
   engine::Application::ResetToDefaults();
 }

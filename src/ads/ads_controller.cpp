@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "harvest/flow/game_start_behaviour.hpp"
 #include "platform/ads/ad_networks.hpp"
+#include "platform/ads/placements.hpp"
 #include "platform/app/application.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
@@ -38,6 +40,9 @@ void AdsController::Start() {
 }
 
 void AdsController::Update() {
+  // A full-screen ad shown by anyone else (the farm manager's interstitials) holds the mode's
+  // time too; our own rewarded video holds it from its opening notification.
+  HoldTime(OwnAdOnScreen() || OtherAdOnScreen());
   // Game time: a paused harvest level (time scale 0) makes no requests.
   const float now = engine::Time::time();
   if (now > _nextInterstitialRequestTime) {
@@ -46,8 +51,36 @@ void AdsController::Update() {
   }
 }
 
+bool AdsController::OwnAdOnScreen() const { return _rewardedAd && _rewardedAd->isPresenting(); }
+
+bool AdsController::OtherAdOnScreen() {
+  if (engine::AdNetworks::HasUnits() && engine::AdNetworks::Units().showing()) return true;
+  return engine::AdNetworks::HasPlacements() && engine::AdNetworks::Placements().isShowing();
+}
+
+void AdsController::HoldTime(bool hold) {
+  if (hold == _holdingTime) return;
+  _holdingTime = hold;
+  Game::Core::Timer* timer = nullptr;
+  if (auto* entry = GetComponent<Game::GameStartBehaviour>()) timer = entry->Timer();
+  if (hold) {
+    _heldTimeScale = engine::Time::timeScale();
+    _heldTimerScale = timer != nullptr ? timer->TimeScale() : 1.0f;
+    engine::Time::SetTimeScale(0.0f);
+    if (timer != nullptr) timer->TimeScale(0.0f);
+  } else {
+    engine::Time::SetTimeScale(_heldTimeScale);
+    if (timer != nullptr) timer->TimeScale(_heldTimerScale);
+  }
+}
+
+void AdsController::OnDestroy() {
+  // A scene left behind an ad must not leave the next one frozen.
+  HoldTime(false);
+}
+
 void AdsController::RequestRewarded() {
-  if (_rewardedAd && _rewardedAd->IsLoaded()) return;
+  if (_rewardedAd && (_rewardedAd->IsLoaded() || _rewardedAd->isPresenting())) return;
   const std::string id = _isDeveloperDevice ? std::string(_rewardedAndroidTest) : RewardedAndroid;
   _rewardedAd = engine::AdNetworks::Units().CreateRewardedAd(id);
   _rewardedAd->OnAdLoaded += [this] {
@@ -62,8 +95,12 @@ void AdsController::RequestRewarded() {
   };
   _rewardedAd->OnAdOpening += [this] {
     _isRewardedLoaded = false;
+    HoldTime(true);
     ON_REWARDED_UPDATED.Invoke();
   };
+  // The next video is asked for on the usual cadence once this one is off the screen.
+  _rewardedAd->OnAdClosed += [this] { HoldTime(OtherAdOnScreen()); };
+  _rewardedAd->OnAdFailedToShow += [this](const engine::AdError&) { HoldTime(OtherAdOnScreen()); };
   _rewardedAd->OnUserEarnedReward += [this](const engine::AdReward&) {
     // Copied: a handler may start the next show, which replaces the identifier.
     const std::string id = _rewardedID;

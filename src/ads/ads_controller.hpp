@@ -1,6 +1,8 @@
 // The harvest mode's own ad controller: keeps one rewarded video of the ad-unit network ready,
 // tells listeners when its availability changes, shows it on request and announces the reward
-// with the identifier the requester gave. It lives with the harvest scene.
+// with the identifier the requester gave. It lives with the harvest scene. While any
+// full-screen ad is on screen the mode's time stands still: the engine's time scale and the
+// mode's own timer are held at 0 and given back as they were once the ad closes.
 #pragma once
 
 #include <memory>
@@ -54,6 +56,8 @@ class AdsController : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
+  bool IsHoldingTime() const { return _holdingTime; }
 
   // For tests and the debug line.
   const std::shared_ptr<engine::RewardedAd>& rewardedAd() const { return _rewardedAd; }
@@ -61,6 +65,9 @@ class AdsController : public engine::Behaviour {
 
  private:
   void SetDebugText(const char* text);
+  bool OwnAdOnScreen() const;
+  static bool OtherAdOnScreen();
+  void HoldTime(bool hold);
 
   std::shared_ptr<engine::InterstitialAd> _interstitial;
   std::shared_ptr<engine::RewardedAd> _rewardedAd;
@@ -68,4 +75,7 @@ class AdsController : public engine::Behaviour {
   bool _isRewardedLoaded = false;
   bool _isDeveloperDevice = false;
   float _nextInterstitialRequestTime = 0;
+  bool _holdingTime = false;
+  float _heldTimeScale = 1.0f;
+  float _heldTimerScale = 1.0f;
 };

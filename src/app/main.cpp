@@ -11,6 +11,7 @@
 #include "app/options.hpp"
 #include "app/startup_assets.hpp"
 #include "harvest/bot/harvest_bot.hpp"
+#include "menus/app_controller.hpp"
 #include "platform/ads/local_ad_network.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/window_backend.hpp"
@@ -112,6 +113,8 @@ int Run(const app::Options& o) {
   ads.Install();
   art::RegisterGameSprites();
   eng.SetBuildTable(scenes::BuildTable());
+  if (o.mode) AppController::SelectedMode = *o.mode;
+  if (o.level) AppController::SelectedLevel = *o.level;
   if (o.sceneTest == "drive")
     eng.LoadSceneNow([](engine::Scene& s) { engine::BuildDriveTestScene(s); }, 4);
   else

@@ -2,6 +2,7 @@
 #include "app/options.hpp"
 
 #include <charconv>
+#include <string>
 
 namespace app {
 namespace {
@@ -28,6 +29,7 @@ std::string UsageText() {
          "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
          "  --autoplay harvest  let the bot play the harvest mode\n"
          "  --scene-test drive  open the tractor test ground\n"
+         "  --mode M --level L  pick the farm mode (0-2) and level (0-9), as the menus would\n"
          "  --size WxH          window or offscreen size (default 1280x720)\n"
          "  --offline           behave as if there were no internet connection\n"
          "  --help, --version\n";
@@ -107,6 +109,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--scene-test knows only 'drive', got '" + o.sceneTest + "'";
         break;
       }
+    } else if (a == "--mode" || a == "--level") {
+      if (!value(v)) break;
+      int n = 0;
+      const int top = a == "--mode" ? 2 : 9;
+      if (!ParseNumber(v, n) || n < 0 || n > top) {
+        r.error = a + " needs a number from 0 to " + std::to_string(top) + ", got '" + v + "'";
+        break;
+      }
+      (a == "--mode" ? o.mode : o.level) = n;
     } else if (a == "--size") {
       if (!value(v)) break;
       const auto x = v.find('x');

@@ -23,6 +23,9 @@ struct Options {
   std::string screenshot;
   std::string autoplay;
   std::string sceneTest;
+  // The farm career's mode and level to open (AppController's SelectedMode, SelectedLevel).
+  std::optional<int> mode;
+  std::optional<int> level;
   bool offline = false;
   bool help = false;
   bool version = false;

@@ -36,9 +36,17 @@ void CurrencyManager::Awake() {
   }
 }
 
+int32_t CurrencyManager::ReadBalance(const std::string& pref, int32_t def) {
+  const int32_t stored = engine::Prefs::GetInt(pref, def);
+  if (stored >= 0) return stored;
+  // Nothing the game does leaves a balance below zero; a damaged or edited store might.
+  engine::Log::Warningf("Stored {} = {} is below zero; using 0", pref, stored);
+  engine::Prefs::SetInt(pref, 0);
+  return 0;
+}
+
 int32_t CurrencyManager::Stored(const std::string& pref) const {
-  const int32_t def = pref == _coinsPref ? _CoinDefaultValue : _GemsDefaultValue;
-  return engine::Prefs::GetInt(pref, def);
+  return ReadBalance(pref, pref == _coinsPref ? _CoinDefaultValue : _GemsDefaultValue);
 }
 
 int32_t CurrencyManager::GetCoins() const { return Stored(_coinsPref); }
@@ -56,7 +64,8 @@ void CurrencyManager::Raise(const std::string& pref) {
 }
 
 void CurrencyManager::AddCurrency(const std::string& _pref, int _value) {
-  engine::Prefs::SetInt(_pref, Saturate(int64_t{Stored(_pref)} + _value));
+  // A negative amount may lower the balance, but never below zero.
+  engine::Prefs::SetInt(_pref, std::max(Saturate(int64_t{Stored(_pref)} + _value), 0));
   Raise(_pref);
 }
 
@@ -92,7 +101,7 @@ void CurrencyUi::Start() {
 
 void CurrencyUi::UpdateCoinsUi(const std::string& _currencyName) {
   if (!_coinsText) return;
-  const int32_t v = engine::Prefs::GetInt(_currencyName, 0);
+  const int32_t v = CurrencyManager::ReadBalance(_currencyName, 0);
   _coinsText->SetText(std::to_string(v));
   _updatedOnce = true;
   engine::Log::Info(std::to_string(v));
@@ -100,7 +109,7 @@ void CurrencyUi::UpdateCoinsUi(const std::string& _currencyName) {
 
 void CurrencyUi::UpdateGemsUi(const std::string& _currencyName) {
   if (!_gemsText) return;
-  const int32_t v = engine::Prefs::GetInt(_currencyName, 0);
+  const int32_t v = CurrencyManager::ReadBalance(_currencyName, 0);
   _gemsText->SetText(std::to_string(v));
   _updatedOnce = true;
   engine::Log::Info(std::to_string(v));

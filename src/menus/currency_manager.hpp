@@ -41,6 +41,10 @@ class CurrencyManager : public engine::Behaviour {
   void SubtractGems(int _gems);
 
   void AddCurrency(const std::string& _pref, int _value);
+
+  // The stored balance under pref (def when missing); a negative one is repaired to 0, written
+  // back and logged.
+  static int32_t ReadBalance(const std::string& pref, int32_t def);
   void SubtractCurrency(const std::string& _pref, int _value);
 
  private:

@@ -113,6 +113,12 @@ void MainManager::Playbtn() {
 void MainManager::DailyActive() {
   PlaySound("BtnClick");
   if (DailyReward) DailyReward->SetActive(true);
+  if (DailyRewardPanel) DailyRewardPanel->SetActive(true);
+}
+
+void MainManager::SpinActive() {
+  PlaySound("BtnClick");
+  if (SpinPanel) SpinPanel->SetActive(true);
 }
 
 void MainManager::CharacterPanel() {

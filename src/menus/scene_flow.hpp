@@ -77,10 +77,14 @@ class MainManager : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> TutorialImg;
   std::vector<engine::Ref<engine::ui::Button>> Btns;
   std::vector<engine::Ref<engine::GameObject>> TurnOffObject;
+  // The reward panels the daily reward and spin wheel buttons open.
+  engine::Ref<engine::GameObject> DailyRewardPanel;
+  engine::Ref<engine::GameObject> SpinPanel;
 
   void Start() override;
   void Playbtn();
   void DailyActive();
+  void SpinActive();
   void CharacterPanel();
   void RateUs();
   void MoreGames();

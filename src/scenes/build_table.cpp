@@ -1,7 +1,7 @@
 // The build table: which builder makes which scene index.
 #include "scenes/build_table.hpp"
 
-#include "platform/vehicle/drive_test_scene.hpp"
+#include "scenes/farm/farm_scene.hpp"
 #include "scenes/harvest/harvest_scene.hpp"
 #include "scenes/menus/menu_scenes.hpp"
 
@@ -13,7 +13,7 @@ std::vector<engine::SceneBuilder> BuildTable() {
       BuildMainMenu,
       BuildModeScreen,
       BuildLoadingHub,
-      [](engine::Scene& s) { engine::BuildDriveTestScene(s); },
+      BuildFarmLevel,
       BuildHarvestScene};
   // Whatever scene opens first, the process-wide services exist before its own objects.
   for (auto& b : table)

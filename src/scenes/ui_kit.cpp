@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "menus/currency_manager.hpp"
+#include "menus/profile.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/render/sprite.hpp"
 #include "scenes/art/sprites.hpp"
 
@@ -11,6 +14,7 @@ namespace scenes::kit {
 
 using namespace engine;
 using namespace engine::ui;
+using engine::ui::TextAnchor;
 
 namespace {
 
@@ -85,7 +89,59 @@ engine::ui::Button& Button(Transform& parent, const std::string& name, const std
   if (onClick) b.onClick().AddListener(std::move(onClick));
   GameObject& text = Box(go.transform(), "Label", Vec2(0), Vec2(1), Vec2(8, 4), Vec2(-8, -4));
   Label(text, label, std::min(34.0f, size.y * 0.45f), palette::kWhite);
+  AddButtonFeel(go);
   return b;
 }
+
+ButtonAnimation& AddButtonFeel(GameObject& button) {
+  if (auto* feel = button.GetComponent<ButtonAnimation>()) return *feel;
+  return button.AddComponent<ButtonAnimation>();
+}
+
+engine::ui::Button& IconButton(Transform& parent, const std::string& name, const std::string& icon,
+                               const std::string& label, Vec2 anchor, Vec2 offset, Vec2 size,
+                               Vec4 color, std::function<void()> onClick) {
+  GameObject& go = Place(parent, name, anchor, offset, size);
+  auto& img = Fill(go, Vec4(1), ButtonSprite(color));
+  auto& b = go.AddComponent<engine::ui::Button>();
+  b.SetTargetGraphic(&img);
+  if (onClick) b.onClick().AddListener(std::move(onClick));
+  const float iconSize = std::min(size.x, size.y) * (label.empty() ? 0.7f : 0.5f);
+  GameObject& pic =
+      Place(go.transform(), "Icon", Vec2(0.5f, label.empty() ? 0.5f : 1.0f),
+            Vec2(0, label.empty() ? 0 : -iconSize * 0.5f - size.y * 0.1f), Vec2(iconSize));
+  Fill(pic, Vec4(1), icon).SetPreserveAspect(true);
+  pic.GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
+  if (!label.empty()) {
+    GameObject& text =
+        Box(go.transform(), "Label", Vec2(0), Vec2(1, 0.42f), Vec2(4, 4), Vec2(-4, 0));
+    Label(text, label, std::min(26.0f, size.y * 0.24f), palette::kWhite);
+  }
+  AddButtonFeel(go);
+  return b;
+}
+
+CurrencyUi& CurrencyBar(Transform& parent, Vec2 anchor, Vec2 offset) {
+  GameObject& bar = Place(parent, "CurrencyBar", anchor, offset, Vec2(380, 64));
+  engine::ui::Text* texts[2] = {};
+  const char* icons[2] = {"Coin", "Gem"};
+  const char* names[2] = {"Coins", "Gems"};
+  for (int k = 0; k < 2; ++k) {
+    GameObject& pill = Place(bar.transform(), names[k], Vec2(k == 0 ? 0.26f : 0.76f, 0.5f), Vec2(0),
+                             Vec2(k == 0 ? 196 : 170, 58));
+    Fill(pill, Vec4(1), "PanelDark");
+    Fill(Place(pill.transform(), "Icon", Vec2(0, 0.5f), Vec2(28, 0), Vec2(46)), Vec4(1), icons[k])
+        .SetPreserveAspect(true);
+    GameObject& value =
+        Box(pill.transform(), "Value", Vec2(0), Vec2(1), Vec2(56, 2), Vec2(-12, -2));
+    texts[k] = &Label(value, "0", 30, palette::kWhite, TextAnchor::MiddleRight);
+  }
+  auto& ui = bar.AddComponent<CurrencyUi>();
+  ui._coinsText = texts[0];
+  ui._gemsText = texts[1];
+  return ui;
+}
+
+bool Portrait() { return Screen::height() > Screen::width(); }
 
 }  // namespace scenes::kit

@@ -8,6 +8,9 @@
 #include "platform/core/engine.hpp"
 #include "platform/ui/ui.hpp"
 
+class ButtonAnimation;
+class CurrencyUi;
+
 namespace scenes::kit {
 
 using engine::Vec2;
@@ -45,6 +48,21 @@ engine::ui::Text& Label(engine::GameObject& go, const std::string& text, float s
 engine::ui::Button& Button(engine::Transform& parent, const std::string& name,
                            const std::string& label, Vec2 anchor, Vec2 offset, Vec2 size,
                            Vec4 color, std::function<void()> onClick);
+
+// A rounded button with a painted icon (and a short caption under it when label is not empty).
+engine::ui::Button& IconButton(engine::Transform& parent, const std::string& name,
+                               const std::string& icon, const std::string& label, Vec2 anchor,
+                               Vec2 offset, Vec2 size, Vec4 color, std::function<void()> onClick);
+
+// The press feel every button of the game has; the button makers above add it themselves,
+// builders that make buttons of their own call it on each.
+ButtonAnimation& AddButtonFeel(engine::GameObject& button);
+
+// The coin and gem counters, 380x64, following the wallet.
+CurrencyUi& CurrencyBar(engine::Transform& parent, Vec2 anchor, Vec2 offset);
+
+// The screen is taller than wide: builders pick the stacked layout.
+bool Portrait();
 
 // Makes sure the game's painted sprites are registered (a scene built on its own, in a test).
 void EnsureSprites();

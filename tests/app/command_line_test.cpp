@@ -61,6 +61,8 @@ TEST(CommandLine, ExitCodesAndMessages) {
       {"--headless --frames", 2, "--frames needs a value"},
       {"--headless --frames 1 --scene 99", 2, "there is no scene 99"},
       {"--headless --seed -4", 2, "--seed"},
+      {"--headless --frames 1 --mode 3", 2, "--mode needs a number from 0 to 2, got '3'"},
+      {"--headless --frames 1 --level x", 2, "--level needs a number from 0 to 9, got 'x'"},
   };
   for (const Case& c : cases) {
     const Result r = RunFurrow(c.args);
@@ -110,6 +112,10 @@ TEST(CommandLine, BadDataStopsStartUpWithItsFileAndField) {
       {"promoted.json", "7", "promoted.json: expected object, got number"},
       {"GameConfig.json", "[]", "GameConfig.json: expected object, got array"},
       {"sounds.json", R"({"sounds": 1e400})", "sounds.json: field 'sounds': number overflow"},
+      {"farm/modes.json", "[]", "farm/modes.json: expected object, got array"},
+      {"ads.json", R"({"harvestController": 5})",
+       "ads.json: field 'harvestController': expected object, got number"},
+      {"AllPlayerData.json", "{}", "AllPlayerData.json: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.text);

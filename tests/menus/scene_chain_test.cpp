@@ -3,13 +3,13 @@
 
 #include "audio/audio_manager.hpp"
 #include "menus/app_controller.hpp"
+#include "platform/ads/fake_ad_networks.hpp"
 #include "platform/app/application.hpp"
-#include "platform/core/time.hpp"
 #include "platform/core/screen.hpp"
+#include "platform/core/time.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "scenes/build_table.hpp"
-#include "platform/ads/fake_ad_networks.hpp"
 #include "support/clicks.hpp"
 
 using namespace engine;
@@ -33,6 +33,8 @@ class SceneChain : public ::testing::Test {
     Screen::SetSize(1280, 720);
     store_ = PrefStore::OpenMemory();
     Prefs::Use(store_.get());
+    // The player has answered the first-run name box; its own tests open it.
+    Prefs::SetInt("firstTime", 2);
     Application::SetUrlOpener([this](const std::string& url) {
       opened_.push_back(url);
       return true;
@@ -102,6 +104,8 @@ TEST_F(SceneChain, PlayModeScreenBackNextAndTheHarvestButton) {
 
   ASSERT_TRUE(Click(h_, "PlayButton"));
   h_.Frame();
+  EXPECT_FALSE(IsShown("NextButton")) << "next waits for a level";
+  ASSERT_TRUE(Click(h_, "Mode0Level0"));
   ASSERT_TRUE(Click(h_, "NextButton"));
   h_.Frame();
   ASSERT_EQ(Scene(), 1);
@@ -110,9 +114,10 @@ TEST_F(SceneChain, PlayModeScreenBackNextAndTheHarvestButton) {
   EXPECT_TRUE(IsShown("CharacterSelectionPanel"));
   EXPECT_TRUE(Playing("MainMenu")) << "next does not stop the mode screen's music";
 
-  ASSERT_TRUE(Click(h_, "GarageBackButton"));
-  EXPECT_TRUE(IsShown("MainMenuPanel"));
-  ASSERT_TRUE(Click(h_, "PlayButton"));
+  // The garage's back button of this road goes through the hub to the mode screen.
+  EXPECT_FALSE(IsShown("BackBtn1"));
+  ASSERT_TRUE(Click(h_, "BackBtn2"));
+  ASSERT_TRUE(h_.FramesUntil([&] { return Scene() == 2; }, 120));
   h_.Frame();
   ASSERT_TRUE(Click(h_, "HarvestButton"));
   h_.Frame();

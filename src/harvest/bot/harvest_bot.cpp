@@ -162,6 +162,14 @@ Sequence HarvestBot::EnterHarvestMode() {
       co_await NextFrame();
     Vec2 at;
     for (int i = 0; i < 600; ++i) {
+      // A first run asks for the player's name before anything else; the bot keeps "Guest".
+      Vec2 save;
+      if (scene == 1 && WidgetCentre("SaveNameButton", save)) {
+        co_await WaitForInput();
+        input_.Tap(save);
+        co_await WaitForInput();
+        continue;
+      }
       if (!CloseAdIfShown(input_) && WidgetCentre(button, at)) break;
       co_await NextFrame();
     }

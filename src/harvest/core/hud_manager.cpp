@@ -37,4 +37,21 @@ void HudManager::Close(std::unique_ptr<Mediator> mediator) {
   closing.Unmediate();
 }
 
+bool HudManager::ModalShown() const {
+  for (const auto& hud : _additionalHuds) {
+    if (hud && hud->IsShown() && hud->IsModal()) return true;
+  }
+  return _openedHud && _openedHud->IsShown() && _openedHud->IsModal();
+}
+
+bool HudManager::Back() {
+  // A HUD's Back may open or close HUDs; the list is read by index for that reason.
+  for (std::size_t i = _additionalHuds.size(); i > 0; --i) {
+    if (i > _additionalHuds.size()) continue;
+    Mediator* hud = _additionalHuds[i - 1].get();
+    if (hud != nullptr && hud->IsShown() && hud->IsModal()) return hud->Back();
+  }
+  return _openedHud && _openedHud->IsShown() && _openedHud->Back();
+}
+
 }  // namespace Game::Managers

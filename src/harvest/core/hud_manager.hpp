@@ -73,6 +73,11 @@ class HudManager {
   }
 
   Mediator* OpenedHud() const { return _openedHud.get(); }
+  // True while a shown HUD covers play.
+  bool ModalShown() const;
+  // Hands the back key to the top-most shown HUD that takes it: the additional HUDs newest
+  // first, then the single HUD. False when none took it.
+  bool Back();
   const std::vector<std::unique_ptr<Mediator>>& AdditionalHuds() const { return _additionalHuds; }
 
  private:

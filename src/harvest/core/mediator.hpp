@@ -28,6 +28,12 @@ class Mediator<void> {
   virtual void InternalShow() = 0;
   // Deactivates the view, then runs Hide().
   virtual void InternalHide() = 0;
+  // Whether the view is on screen; a HUD closed through its own path stays listed but hidden.
+  virtual bool IsShown() const = 0;
+  // A screen that covers play: while one shows, play input stops at it.
+  virtual bool IsModal() const { return false; }
+  // The back key on this screen; false when the screen has no way back of its own.
+  virtual bool Back() { return false; }
 };
 
 // T is the view class; the HUD manager gives the mediator the scene's view of exactly that class.
@@ -56,6 +62,11 @@ class Mediator : public Mediator<void> {
   void InternalHide() override {
     RequireView().IsActive(false);
     Hide();
+  }
+
+  bool IsShown() const override {
+    const T* view = _view.get();
+    return view != nullptr && view->gameObject().activeInHierarchy();
   }
 
   T* View() const { return _view.get(); }

@@ -12,6 +12,7 @@
 #include "harvest/core/log.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/resources/resources.hpp"
 
 namespace Game::Domain {
 namespace {
@@ -119,17 +120,23 @@ std::string GameModel::ToJson() const {
 GameModel GameModel::FromJson(const std::string& text) {
   nlohmann::json json;
   try {
-    json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    throw ModelFormatError(fmt::format("saved model is not valid JSON: {}", e.what()));
+    json = engine::Resources::ParseJson(text, "saved model");
+  } catch (const engine::AssetError& e) {
+    throw ModelFormatError(e.what());
   }
   if (!json.is_object()) {
     throw ModelFormatError(fmt::format("saved model is {}, not an object", json.type_name()));
   }
+  // One damaged member costs only that member: the rest of the player's progress is kept.
   GameModel model;
   for (size_t i = 0; i < kMembers.size(); ++i) {
     const auto it = json.find(kMemberNames[i]);
-    if (it != json.end()) model.*kMembers[i] = ReadMember(*it, kMemberNames[i]);
+    if (it == json.end()) continue;
+    try {
+      model.*kMembers[i] = ReadMember(*it, kMemberNames[i]);
+    } catch (const ModelFormatError& e) {
+      Log::Warning(fmt::format("{}; it reads as 0", e.what()));
+    }
   }
   return model;
 }

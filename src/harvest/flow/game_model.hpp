@@ -51,8 +51,8 @@ class GameModel : public ::Core::Observable {
   // {"SelectedPlayer":0,"Cash":300,"CashLvl":0,"CashLvlLost":0,"Level":1}
   std::string ToJson() const;
   // Members missing from `text` read as 0; members the model does not have are ignored.
-  // Throws ModelFormatError for text that is not a JSON object or has a member that is not a
-  // 32-bit integer.
+  // A member that is not a 32-bit integer is logged and reads as 0. Throws ModelFormatError
+  // for text that is not a JSON object.
   static GameModel FromJson(const std::string& text);
 
   void AddCash(int32_t amount) { Cash = SaturatingAdd(Cash, amount); }

@@ -83,6 +83,11 @@ GamePlayState::~GamePlayState() = default;
 void GamePlayState::Initialize() {
   _previousGameManager = std::move(_gameManager);
   _gameManager = std::make_shared<GameManager>(*_config);
+  if (_previousGameManager) {
+    // Back from the garage in the same level: the level's cash lives in memory until the level
+    // is banked, and a plain visit saves nothing.
+    _gameManager->Model.CashLvl = _previousGameManager->Model.CashLvl;
+  }
   _context->Install(_gameManager);
 
   const int32_t index = _gameManager->Model.ValidSelectedPlayer(*_config);
@@ -134,7 +139,14 @@ void GamePlayState::Dispose() {
   _gameView->TouchManager->SetEnabled(false);
 }
 
-void GameMenuState::Initialize() { _hudManager->ShowSingle<UI::Hud::GameMenuHudMediator>(); }
+void GameMenuState::Initialize() {
+  // The pick-ups still lying when play was left count as picked up: a trip to the garage must
+  // not cost the player the level's cash.
+  Domain::GameModel& model = _gameManager->Model;
+  model.AddCashLvl(model.CashLvlLost);
+  model.CashLvlLost = 0;
+  _hudManager->ShowSingle<UI::Hud::GameMenuHudMediator>();
+}
 
 void GameMenuState::Dispose() {
   DestroyVehicle(_gameManager);

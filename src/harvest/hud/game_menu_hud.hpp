@@ -37,6 +37,13 @@ class GameMenuHudView : public BaseHudWithModel<Domain::GameModel> {
 
 class GameMenuHudMediator : public Core::UI::Mediator<GameMenuHudView> {
  public:
+  // Covers play; the back key does what its close button does.
+  bool IsModal() const override { return true; }
+  bool Back() override {
+    OnBackButtonClick();
+    return true;
+  }
+
   ~GameMenuHudMediator() override;
 
   // The target the camera renders into while the HUD is shown; none once it has closed.

@@ -9,6 +9,7 @@
 #include "ads/ads_controller.hpp"
 #include "ads/ads_manager.hpp"
 #include "harvest/flow/game_states.hpp"
+#include "harvest/flow/harvest_game_manager.hpp"
 #include "harvest/hud/button_wiring.hpp"
 #include "harvest/hud/not_enough_cash_hud.hpp"
 #include "platform/core/engine.hpp"
@@ -132,6 +133,7 @@ void LevelCompleteHudMediator::Show() {
       });
 
   Wire(view._closeButton, this, [this] { OnCloseButtonClick(); });
+  Wire(view._homeButton, this, [this] { OnHomeButtonClick(); });
   Wire(view._adsCashLvlButton, this, [this] { OnAdsCashLvlButtonClick(); });
   Wire(view._adsCashLvlLostButton, this, [this] { OnAdsCashLvlLostButtonClick(); });
   Wire(view._adsGetPlayerButton, this, [this] { OnAdsGetPlayerButtonClick(); });
@@ -154,6 +156,7 @@ void LevelCompleteHudMediator::Hide() {
   }
   LevelCompleteHudView& view = *View();
   Unwire(view._closeButton, this);
+  Unwire(view._homeButton, this);
   Unwire(view._adsCashLvlButton, this);
   Unwire(view._adsCashLvlLostButton, this);
   Unwire(view._adsGetPlayerButton, this);
@@ -317,6 +320,22 @@ void LevelCompleteHudMediator::OnSelectPlayerButonClick() {
 }
 
 void LevelCompleteHudMediator::OnCloseButtonClick() {
+  if (!Bank()) return;
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInter();
+  engine::SceneManager::LoadScene(kHarvestScene);
+  _gameStateManager->SwitchToState<States::GameLoadLevelState>();
+}
+
+void LevelCompleteHudMediator::OnHomeButtonClick() {
+  // Leaving for the menu keeps the win exactly as Next would.
+  if (!Bank()) return;
+  if (_gameView->_manager != nullptr) _gameView->_manager->Home();
+}
+
+bool LevelCompleteHudMediator::Bank() {
+  // Next and Home may both be pressed before the scene goes; the win is banked once.
+  if (_banked) return false;
+  _banked = true;
   Domain::GameModel& model = _gameManager->Model;
   model.AddCash(_cashLvl);
   model.CashLvl = 0;
@@ -327,9 +346,7 @@ void LevelCompleteHudMediator::OnCloseButtonClick() {
   }
   engine::Prefs::SetInt(kLevelKey, Domain::SaturatingAdd(engine::Prefs::GetInt(kLevelKey, 0), 1));
   model.Save();
-  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInter();
-  engine::SceneManager::LoadScene(kHarvestScene);
-  _gameStateManager->SwitchToState<States::GameLoadLevelState>();
+  return true;
 }
 
 }  // namespace Game::UI::Hud

@@ -111,6 +111,10 @@ class LevelCompleteHudMediator : public Core::UI::Mediator<LevelCompleteHudView>
   bool IsRewardedLoaded() const;
 
   void OnCloseButtonClick();
+  void OnHomeButtonClick();
+  // Banks the level's cash, stores the vehicle progress and advances the level; false when
+  // this showing has banked already.
+  bool Bank();
   void OnAdsCashLvlButtonClick();
   void OnAdsCashLvlLostButtonClick();
   void OnAdsGetPlayerButtonClick();
@@ -134,6 +138,7 @@ class LevelCompleteHudMediator : public Core::UI::Mediator<LevelCompleteHudView>
   const Config::PlayerConfig* _playerConfig = nullptr;
   int32_t _actualPrice = 0;
   bool _isDoubled = false;
+  bool _banked = false;
   std::shared_ptr<char> _life = std::make_shared<char>();
 
  public:

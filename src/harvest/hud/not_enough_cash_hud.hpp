@@ -25,6 +25,13 @@ class NotEnoughCashHudView : public BaseHud {
 
 class NotEnoughCashHudMediator : public Core::UI::Mediator<NotEnoughCashHudView> {
  public:
+  // Covers play; the back key does what its close button does.
+  bool IsModal() const override { return true; }
+  bool Back() override {
+    OnCloseButtonClick();
+    return true;
+  }
+
   ~NotEnoughCashHudMediator() override;
 
   // Closes this notice and opens the shop. No button of the notice triggers it.

@@ -33,6 +33,13 @@ class SettingsHudView : public BaseHud {
 
 class SettingsHudMediator : public Core::UI::Mediator<SettingsHudView> {
  public:
+  // Covers play; the back key does what its close button does.
+  bool IsModal() const override { return true; }
+  bool Back() override {
+    OnCloseButtonClick();
+    return true;
+  }
+
   static constexpr int32_t _cash = 10000;
   // The splash scene, where a wiped game starts over.
   static constexpr int kFirstScene = 0;

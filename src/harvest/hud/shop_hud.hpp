@@ -52,6 +52,13 @@ class ShopHudView : public BaseHudWithModel<Domain::GameModel> {
 
 class ShopHudMediator : public Core::UI::Mediator<ShopHudView> {
  public:
+  // Covers play; the back key does what its close button does.
+  bool IsModal() const override { return true; }
+  bool Back() override {
+    OnCloseButtonClick();
+    return true;
+  }
+
   static constexpr const char* _cashForAdsWord = "Cash for Ads";
   static constexpr const char* _cashForAdsPrice = "<sprite=\"AdsIcon\" index=0> Watch";
   static constexpr const char* _cashForAdsID = "cashForAds";

@@ -80,6 +80,9 @@ void CollectiblesModuleView::BindCrops(const Config::GameConfig& config) {
 
 void CollectiblesModule::Initialize() {
   _time = std::numeric_limits<float>::max();
+  // Play can be left between the last cut and the completion (the upgrade popup's button goes
+  // to the garage); a field with nothing standing completes whatever road led back to it.
+  if (_view.CollectibleViews.empty()) _time = engine::Time::time() + _delayLevelComplete;
   _gameManager->Player->ON_HIT_COLLECTIBLE.Add(
       Core::Delegate<void(CollectibleView&, bool,
                           bool)>::Of<&CollectiblesModule::OnPlayerHitCollectible>(this));

@@ -19,6 +19,7 @@ void TouchManager::OnPointerUp(engine::ui::PointerEventData& eventData) {
 void TouchManager::Update() {
   using engine::Input;
   using engine::Key;
+  if (KeysBlocked && KeysBlocked()) return;
   if (Input::GetKeyDown(Key::Right)) GetInputType(engine::Vec3(1, 0, 0));
   if (Input::GetKeyDown(Key::Left)) GetInputType(engine::Vec3(-1, 0, 0));
   if (Input::GetKeyDown(Key::Up)) GetInputType(engine::Vec3(0, 1, 0));

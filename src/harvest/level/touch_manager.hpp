@@ -2,6 +2,8 @@
 // directions (or none), raised through ON_INPUT. Arrow keys swipe too, for desktop players.
 #pragma once
 
+#include <functional>
+
 #include "harvest/core/one_listener.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
@@ -17,8 +19,10 @@ class TouchManager : public engine::Behaviour,
   void OnPointerDown(engine::ui::PointerEventData& eventData) override;
   void OnDrag(engine::ui::PointerEventData& eventData) override;
   void OnPointerUp(engine::ui::PointerEventData& eventData) override;
-  // Arrow keys, while the component is enabled.
+  // Arrow keys, while the component is enabled and nothing covers play.
   void Update() override;
+  // Set by the scene: true while a screen covers play and keys stop at it.
+  std::function<bool()> KeysBlocked;
 
   // (1,0,0), (-1,0,0), (0,0,1), (0,0,-1) or zero for a drag on the screen plane.
   static engine::Vec3 Direction(engine::Vec3 dragVector);

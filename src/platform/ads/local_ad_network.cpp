@@ -11,6 +11,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/random.hpp"
+#include "platform/input/input.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
@@ -388,7 +389,12 @@ void LocalAdNetwork::PollInput() {
           units_->ReportReward(static_cast<RewardedAd&>(*ad), {kRewardType, 1.0});
         }
       }
-      UpdateCountdownText();
+      // The back key is the close button of a full-screen ad, as on a phone.
+      if (Input::GetKeyDown(Key::Escape)) {
+        CloseHouseAd();
+      } else {
+        UpdateCountdownText();
+      }
     }
   }
   SyncBannerStrips();

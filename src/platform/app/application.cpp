@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <climits>
+#include <optional>
 
 #include "platform/core/log.hpp"
 
@@ -42,6 +43,8 @@ struct State {
   Application::UrlOpener opener;
   std::vector<std::string> opened;
   Application::ScreenshotHook screenshot;
+  // Set by tests that need one kind of build whatever the compiler options were.
+  std::optional<bool> debugBuild;
 };
 
 State& state() {
@@ -123,7 +126,10 @@ std::string Application::deviceName() {
 
 std::string Application::platform() { return SDL_GetPlatform(); }
 
+void Application::SetDebugBuild(std::optional<bool> debug) { state().debugBuild = debug; }
+
 bool Application::isDebugBuild() {
+  if (state().debugBuild) return *state().debugBuild;
 #ifdef FURROW_DEBUG_BUILD
   return true;
 #else

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,8 @@ class Application {
   // "Linux", "Windows", "Android", ...
   static std::string platform();
   static bool isDebugBuild();
+  // Overrides what isDebugBuild reports (tests); nullopt goes back to the build's own answer.
+  static void SetDebugBuild(std::optional<bool> debug);
 
   static NetworkReachability internetReachability();
   // The program's "--offline" option sets NotReachable.

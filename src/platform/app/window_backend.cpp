@@ -47,6 +47,8 @@ Key MapScancode(SDL_Scancode s) {
       return Key::S;
     case SDL_SCANCODE_D:
       return Key::D;
+    case SDL_SCANCODE_C:
+      return Key::C;
     case SDL_SCANCODE_SPACE:
       return Key::Space;
     case SDL_SCANCODE_RETURN:

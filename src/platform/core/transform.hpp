@@ -10,10 +10,21 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+namespace detail {
+struct TransformChangeList {
+  std::vector<Transform*> items;
+  bool on = false;
+};
+}  // namespace detail
 
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
+  ~Transform() {
+    if (changeSlot_ >= 0) Unqueue();
+  }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -89,13 +100,52 @@ class Transform {
     return s;
   }
 
+  // The transforms changed (placement or parent) since the list was last cleared, each once,
+  // in the order they first changed; a destroyed transform leaves it. Off until a system that
+  // mirrors placements switches it on, so a scene without one pays a branch per change. Such
+  // a system looks at these and their subtrees instead of at everything it mirrors.
+  static void TrackChanges() { changes_.on = true; }
+  static const std::vector<Transform*>& changed() { return changes_.items; }
+  static void ClearChanged() {
+    for (Transform* t : changes_.items) t->changeSlot_ = -1;
+    changes_.items.clear();
+  }
+  // How many mirrored things (static colliders) sit on this very transform; a mirroring
+  // system counts them so a walk over a changed subtree can skip the rest cheaply.
+  uint32_t watchers() const { return watchers_; }
+  void AddWatcher() { ++watchers_; }
+  void RemoveWatcher() {
+    if (watchers_ > 0) --watchers_;
+  }
+
  private:
   friend class GameObject;
   friend class Engine;
   std::vector<Transform*>& Siblings() const;
-  void Touch() { stamp_ = ++changeClock_; }
+  void Touch() {
+    stamp_ = ++changeClock_;
+    if (changeSlot_ < 0 && changes_.on) Queue();
+  }
+  void Queue() {
+    changeSlot_ = static_cast<int64_t>(changes_.items.size());
+    changes_.items.push_back(this);
+  }
+  void Unqueue() {
+    // Swap with the last, so a scene unload stays linear; the order of the rest is kept
+    // apart from the one moved into the hole, which only a mirror of placements reads.
+    auto& items = changes_.items;
+    const auto slot = static_cast<size_t>(changeSlot_);
+    Transform* last = items.back();
+    items[slot] = last;
+    last->changeSlot_ = changeSlot_;
+    items.pop_back();
+    changeSlot_ = -1;
+  }
   static inline uint64_t changeClock_ = 0;
+  static inline detail::TransformChangeList changes_;
   uint64_t stamp_ = ++changeClock_;
+  int64_t changeSlot_ = -1;
+  uint32_t watchers_ = 0;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;

@@ -21,6 +21,7 @@ enum class Key {
   A,
   S,
   D,
+  C,
   Space,
   Enter,
   Escape,

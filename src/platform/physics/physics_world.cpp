@@ -265,6 +265,8 @@ struct PhysicsWorld::Bullet {
 };
 
 PhysicsWorld::PhysicsWorld() {
+  // Static colliders follow their objects through the transforms' list of changes.
+  Transform::TrackChanges();
   CreateWorlds();
   g_world = this;
 }
@@ -600,6 +602,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   if (!rb) {
     d.listIndex = static_cast<int>(staticLive_.size());
     staticLive_.push_back(&c);
+    c.transform().AddWatcher();
   }
   d.live = true;
 }
@@ -619,6 +622,9 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     d.solid.reset();
   }
   if (d.listIndex >= 0) {
+    c.transform().RemoveWatcher();
+    if (d.moved) std::replace(moved_.begin(), moved_.end(), &c, static_cast<Collider*>(nullptr));
+    d.moved = false;
     Collider* last = staticLive_.back();
     staticLive_[static_cast<size_t>(d.listIndex)] = last;
     last->data().listIndex = d.listIndex;
@@ -670,14 +676,38 @@ void PhysicsWorld::ClearForNewScene() {
 // ---------------------------------------------------------------------------------------------
 // The step
 
+// Turns the transforms changed since the last sync into the static colliders they carry:
+// each changed transform's subtree is walked, stopping nowhere, since a parent's move moves
+// every collider below it. A field of untouched tiles costs nothing here.
+void PhysicsWorld::CollectMoved() {
+  for (Transform* changed : Transform::changed()) {
+    walk_.clear();
+    walk_.push_back(changed);
+    while (!walk_.empty()) {
+      Transform* t = walk_.back();
+      walk_.pop_back();
+      for (Transform* child : t->children()) walk_.push_back(child);
+      if (t->watchers() == 0) continue;
+      for (const auto& comp : t->gameObject().components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c) continue;
+        auto& d = c->data();
+        if (!d.live || d.listIndex < 0 || d.moved) continue;
+        d.moved = true;
+        d.world->moved_.push_back(c);
+      }
+    }
+  }
+  Transform::ClearChanged();
+}
+
 void PhysicsWorld::SyncTransforms() {
   Reconcile();
-  for (Collider* c : staticLive_) {
+  CollectMoved();
+  for (Collider* c : moved_) {
+    if (!c) continue;
     auto& d = c->data();
-    // Most static colliders never move: their stamp tells without any maths.
-    const uint64_t stamp = c->transform().hierarchyStamp();
-    if (stamp == d.lastStamp) continue;
-    d.lastStamp = stamp;
+    d.moved = false;
     const Pose p = WorldPose(c->transform());
     if (p == d.lastPose) continue;
     if (p.scale != d.shapeScale) {
@@ -693,6 +723,7 @@ void PhysicsWorld::SyncTransforms() {
     d.query->setWorldTransform(w);
     query_->updateSingleAabb(d.query.get());
   }
+  moved_.clear();
   Reshape();
 }
 
@@ -763,11 +794,21 @@ void PhysicsWorld::SyncBodiesAfterStep() {
   }
 }
 
+bool PhysicsWorld::HasDynamicBody() const {
+  for (const Rigidbody* b : liveBodies_)
+    if (!b->isKinematic()) return true;
+  for (const BodyLink* l : links_)
+    if (l->created_) return true;
+  return false;
+}
+
 void PhysicsWorld::Step(float dt) {
   Reconcile();
   SyncTransforms();
   SyncBodiesBeforeStep(dt);
-  dynamics_->stepSimulation(dt, 0);
+  // With nothing to simulate, Bullet's step would only walk every static object (bounds,
+  // islands, activation) to find nothing; triggers and rays use the query world anyway.
+  if (HasDynamicBody()) dynamics_->stepSimulation(dt, 0);
   SyncBodiesAfterStep();
   FindTriggerPairs();
   DispatchTriggerEvents();

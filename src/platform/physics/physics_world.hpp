@@ -103,7 +103,7 @@ struct ColliderData {
   Rigidbody* body = nullptr;                 // attached body while live
   btTransform local;                         // placement in the body's frame
   Pose lastPose;                             // world pose last given to Bullet
-  uint64_t lastStamp = 0;                    // hierarchy stamp when lastPose was read
+  bool moved = false;                        // in the world's list of moved statics
   Vec3 shapeScale{1, 1, 1};                  // the scale baked into the shape
   int listIndex = -1;                        // in the world's static list
   int registeredIndex = -1;                  // in the world's list of colliders
@@ -192,6 +192,8 @@ class PhysicsWorld {
   void Reshape();
   void SyncBodiesBeforeStep(float dt);
   void SyncBodiesAfterStep();
+  void CollectMoved();
+  bool HasDynamicBody() const;
   void FindTriggerPairs();
   void DispatchTriggerEvents();
   Rigidbody* FindBody(Collider& c) const;
@@ -208,6 +210,8 @@ class PhysicsWorld {
   std::vector<Collider*> dirtyColliders_;
   std::vector<Rigidbody*> dirtyBodies_;
   std::vector<Collider*> staticLive_;  // static and mover colliders in the worlds
+  std::vector<Collider*> moved_;       // static colliders whose transform (or a parent) changed
+  std::vector<Transform*> walk_;       // scratch for the walk over changed subtrees
   std::vector<Rigidbody*> liveBodies_;
   bool linksPending_ = false;
   bool rebuild_ = false;

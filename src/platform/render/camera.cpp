@@ -31,12 +31,17 @@ Camera* Camera::main() {
   return first;
 }
 
-std::vector<Camera*> Camera::allCameras() {
-  std::vector<Camera*> out;
-  for (Camera* c : Cameras::All())
-    if (c->isActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+const std::vector<Camera*>& Camera::allCameras() {
+  // Asked every frame: one list kept between calls, sorted by insertion (a scene has a few
+  // cameras, and stable_sort would allocate its buffer each time).
+  static std::vector<Camera*> out;
+  out.clear();
+  for (Camera* c : Cameras::All()) {
+    if (!c->isActiveAndEnabled()) continue;
+    out.push_back(c);
+    for (size_t i = out.size() - 1; i > 0 && out[i - 1]->depth > out[i]->depth; --i)
+      std::swap(out[i - 1], out[i]);
+  }
   return out;
 }
 

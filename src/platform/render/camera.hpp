@@ -48,8 +48,8 @@ class Camera : public Component {
   // The first enabled camera tagged "MainCamera", else the first enabled camera; nullptr
   // when there is none.
   static Camera* main();
-  // Active and enabled cameras in drawing order.
-  static std::vector<Camera*> allCameras();
+  // Active and enabled cameras in drawing order. The list is reused by the next call.
+  static const std::vector<Camera*>& allCameras();
 
   // Size of the target (screen or render texture) in pixels.
   int targetWidth() const;

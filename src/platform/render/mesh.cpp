@@ -260,5 +260,29 @@ const MeshPtr& UnitQuad() {
   return m;
 }
 
+namespace {
+// Past this distance a small shape covers a handful of pixels at the usual field of view.
+constexpr float kFarDetail = 22.0f;
+
+MeshPtr WithFar(MeshPtr near, MeshPtr far) {
+  near->lowDetail = std::move(far);
+  near->lowDetailDistance = kFarDetail;
+  return near;
+}
+}  // namespace
+
+const MeshPtr& LowSphere() {
+  static const MeshPtr m = WithFar(Sphere(0.5f, 10, 6), Sphere(0.5f, 6, 4));
+  return m;
+}
+const MeshPtr& LowCylinder() {
+  static const MeshPtr m = WithFar(Cylinder(0.5f, 2.0f, 10), Cylinder(0.5f, 2.0f, 6));
+  return m;
+}
+const MeshPtr& LowCone() {
+  static const MeshPtr m = WithFar(Cone(0.5f, 1.0f, 10), Cone(0.5f, 1.0f, 6));
+  return m;
+}
+
 }  // namespace Meshes
 }  // namespace engine

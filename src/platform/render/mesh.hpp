@@ -41,6 +41,11 @@ class Mesh {
   // Faces are lit with their own flat normal (worked out when drawn), so corners can be
   // shared between faces and vertex normals only need to point outwards.
   bool flatShaded = false;
+  // Level of detail: beyond `lowDetailDistance` from the camera (in world units, measured to
+  // the instance's centre) the renderer draws `lowDetail` instead. Small repeated shapes use
+  // it, since a few pixels on screen cannot show their curvature.
+  std::shared_ptr<Mesh> lowDetail;
+  float lowDetailDistance = 0;
 
   void RecalculateBounds();
   // Orders every triangle so that it faces the way its vertex normals point.
@@ -84,6 +89,13 @@ const MeshPtr& UnitCone();
 const MeshPtr& UnitTorus();
 const MeshPtr& UnitPlane();
 const MeshPtr& UnitQuad();
+
+// Coarse shared versions of the round shapes, same sizes as the unit ones, for small objects
+// repeated by the hundred (plants, pick-ups): about a seventh of the triangles, and coarser
+// still far from the camera.
+const MeshPtr& LowSphere();
+const MeshPtr& LowCylinder();
+const MeshPtr& LowCone();
 }  // namespace Meshes
 
 }  // namespace engine

@@ -23,6 +23,9 @@ class MeshRenderer : public Component {
   Color emission = Colors::black;
   // Ignores the light: the colour shows as it is.
   bool unlit = false;
+  // Drawn into the sun's shadow map. Small repeated objects turn it off: their shadows are a
+  // few pixels each and cost a second pass over every triangle.
+  bool castShadows = true;
 
   bool transparent() const { return color.a < 0.999f; }
 

@@ -614,6 +614,7 @@ struct Renderer::Impl {
       t.dirty = false;
       return;
     }
+    if (t.painter) t.image();
     if (t.glId && !t.dirty) return;
     if (!t.glId) glGenTextures(1, &t.glId);
     glBindTexture(GL_TEXTURE_2D, t.glId);
@@ -802,6 +803,15 @@ struct Renderer::Impl {
 
   // ------------------------------------------------------------ cameras
 
+  // Whether any mesh or particle could be drawn this frame; stops at the first one.
+  static bool AnyGeometry() {
+    for (MeshRenderer* mr : detail::AllMeshRenderers())
+      if (mr->mesh && mr->isActiveAndEnabled()) return true;
+    for (ParticleSystem* ps : detail::AllParticleSystems())
+      if (ps->isActiveAndEnabled() && ps->particleCount() > 0) return true;
+    return false;
+  }
+
   // Sorts the renderers seen through `planes` into batches by mesh and kind and stages their
   // instances in one buffer: the opaque batches, then the blended ones far to near. Shadow
   // casters are the opaque renderers only.
@@ -811,24 +821,32 @@ struct Renderer::Impl {
     batchCount = 0;
     for (MeshRenderer* mr : detail::AllMeshRenderers()) {
       if (!mr->mesh || !mr->isActiveAndEnabled()) continue;
-      if (casters && mr->transparent()) continue;
+      if (casters && (mr->transparent() || !mr->castShadows)) continue;
       const int layer = mr->gameObject().layer();
       if (layer >= 0 && layer < 32 && !((mask >> layer) & 1u)) continue;
-      Mesh& mesh = *mr->mesh;
-      if (mesh.indices.empty()) continue;
+      Mesh* mesh = mr->mesh.get();
+      if (mesh->indices.empty()) continue;
       const Mat4 model = mr->transform().localToWorldMatrix();
       const float sx = glm::length(Vec3(model[0])), sy = glm::length(Vec3(model[1])),
                   sz = glm::length(Vec3(model[2]));
-      const Vec3 centre = Vec3(model * Vec4(mesh.boundsCenter, 1.0f));
-      if (!SphereVisible(planes, centre, mesh.boundsRadius * std::max({sx, sy, sz}))) {
+      const Vec3 centre = Vec3(model * Vec4(mesh->boundsCenter, 1.0f));
+      if (!SphereVisible(planes, centre, mesh->boundsRadius * std::max({sx, sy, sz}))) {
         if (!casters) ++stats.culled;
         continue;
       }
+      if (mesh->lowDetail) {
+        const float d2 = glm::dot(centre - camPos, centre - camPos);
+        while (mesh->lowDetail && !mesh->lowDetail->indices.empty() &&
+               d2 > mesh->lowDetailDistance * mesh->lowDetailDistance)
+          mesh = mesh->lowDetail.get();
+      }
+      stats.triangles += mesh->triangleCount() * (casters ? 0 : 1);
+      stats.shadowTriangles += mesh->triangleCount() * (casters ? 1 : 0);
       int kind = 0;
       if (!casters && mr->unlit) kind |= kUnlit;
       if (!casters && mr->transparent()) kind |= kTransparent;
       if (glm::determinant(glm::mat3(model)) < 0) kind |= kMirrored;
-      MeshBatch& b = BatchFor(mesh, kind);
+      MeshBatch& b = BatchFor(*mesh, kind);
       if (kind & kTransparent) {
         const float d = glm::dot(centre - camPos, camFwd);
         b.sortDistance = b.instances.empty() ? d : std::max(b.sortDistance, d);
@@ -927,7 +945,8 @@ struct Renderer::Impl {
     shadowsOn = false;
     if (!EnsureShadowMap(size)) return;
     lightViewProj = SunViewProjection(cam, size);
-    Gather(FrustumPlanes(lightViewProj), ~0u, true, Vec3(0), Vec3(0, 0, 1));
+    // The view's position picks the same level of detail the camera will draw.
+    Gather(FrustumPlanes(lightViewProj), ~0u, true, cam.transform().position(), Vec3(0, 0, 1));
     glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
     glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
@@ -1231,7 +1250,7 @@ void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawIt
   if (!d.ready) return;
   d.stats = {};
   d.ProcessReleases();
-  const auto cameras = Camera::allCameras();
+  const auto& cameras = Camera::allCameras();
   // The sun's shadow map follows the main camera (or the first one drawing to the screen).
   d.shadowsOn = false;
   if (settings_.shadowMapSize > 0) {
@@ -1250,10 +1269,17 @@ void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawIt
 
   // The quality level decides where the screen's cameras draw: straight into the window, or
   // into a scaled and multisampled target stretched onto it afterwards.
-  const float scale = std::clamp(settings_.resolutionScale, 0.25f, 1.0f);
+  // With no camera on the screen (the menus) there is nothing to scale or smooth, so the
+  // interface goes straight onto the cleared window; with cameras that draw no geometry,
+  // multisampling would smooth no edge.
+  bool screenCamera = false;
+  for (Camera* c : cameras) screenCamera = screenCamera || !c->targetTexture;
+  const float scale = screenCamera ? std::clamp(settings_.resolutionScale, 0.25f, 1.0f) : 1.0f;
+  const int samples = screenCamera && d.AnyGeometry() ? settings_.msaaSamples : 0;
   const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-  const bool offscreen = d.EnsureSceneTarget(sw, sh, settings_.msaaSamples, width, height);
+  const bool offscreen = d.EnsureSceneTarget(sw, sh, samples, width, height);
+  d.stats.sceneTarget = offscreen;
   const GLuint fbo = offscreen ? d.scene.fbo : 0;
   const int fw = offscreen ? sw : width, fh = offscreen ? sh : height;
 

@@ -23,11 +23,14 @@ struct RenderQuality {
 
 struct RenderStats {
   int cameras = 0;
-  int drawCalls = 0;      // every draw call of the frame, interface included
-  int meshBatches = 0;    // instanced mesh draws
-  int meshInstances = 0;  // renderers drawn (after culling), summed over cameras
-  int culled = 0;         // renderers outside a camera's view
-  int shadowCasters = 0;  // renderers drawn into the sun's shadow map
+  int drawCalls = 0;         // every draw call of the frame, interface included
+  int meshBatches = 0;       // instanced mesh draws
+  int meshInstances = 0;     // renderers drawn (after culling), summed over cameras
+  int culled = 0;            // renderers outside a camera's view
+  int shadowCasters = 0;     // renderers drawn into the sun's shadow map
+  int triangles = 0;         // mesh triangles drawn by the cameras (levels of detail applied)
+  int shadowTriangles = 0;   // mesh triangles drawn into the shadow map
+  bool sceneTarget = false;  // the screen's cameras drew into the scaled or multisampled target
   int particles = 0;
   int uiBatches = 0;
   int uiVertices = 0;

@@ -22,6 +22,12 @@ TexturePtr MakeTexture(Image image) {
   return t;
 }
 
+TexturePtr MakePaintedTexture(int width, int height, std::function<Image()> paint) {
+  auto t = std::make_shared<Texture>(width, height, false);
+  t->painter = std::move(paint);
+  return t;
+}
+
 TexturePtr MakeRenderTexture(int width, int height) {
   return std::make_shared<Texture>(width, height, true);
 }
@@ -51,17 +57,32 @@ std::unique_ptr<Sprite> Make(std::string name, Image image, Vec4 border) {
   return s;
 }
 
-}  // namespace
-
-const Sprite* Register(std::string name, Image image, Vec4 border) {
-  auto s = Make(name, std::move(image), border);
+// Images may hold the old sprite: a replacement goes into its place, never frees it.
+const Sprite* Put(std::unique_ptr<Sprite> s) {
+  std::string name = s->name;
   auto& slot = T().byName[std::move(name)];
-  // Images may hold the old sprite: replace its contents, never free it.
   if (slot)
     *slot = std::move(*s);
   else
     slot = std::move(s);
   return slot.get();
+}
+
+}  // namespace
+
+const Sprite* Register(std::string name, Image image, Vec4 border) {
+  return Put(Make(name, std::move(image), border));
+}
+
+const Sprite* RegisterPainted(std::string name, int width, int height, std::function<Image()> paint,
+                              Vec4 border) {
+  auto s = std::make_unique<Sprite>();
+  s->name = std::move(name);
+  s->w = width;
+  s->h = height;
+  s->border = border;
+  s->texture = MakePaintedTexture(width, height, std::move(paint));
+  return Put(std::move(s));
 }
 
 const Sprite* Find(std::string_view name) {

@@ -2,6 +2,7 @@
 // registers them at start-up; an unknown name gives a visible fallback and a log line.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ struct Sprite {
 namespace Sprites {
 // Adds or replaces a sprite made from its own image.
 const Sprite* Register(std::string name, Image image, Vec4 border = Vec4(0));
+// Adds or replaces a sprite of the given size whose picture `paint` makes when it is first
+// drawn or read (Texture::image()), so start-up and headless runs skip the painting.
+const Sprite* RegisterPainted(std::string name, int width, int height, std::function<Image()> paint,
+                              Vec4 border = Vec4(0));
 // nullptr when unknown.
 const Sprite* Find(std::string_view name);
 // Never null: an unknown name logs once and returns a magenta-checked fallback.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,19 @@ class Texture {
   // The GL context the handles belong to (see gpu_resources.hpp); 0 = none yet.
   uint32_t glGeneration = 0;
   // CPU copy for textures made from images; the renderer uploads it when it has a GL context.
+  // A texture made with a painter has none until its picture is first wanted (see image()).
   Image pixels;
+  // Paints `pixels` on first use; a run that never draws (headless) never pays for it.
+  std::function<Image()> painter;
+  // The picture, painted first if it is still pending.
+  const Image& image() {
+    if (painter) {
+      pixels = painter();
+      painter = nullptr;
+      dirty = true;
+    }
+    return pixels;
+  }
   bool dirty = true;
   // Smooth sampling (and mipmaps for images); false keeps hard pixel edges.
   bool smooth = true;
@@ -54,6 +67,8 @@ class Texture {
 using TexturePtr = std::shared_ptr<Texture>;
 
 TexturePtr MakeTexture(Image image);
+// A texture of the given size whose pixels `paint` makes the first time they are wanted.
+TexturePtr MakePaintedTexture(int width, int height, std::function<Image()> paint);
 TexturePtr MakeRenderTexture(int width, int height);
 
 }  // namespace engine

@@ -193,7 +193,9 @@ void Shape(const UiDrawItem& item, const Mapper& m, std::vector<UiVertex>& out) 
 void AppendImageMesh(const UiDrawItem& item, std::vector<UiVertex>& out) {
   if (item.kind == UiDrawKind::Text) return;
   const Mapper m = MakeMapper(item);
-  std::vector<UiVertex> shape;
+  // Kept between calls: every image of every frame comes through here.
+  static std::vector<UiVertex> shape;
+  shape.clear();
   Shape(item, m, shape);
   if (shape.empty()) return;
   if (item.outline) {

@@ -16,15 +16,48 @@
 namespace engine::ui {
 namespace {
 
-std::vector<Canvas*> RootCanvases() {
-  std::vector<Canvas*> out;
-  for (Canvas* c : Canvas::all())
-    if (c->isActiveAndEnabled() && !c->gameObject().isDestroying() && c->isRootCanvas())
-      out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder() < b->sortingOrder();
-  });
-  return out;
+// A list kept between calls so the passes that run every frame allocate nothing once warm.
+// A pass started from inside another (a layout callback asking for a hit test) borrows a
+// fresh one instead of clobbering the outer pass's list.
+template <typename T>
+class Scratch {
+ public:
+  Scratch() : list_(Pool().busy ? own_ : Pool().items) {
+    if (&list_ == &Pool().items) Pool().busy = true;
+    list_.clear();
+  }
+  ~Scratch() {
+    if (&list_ == &Pool().items) Pool().busy = false;
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::vector<T>& operator*() { return list_; }
+  std::vector<T>* operator->() { return &list_; }
+
+ private:
+  struct Shared {
+    std::vector<T> items;
+    bool busy = false;
+  };
+  static Shared& Pool() {
+    static Shared shared;
+    return shared;
+  }
+  std::vector<T> own_;
+  std::vector<T>& list_;
+};
+
+// The root canvases in drawing order, by insertion: a scene has a handful, and stable_sort
+// would allocate its buffer every frame.
+void RootCanvases(std::vector<Canvas*>& out) {
+  out.clear();
+  for (Canvas* c : Canvas::all()) {
+    if (!c->isActiveAndEnabled() || c->gameObject().isDestroying() || !c->isRootCanvas()) continue;
+    out.push_back(c);
+    for (size_t i = out.size() - 1; i > 0 && out[i - 1]->sortingOrder() > out[i]->sortingOrder();
+         --i)
+      std::swap(out[i - 1], out[i]);
+  }
 }
 
 template <typename T>
@@ -134,7 +167,9 @@ UiRect PreserveAspect(UiRect r, const Sprite& sprite, Vec2 pivot) {
 namespace detail {
 
 void CollectGraphics(std::vector<GraphicNode>& out) {
-  for (Canvas* c : RootCanvases()) {
+  Scratch<Canvas*> roots;
+  RootCanvases(*roots);
+  for (Canvas* c : *roots) {
     Transform& t = c->transform();
     Inherited root;
     if (Transform* p = t.parent()) root.world = p->localToWorldMatrix();
@@ -159,9 +194,11 @@ std::vector<GameObject*> HitTest(const std::vector<GraphicNode>& nodes, Vec2 scr
 
 void UpdateLayout() {
   if (!Engine::HasCurrent()) return;
-  std::vector<ScrollRect*> scrolls;
-  for (Canvas* c : RootCanvases()) LayoutBranch(c->transform(), scrolls);
-  for (ScrollRect* s : scrolls) s->Clamp();
+  Scratch<ScrollRect*> scrolls;
+  Scratch<Canvas*> roots;
+  RootCanvases(*roots);
+  for (Canvas* c : *roots) LayoutBranch(c->transform(), *scrolls);
+  for (ScrollRect* s : *scrolls) s->Clamp();
 }
 
 std::vector<GameObject*> RaycastAll(Vec2 screen) {
@@ -178,9 +215,9 @@ GameObject* Raycast(Vec2 screen) {
 
 void CollectDrawList(std::vector<UiDrawItem>& out) {
   UpdateLayout();
-  std::vector<detail::GraphicNode> nodes;
-  detail::CollectGraphics(nodes);
-  for (const detail::GraphicNode& n : nodes) {
+  Scratch<detail::GraphicNode> nodes;
+  detail::CollectGraphics(*nodes);
+  for (const detail::GraphicNode& n : *nodes) {
     if (!n.drawn) continue;
     Graphic& g = *n.graphic;
     UiDrawItem item;

@@ -32,8 +32,16 @@ std::vector<std::string>& Names() {
   return names;
 }
 
-void Add(const std::string& name, Image img, Vec4 border = Vec4(0)) {
-  engine::Sprites::Register(name, std::move(img), border);
+// A square picture and how to paint it. Pictures are painted when first drawn: painting all
+// of them took most of the start-up, and a headless run never draws one.
+struct Picture {
+  int size;
+  std::function<Image()> paint;
+};
+
+void Add(const std::string& name, Picture picture, Vec4 border = Vec4(0)) {
+  engine::Sprites::RegisterPainted(name, picture.size, picture.size, std::move(picture.paint),
+                                   border);
   auto& names = Names();
   for (const auto& n : names)
     if (n == name) return;
@@ -41,12 +49,14 @@ void Add(const std::string& name, Image img, Vec4 border = Vec4(0)) {
 }
 
 // Paints a square icon with the usual soft shadow under it.
-Image Icon(const std::function<void(Painter&)>& paint, int size = kIcon, bool shadow = true) {
-  Image img(size, size);
-  Painter p(img);
-  paint(p);
-  if (shadow) p.DropShadow({0, 3}, 3, Hex(0x000000, 0.35f));
-  return img;
+Picture Icon(std::function<void(Painter&)> paint, int size = kIcon, bool shadow = true) {
+  return {size, [paint = std::move(paint), size, shadow] {
+            Image img(size, size);
+            Painter p(img);
+            paint(p);
+            if (shadow) p.DropShadow({0, 3}, 3, Hex(0x000000, 0.35f));
+            return img;
+          }};
 }
 
 Vec2 Rotate(Vec2 v, Vec2 c, float degrees) {
@@ -646,30 +656,37 @@ void PaintForager(Painter& p) {
 
 constexpr int kSlice = 96;
 
-Image Panel(Color top, Color bottom, Color edge, float alpha = 1.0f) {
-  Image img(kSlice, kSlice);
-  Painter p(img);
-  p.FillRoundedRect({2, 2}, {94, 94}, 24, edge.WithAlpha(alpha));
-  p.FillRoundedRect({6, 6}, {90, 90}, 20,
-                    Paint::Vertical(6, top.WithAlpha(alpha), 90, bottom.WithAlpha(alpha)));
-  return img;
+Picture Panel(Color top, Color bottom, Color edge, float alpha = 1.0f) {
+  return {kSlice, [=] {
+            Image img(kSlice, kSlice);
+            Painter p(img);
+            p.FillRoundedRect({2, 2}, {94, 94}, 24, edge.WithAlpha(alpha));
+            p.FillRoundedRect(
+                {6, 6}, {90, 90}, 20,
+                Paint::Vertical(6, top.WithAlpha(alpha), 90, bottom.WithAlpha(alpha)));
+            return img;
+          }};
 }
 
-Image Button(Color top, Color face, Color lip) {
-  Image img(kSlice, kSlice);
-  Painter p(img);
-  p.FillRoundedRect({2, 6}, {94, 94}, 26, Hex(0x000000, 0.18f));
-  p.FillRoundedRect({2, 2}, {94, 90}, 26, lip);
-  p.FillRoundedRect({5, 4}, {91, 80}, 23, Paint::Vertical(4, top, 80, face));
-  p.FillRoundedRect({14, 9}, {82, 28}, 9, Hex(0xffffff, 0.28f));
-  return img;
+Picture Button(Color top, Color face, Color lip) {
+  return {kSlice, [=] {
+            Image img(kSlice, kSlice);
+            Painter p(img);
+            p.FillRoundedRect({2, 6}, {94, 94}, 26, Hex(0x000000, 0.18f));
+            p.FillRoundedRect({2, 2}, {94, 90}, 26, lip);
+            p.FillRoundedRect({5, 4}, {91, 80}, 23, Paint::Vertical(4, top, 80, face));
+            p.FillRoundedRect({14, 9}, {82, 28}, 9, Hex(0xffffff, 0.28f));
+            return img;
+          }};
 }
 
-Image Shape(int size, const std::function<void(Painter&)>& paint) {
-  Image img(size, size);
-  Painter p(img);
-  paint(p);
-  return img;
+Picture Shape(int size, std::function<void(Painter&)> paint) {
+  return {size, [size, paint = std::move(paint)] {
+            Image img(size, size);
+            Painter p(img);
+            paint(p);
+            return img;
+          }};
 }
 
 void RegisterPanels() {
@@ -740,6 +757,8 @@ struct Entry {
 
 }  // namespace
 
+void RegisterRewardSprites();  // reward_sprites.cpp
+
 const std::vector<std::string>& DefaultSheet() {
   static const std::vector<std::string> sheet = {
       "Coin",      "Gem",     "Cash",    "AdIcon",  "Star",    "Lock",    "Check",
@@ -801,6 +820,7 @@ void RegisterGameSprites() {
   // The banknote is also the icon rich text asks for by name.
   Add("CashIcon", Icon(PaintCash));
   RegisterPanels();
+  RegisterRewardSprites();
 
   // Rich text finds sheet entries as "Sheet/N", and a one-picture sheet by its own name.
   const auto& sheet = DefaultSheet();

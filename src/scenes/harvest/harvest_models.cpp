@@ -33,6 +33,33 @@ constexpr engine::Color kHub = engine::Color::Hex(0xd8d8d8);
 constexpr engine::Color kGlass = engine::Color::Hex(0x9fd3e6);
 constexpr engine::Color kSteel = engine::Color::Hex(0xb9c0c7);
 
+// Plants and pick-ups stand by the hundred and are small on screen: the coarse round shapes
+// and no shadow pass keep a full field cheap to draw without changing its look.
+const engine::MeshPtr& SmallMeshOf(int shape) {
+  switch (shape) {
+    case kCylinder:
+      return engine::Meshes::LowCylinder();
+    case kCone:
+      return engine::Meshes::LowCone();
+    case kSphere:
+      return engine::Meshes::LowSphere();
+    default:
+      return MeshOf(shape);
+  }
+}
+
+engine::GameObject& Node(engine::GameObject& parent, std::string name, engine::Vec3 position);
+
+engine::GameObject& SmallPart(engine::GameObject& parent, std::string name, engine::Vec3 position,
+                              engine::Vec3 size, engine::Color color, int shape = kBox) {
+  engine::GameObject& part = Node(parent, std::move(name), position);
+  if (shape == kCylinder) size.y *= 0.5f;
+  part.transform().SetLocalScale(size);
+  auto& renderer = part.AddComponent<engine::MeshRenderer>(SmallMeshOf(shape), color);
+  renderer.castShadows = false;
+  return part;
+}
+
 engine::GameObject& Node(engine::GameObject& parent, std::string name, engine::Vec3 position) {
   engine::GameObject& node = engine::GameObject::Create(std::move(name), &parent.transform());
   node.transform().SetLocalPosition(position);
@@ -147,40 +174,45 @@ engine::GameObject& BuildPlant(engine::GameObject& parent, std::string_view crop
   if (crop == "Wheat") {
     for (int i = 0; i < 3; ++i) {
       const float x = -0.05f + 0.05f * static_cast<float>(i);
-      Part(plant, "Stalk", engine::Vec3(x, 0.2f, 0.02f * static_cast<float>(i % 2)),
-           engine::Vec3(0.025f, 0.4f, 0.025f), color, kCylinder);
-      Part(plant, "Ear", engine::Vec3(x, 0.44f, 0.02f * static_cast<float>(i % 2)),
-           engine::Vec3(0.05f, 0.12f, 0.05f), color, kSphere);
+      SmallPart(plant, "Stalk", engine::Vec3(x, 0.2f, 0.02f * static_cast<float>(i % 2)),
+                engine::Vec3(0.025f, 0.4f, 0.025f), color, kCylinder);
+      SmallPart(plant, "Ear", engine::Vec3(x, 0.44f, 0.02f * static_cast<float>(i % 2)),
+                engine::Vec3(0.05f, 0.12f, 0.05f), color, kSphere);
     }
   } else if (crop == "Corn") {
-    Part(plant, "Stalk", engine::Vec3(0, 0.3f, 0), engine::Vec3(0.05f, 0.6f, 0.05f), leaf,
-         kCylinder);
-    Part(plant, "Cob", engine::Vec3(0.05f, 0.38f, 0), engine::Vec3(0.08f, 0.18f, 0.08f), color,
-         kSphere);
-    Part(plant, "Tassel", engine::Vec3(0, 0.64f, 0), engine::Vec3(0.1f, 0.1f, 0.1f), color, kCone);
+    SmallPart(plant, "Stalk", engine::Vec3(0, 0.3f, 0), engine::Vec3(0.05f, 0.6f, 0.05f), leaf,
+              kCylinder);
+    SmallPart(plant, "Cob", engine::Vec3(0.05f, 0.38f, 0), engine::Vec3(0.08f, 0.18f, 0.08f), color,
+              kSphere);
+    SmallPart(plant, "Tassel", engine::Vec3(0, 0.64f, 0), engine::Vec3(0.1f, 0.1f, 0.1f), color,
+              kCone);
   } else if (crop == "Carrot") {
-    Part(plant, "Root", engine::Vec3(0, 0.08f, 0), engine::Vec3(0.1f, 0.16f, 0.1f), color, kCone);
-    Part(plant, "Leaves", engine::Vec3(0, 0.24f, 0), engine::Vec3(0.14f, 0.2f, 0.14f), leaf, kCone);
+    SmallPart(plant, "Root", engine::Vec3(0, 0.08f, 0), engine::Vec3(0.1f, 0.16f, 0.1f), color,
+              kCone);
+    SmallPart(plant, "Leaves", engine::Vec3(0, 0.24f, 0), engine::Vec3(0.14f, 0.2f, 0.14f), leaf,
+              kCone);
   } else if (crop == "Cabbage") {
-    Part(plant, "Head", engine::Vec3(0, 0.12f, 0), engine::Vec3(0.26f, 0.22f, 0.26f), color,
-         kSphere);
-    Part(plant, "Leaf", engine::Vec3(0, 0.06f, 0), engine::Vec3(0.32f, 0.06f, 0.32f), leaf,
-         kSphere);
+    SmallPart(plant, "Head", engine::Vec3(0, 0.12f, 0), engine::Vec3(0.26f, 0.22f, 0.26f), color,
+              kSphere);
+    SmallPart(plant, "Leaf", engine::Vec3(0, 0.06f, 0), engine::Vec3(0.32f, 0.06f, 0.32f), leaf,
+              kSphere);
   } else if (crop == "Sunflower") {
-    Part(plant, "Stem", engine::Vec3(0, 0.3f, 0), engine::Vec3(0.04f, 0.6f, 0.04f), leaf,
-         kCylinder);
-    engine::GameObject& head = Part(plant, "Petals", engine::Vec3(0, 0.6f, 0.03f),
-                                    engine::Vec3(0.24f, 0.03f, 0.24f), color, kCylinder);
+    SmallPart(plant, "Stem", engine::Vec3(0, 0.3f, 0), engine::Vec3(0.04f, 0.6f, 0.04f), leaf,
+              kCylinder);
+    engine::GameObject& head = SmallPart(plant, "Petals", engine::Vec3(0, 0.6f, 0.03f),
+                                         engine::Vec3(0.24f, 0.03f, 0.24f), color, kCylinder);
     head.transform().SetLocalRotation(engine::Rotation::Euler(70, 0, 0));
-    engine::GameObject& seeds = Part(plant, "Seeds", engine::Vec3(0, 0.6f, 0.05f),
-                                     engine::Vec3(0.12f, 0.035f, 0.12f), dark, kCylinder);
+    engine::GameObject& seeds = SmallPart(plant, "Seeds", engine::Vec3(0, 0.6f, 0.05f),
+                                          engine::Vec3(0.12f, 0.035f, 0.12f), dark, kCylinder);
     seeds.transform().SetLocalRotation(engine::Rotation::Euler(70, 0, 0));
   } else if (crop == "Pumpkin") {
-    Part(plant, "Fruit", engine::Vec3(0, 0.1f, 0), engine::Vec3(0.3f, 0.2f, 0.3f), color, kSphere);
-    Part(plant, "Stem", engine::Vec3(0, 0.22f, 0), engine::Vec3(0.03f, 0.06f, 0.03f), leaf,
-         kCylinder);
+    SmallPart(plant, "Fruit", engine::Vec3(0, 0.1f, 0), engine::Vec3(0.3f, 0.2f, 0.3f), color,
+              kSphere);
+    SmallPart(plant, "Stem", engine::Vec3(0, 0.22f, 0), engine::Vec3(0.03f, 0.06f, 0.03f), leaf,
+              kCylinder);
   } else {
-    Part(plant, "Bush", engine::Vec3(0, 0.15f, 0), engine::Vec3(0.2f, 0.3f, 0.2f), color, kCone);
+    SmallPart(plant, "Bush", engine::Vec3(0, 0.15f, 0), engine::Vec3(0.2f, 0.3f, 0.2f), color,
+              kCone);
   }
   return plant;
 }
@@ -192,13 +224,14 @@ engine::Prefab CashPickUpPrefab(engine::Color band) {
         const engine::Color note = engine::Color::Hex(0x5cae5a);
         for (int i = 0; i < 3; ++i) {
           const float f = static_cast<float>(i);
-          engine::GameObject& bill = Part(cash, "Bill", engine::Vec3(0.02f * f, 0.05f * f, 0),
-                                          engine::Vec3(0.5f, 0.05f, 0.26f), note);
+          engine::GameObject& bill = SmallPart(cash, "Bill", engine::Vec3(0.02f * f, 0.05f * f, 0),
+                                               engine::Vec3(0.5f, 0.05f, 0.26f), note);
           bill.transform().SetLocalRotation(engine::Rotation::Euler(0, 8.0f * f, 0));
         }
-        Part(cash, "Band", engine::Vec3(0.02f, 0.06f, 0), engine::Vec3(0.1f, 0.16f, 0.28f), band);
-        Part(cash, "Coin", engine::Vec3(0.2f, 0.18f, 0.1f), engine::Vec3(0.2f, 0.04f, 0.2f),
-             engine::Color::Hex(0xf2c230), kCylinder);
+        SmallPart(cash, "Band", engine::Vec3(0.02f, 0.06f, 0), engine::Vec3(0.1f, 0.16f, 0.28f),
+                  band);
+        SmallPart(cash, "Coin", engine::Vec3(0.2f, 0.18f, 0.1f), engine::Vec3(0.2f, 0.04f, 0.2f),
+                  engine::Color::Hex(0xf2c230), kCylinder);
         root.AddComponent<Game::Level::PickUpItem::PickUpItemView>()._cashPrefab =
             &cash.transform();
       }};

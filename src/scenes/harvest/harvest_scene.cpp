@@ -8,6 +8,7 @@
 #include "harvest/core/game_view.hpp"
 #include "harvest/flow/game_start_behaviour.hpp"
 #include "harvest/flow/harvest_game_manager.hpp"
+#include "harvest/flow/harvest_keys.hpp"
 #include "harvest/hud/collectible_slot_view.hpp"
 #include "harvest/hud/level_complete_hud.hpp"
 #include "harvest/level/camera_controller.hpp"
@@ -21,6 +22,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/particle_system.hpp"
+#include "platform/resources/resources.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -285,7 +287,15 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
       GameStartBehaviour::AddEntryComponent<G::NotificationPopup::NotificationPopupModuleView>(
           entry);
   auto& ads = GameStartBehaviour::AddEntryComponent<AdsController>(entry);
+  {
+    const nlohmann::json adsJson = engine::Resources::LoadJson("ads");
+    ads.ReadSettings(
+        engine::ObjectFieldOr(adsJson, "harvestController", engine::Resources::Context("ads")),
+        engine::Resources::Context("ads").Member("harvestController"));
+  }
   auto& initializer = GameStartBehaviour::AddEntryComponent<GameInitializer>(entry);
+  auto& keys = GameStartBehaviour::AddEntryComponent<Game::HarvestKeys>(entry);
+  touch.KeysBlocked = [&keys] { return keys.PlayCovered(); };
   initializer.Controllers =
       engine::Prefab{"Controllers", [](GameObject& root) { root.AddComponent<PhysicsHost>(); }};
 
@@ -404,9 +414,6 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
     manager.TutorialPanel = huds.tutorialPanel;
   } else {
     manager.TutorialPanel = &TutorialPanel(overlay.transform());
-  }
-  if (huds.levelCompleteHomeButton != nullptr) {
-    huds.levelCompleteHomeButton->onClick().AddListener([&manager] { manager.Home(); });
   }
   ads._adsDebugText = huds.adsDebugText;
 }

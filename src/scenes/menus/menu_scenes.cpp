@@ -1,14 +1,28 @@
 // The menu scenes' layouts and wiring.
 #include "scenes/menus/menu_scenes.hpp"
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 #include "ads/ads_manager.hpp"
+#include "ads/custom_ad_data.hpp"
+#include "ads/custom_ad_manager.hpp"
 #include "audio/audio_manager.hpp"
 #include "audio/game_sounds.hpp"
+#include "menus/app_controller.hpp"
 #include "menus/currency_manager.hpp"
+#include "menus/level_selection.hpp"
+#include "menus/profile.hpp"
 #include "menus/scene_flow.hpp"
 #include "platform/core/prefab.hpp"
+#include "platform/render/sprite.hpp"
 #include "platform/resources/resources.hpp"
+#include "scenes/menus/garage_panel.hpp"
+#include "scenes/menus/profile_panel.hpp"
+#include "scenes/menus/settings_panel.hpp"
 #include "scenes/ui_kit.hpp"
+#include "settings/settings_manager.hpp"
 
 namespace scenes {
 
@@ -26,14 +40,23 @@ void Backdrop(Transform& canvas) {
 }
 
 engine::ui::Text& Title(Transform& parent, const std::string& text, float y, float size) {
-  GameObject& go = Place(parent, "Title", Vec2(0.5f, 1), Vec2(0, y), Vec2(1100, size * 1.5f));
+  GameObject& go = Place(parent, "Title", Vec2(0.5f, 1), Vec2(0, y), Vec2(700, size * 1.5f));
   return Label(go, text, size, palette::kInk);
+}
+
+Ref<CaptureScreenshot>& ScreenshotKey() {
+  static Ref<CaptureScreenshot> key;
+  return key;
 }
 
 }  // namespace
 
 void EnsureProcessServices(Scene& scene) {
-  if (!AudioManager::instance) GameSounds::AddAudioManager(scene);
+  if (!AudioManager::instance) {
+    GameSounds::AddAudioManager(scene);
+    // The first scene of the process: the stored settings take effect before anything plays.
+    settings::ApplyStored(GameSounds::Mixer().get());
+  }
   if (!AdsManager::instance) {
     auto& ads = scene.Create("AdsManager").AddComponent<AdsManager>();
     const auto json = Resources::LoadJson("ads");
@@ -41,6 +64,11 @@ void EnsureProcessServices(Scene& scene) {
                      Resources::Context("ads"));
   }
   if (!CurrencyManager::instance) scene.Create("CurrencyManager").AddComponent<CurrencyManager>();
+  if (!ScreenshotKey()) {
+    GameObject& key = scene.Create("CaptureScreenshot");
+    ScreenshotKey() = &key.AddComponent<CaptureScreenshot>();
+    DontDestroyOnLoad(key);
+  }
 }
 
 void BuildSplash(Scene& scene) {
@@ -80,7 +108,84 @@ void BuildLoadingHub(Scene& scene) {
   loading.loadingText = &text;
 }
 
+namespace {
+
+// A stand-in reward panel: its title, a word and a close button, until the rewards have
+// panels of their own.
+GameObject& RewardStandIn(Transform& root, const std::string& name, const std::string& title,
+                          const std::string& text) {
+  GameObject& panel = Box(root, name, Vec2(0), Vec2(1));
+  Fill(panel, palette::kShade);
+  GameObject& card = Place(panel.transform(), "Card", Vec2(0.5f), Vec2(0), Vec2(620, 380));
+  Fill(card, Vec4(1), "PanelCream");
+  Label(Place(card.transform(), "Title", Vec2(0.5f, 1), Vec2(0, -55), Vec2(540, 70)), title, 46);
+  Label(Place(card.transform(), "Text", Vec2(0.5f), Vec2(0, 10), Vec2(540, 120)), text, 30);
+  GameObject* self = &panel;
+  Button(card.transform(), name + "CloseButton", "Close", Vec2(0.5f, 0), Vec2(0, 60), Vec2(240, 76),
+         palette::kButton, [self] {
+           menus::PlaySound("BtnClick");
+           self->SetActive(false);
+         });
+  panel.SetActive(false);
+  return panel;
+}
+
+// The rotating banner of the maker's other games.
+void PromoBanner(Transform& parent, Vec2 anchor, Vec2 offset, Vec2 size) {
+  GameObject& banner = Place(parent, "PromoBanner", anchor, offset, size);
+  auto& img = Fill(banner, Vec4(1));
+  auto& outline = banner.AddComponent<engine::ui::Outline>();
+  outline.SetEffectDistance(Vec2(3, -3));
+  GameObject& next = Box(banner.transform(), "Next", Vec2(0), Vec2(1));
+  auto& nextImg = Fill(next, Vec4(1, 1, 1, 0));  // the incoming picture waits unseen
+  nextImg.SetRaycastTarget(false);
+  GameObject& nameBg = Box(banner.transform(), "NameBG", Vec2(0.28f, 0.05f), Vec2(0.98f, 0.42f));
+  auto& nameBgImg = Fill(nameBg, Vec4(1), "RoundedRect");
+  nameBgImg.SetRaycastTarget(false);
+  auto& nameText =
+      Label(Box(nameBg.transform(), "Name", Vec2(0), Vec2(1), Vec2(8, 2), Vec2(-8, -2)), "", 24,
+            palette::kWhite);
+  GameObject& icon = Place(banner.transform(), "AdIcon", Vec2(0, 1), Vec2(22, -20), Vec2(30));
+  auto& iconImg = Fill(icon, Vec4(1), "AdIcon");
+  iconImg.SetRaycastTarget(false);
+  auto& m = banner.AddComponent<Tovo_CustomAdManager>();
+  m._AdsData = Tovo_CustomAdData::Load("banner");
+  m.AdImg = &img;
+  m.NextImg = &nextImg;
+  m.AdIcon = &iconImg;
+  m.NameBG = &nameBgImg;
+  m.NameText = &nameText;
+  m._outline = &outline;
+  Tovo_CustomAdManager* mp = &m;
+  auto& b = banner.AddComponent<engine::ui::Button>();
+  b.SetTargetGraphic(&img);
+  b.onClick().AddListener([mp] { mp->OpenAd(); });
+  AddButtonFeel(banner);
+}
+
+// The fixed tile of one promoted game.
+void PromoTile(Transform& parent, Vec2 anchor, Vec2 offset, float size) {
+  GameObject& tile = Place(parent, "PromoTile", anchor, offset, Vec2(size));
+  auto& img = Fill(tile, Vec4(1));
+  img.SetPreserveAspect(true);
+  GameObject& icon = Place(tile.transform(), "AdIcon", Vec2(1, 1), Vec2(-16, -16), Vec2(28));
+  auto& iconImg = Fill(icon, Vec4(1), "AdIcon");
+  iconImg.SetRaycastTarget(false);
+  auto& m = tile.AddComponent<Tovo_CustomIconAdManager>();
+  m._AdsData = Tovo_CustomAdData::Load("icons");
+  m.AdImg = &img;
+  m.AdIcon = &iconImg;
+  Tovo_CustomIconAdManager* mp = &m;
+  auto& b = tile.AddComponent<engine::ui::Button>();
+  b.SetTargetGraphic(&img);
+  b.onClick().AddListener([mp] { mp->OpenAd(); });
+  AddButtonFeel(tile);
+}
+
+}  // namespace
+
 void BuildMainMenu(Scene& scene) {
+  const bool portrait = Portrait();
   GameObject& canvas = Canvas("MainMenuCanvas");
   Transform& root = canvas.transform();
   Backdrop(root);
@@ -88,79 +193,222 @@ void BuildMainMenu(Scene& scene) {
   MainManager* m = &manager;
 
   GameObject& mainPanel = Box(root, "MainMenuPanel", Vec2(0), Vec2(1));
-  Title(mainPanel.transform(), "Furrow", -150, 110);
-  Fill(Place(mainPanel.transform(), "Tractor", Vec2(0.5f, 0.32f), Vec2(-430, 80), Vec2(200, 200)),
-       Vec4(1), "Tractor")
+  Transform& mp = mainPanel.transform();
+  Title(mp, "Furrow", portrait ? -230 : -150, 110);
+  CurrencyBar(mp, Vec2(1, 1), Vec2(-205, -48));
+  const float decoX = portrait ? 220 : 330;
+  const float decoY = portrait ? 250 : 40;
+  Fill(Place(mp, "Tractor", Vec2(0.5f), Vec2(-decoX, decoY), Vec2(170)), Vec4(1), "Tractor")
       .SetPreserveAspect(true);
-  Fill(Place(mainPanel.transform(), "Harvester", Vec2(0.5f, 0.32f), Vec2(430, 80), Vec2(200, 200)),
-       Vec4(1), "Harvester")
+  Fill(Place(mp, "Harvester", Vec2(0.5f), Vec2(decoX, decoY), Vec2(170)), Vec4(1), "Harvester")
       .SetPreserveAspect(true);
-  Button(mainPanel.transform(), "PlayButton", "Play", Vec2(0.5f, 0.5f), Vec2(0, 10), Vec2(360, 110),
-         palette::kButtonGo, [m] { m->Playbtn(); });
-  auto& rate = Button(mainPanel.transform(), "RateUsButton", "Rate us", Vec2(0.5f, 0.5f),
-                      Vec2(-200, -140), Vec2(300, 80), palette::kButtonAlt, [m] { m->RateUs(); });
-  auto& more = Button(mainPanel.transform(), "MoreGamesButton", "More games", Vec2(0.5f, 0.5f),
-                      Vec2(200, -140), Vec2(300, 80), palette::kButtonAlt, [m] { m->MoreGames(); });
+  for (const char* n : {"Tractor", "Harvester"})
+    mp.Find(n)->gameObject().GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
+  Button(mp, "PlayButton", "Play", Vec2(0.5f), Vec2(0, 20), Vec2(360, 110), palette::kButtonGo,
+         [m] { m->Playbtn(); });
+  const float linkX = portrait ? 170 : 200;
+  auto& rate = Button(mp, "RateUsButton", "Rate us", Vec2(0.5f), Vec2(-linkX, -110), Vec2(300, 76),
+                      palette::kButtonAlt, [m] { m->RateUs(); });
+  auto& more = Button(mp, "MoreGamesButton", "More games", Vec2(0.5f), Vec2(linkX, -110),
+                      Vec2(300, 76), palette::kButtonAlt, [m] { m->MoreGames(); });
+
+  // Garage, daily reward and spin wheel: a column at the left, or a row under the links.
+  const Vec2 sideSize = portrait ? Vec2(190, 110) : Vec2(170, 100);
+  auto side = [&](int k) {
+    return portrait ? std::pair{Vec2(0.5f), Vec2(-220.0f + 220.0f * static_cast<float>(k), -260)}
+                    : std::pair{Vec2(0, 0.5f), Vec2(115, 115.0f - 115.0f * static_cast<float>(k))};
+  };
+  // Its click is bound once the garage exists, below.
+  auto& garageBtn = IconButton(mp, "GarageButton", "Tractor", "Garage", side(0).first,
+                               side(0).second, sideSize, palette::kButton, nullptr);
+  auto& dailyBtn =
+      IconButton(mp, "DailyRewardButton", "Gift", "Daily reward", side(1).first, side(1).second,
+                 sideSize, palette::kButton, [m] { m->DailyActive(); });
+  auto& spinBtn = IconButton(mp, "SpinWheelButton", "Star", "Spin wheel", side(2).first,
+                             side(2).second, sideSize, palette::kButton, [m] { m->SpinActive(); });
+
+  if (portrait) {
+    PromoTile(mp, Vec2(0.5f, 0), Vec2(0, 235), 140);
+    PromoBanner(mp, Vec2(0.5f, 0), Vec2(0, 75), Vec2(480, 120));
+  } else {
+    PromoTile(mp, Vec2(1, 0.5f), Vec2(-110, 80), 160);
+    PromoBanner(mp, Vec2(1, 0), Vec2(-215, 62), Vec2(400, 100));
+  }
 
   // First run: a ring around Play and a hint, the other buttons held back until a level is won.
-  GameObject& focus =
-      Place(mainPanel.transform(), "FocusImg", Vec2(0.5f, 0.5f), Vec2(0, 10), Vec2(400, 150));
+  GameObject& focus = Place(mp, "FocusImg", Vec2(0.5f), Vec2(0, 20), Vec2(400, 150));
   Fill(focus, Vec4(1, 0.95f, 0.3f, 0.55f), "RoundedRect").SetRaycastTarget(false);
-  focus.transform().SetAsFirstSibling();
+  focus.transform().SetSiblingIndex(mp.Find("PlayButton")->GetSiblingIndex());
   focus.SetActive(false);
-  GameObject& hint =
-      Place(mainPanel.transform(), "TutorialHint", Vec2(0.5f, 0.5f), Vec2(0, 110), Vec2(700, 60));
+  GameObject& hint = Place(mp, "TutorialHint", Vec2(0.5f), Vec2(0, 115), Vec2(700, 60));
   Label(hint, "Tap Play to start your first harvest", 34, palette::kInk);
   hint.SetActive(false);
 
-  // The garage opens here when the player comes back from the mode screen's next button.
-  GameObject& garage = Box(root, "CharacterSelectionPanel", Vec2(0), Vec2(1));
-  Fill(Box(garage.transform(), "Shade", Vec2(0.15f, 0.12f), Vec2(0.85f, 0.88f)), Vec4(1),
-       "PanelCream");
-  Title(garage.transform(), "Garage", -120, 70);
-  GameObject& blurb =
-      Place(garage.transform(), "Blurb", Vec2(0.5f, 0.5f), Vec2(0, 20), Vec2(800, 120));
-  Label(blurb, "Your tractor is fuelled and waiting in the yard.", 34, palette::kInk);
-  GameObject* mainPanelPtr = &mainPanel;
-  GameObject* garagePtr = &garage;
-  Button(garage.transform(), "GarageBackButton", "Back", Vec2(0.5f, 0.5f), Vec2(0, -140),
-         Vec2(300, 90), palette::kButton, [mainPanelPtr, garagePtr] {
-           menus::PlaySound("BtnClick");
-           garagePtr->SetActive(false);
-           mainPanelPtr->SetActive(true);
-         });
-  garage.SetActive(false);
+  // The profile chip, its panel and the name box.
+  BuildProfile(scene, mp, root);
+
+  // Settings: the gear opens and closes the panel.
+  GameObject& gear = Place(mp, "SettingsButton", Vec2(1, 1),
+                           portrait ? Vec2(-60, -130) : Vec2(-445, -48), Vec2(72, 72));
+  auto& gearImg = Fill(gear, Vec4(1), "ButtonBlue");
+  auto& gearBtn = gear.AddComponent<engine::ui::Button>();
+  gearBtn.SetTargetGraphic(&gearImg);
+  GameObject& gearIcon = Box(gear.transform(), "Icon", Vec2(0), Vec2(1), Vec2(12), Vec2(-12));
+  auto& gearIconImg = Fill(gearIcon, Vec4(1), "Settings");
+  gearIconImg.SetRaycastTarget(false);
+  AddButtonFeel(gear);
+  auto& toggle = gear.AddComponent<SettingsBtn>();
+  SettingsBtn* t = &toggle;
+  GameObject& settingsPanel = BuildSettingsPanel(root, [t] { t->OnSettingsBtn(); });
+  settingsPanel.SetActive(false);
+  toggle._panel = &settingsPanel;
+  toggle._btnImage = &gearIconImg;
+  toggle._settingBtnSprite = Sprites::Get("Settings");
+  toggle._closeBtnSprite = Sprites::Get("Close");
+  gearBtn.onClick().AddListener([t] {
+    menus::PlaySound("BtnClick");
+    t->OnSettingsBtn();
+  });
+
+  GameObject& daily =
+      RewardStandIn(root, "DailyRewardPanel", "Daily reward", "Your daily reward is on its way.");
+  GameObject& spin =
+      RewardStandIn(root, "SpinPanel", "Spin wheel", "The wheel is being oiled. Try again soon.");
+
+  // The garage, waiting behind the main menu.
+  GarageParts garage = BuildGarage(scene, root, {&mainPanel});
+  GameObject* gp = garage.panel;
+  garageBtn.onClick().AddListener([m, gp] {
+    m->CharacterPanel();
+    gp->SetActive(true);
+  });
 
   manager.MainMenuPanel = &mainPanel;
-  manager.CharacterSelectionPanel = &garage;
+  manager.CharacterSelectionPanel = garage.panel;
+  manager.CharacterSpawnPoint = garage.turntable;
+  manager.DailyReward = &daily;
+  manager.DailyRewardPanel = &daily;
+  manager.SpinPanel = &spin;
   manager.FocusImg = &focus;
   manager.TutorialImg = {Ref<GameObject>(&hint)};
-  manager.Btns = {Ref<engine::ui::Button>(&rate), Ref<engine::ui::Button>(&more)};
+  manager.Btns = {Ref<engine::ui::Button>(&rate), Ref<engine::ui::Button>(&more),
+                  Ref<engine::ui::Button>(&garageBtn), Ref<engine::ui::Button>(&dailyBtn),
+                  Ref<engine::ui::Button>(&spinBtn)};
+  manager.TurnOffObject = {Ref<GameObject>(&mainPanel)};
 }
 
 void BuildModeScreen(Scene& scene) {
+  const bool portrait = Portrait();
   GameObject& canvas = Canvas("ModeCanvas");
   Transform& root = canvas.transform();
   Backdrop(root);
   auto& mode = scene.Create("ModeManager").AddComponent<ModeManager>();
   ModeManager* m = &mode;
-  Title(root, "Choose a mode", -110, 80);
+  Title(root, "Choose a mode", portrait ? -150 : -55, 64);
+  CurrencyBar(root, Vec2(1, 1), Vec2(-205, -48));
 
-  GameObject& card = Place(root, "HarvestCard", Vec2(0.5f, 0.5f), Vec2(0, 30), Vec2(520, 300));
+  // The farm career: a mode, then one of its levels.
+  const Vec2 cardSize = portrait ? Vec2(700, 560) : Vec2(800, 500);
+  GameObject& farmGo =
+      Place(root, "FarmCard", Vec2(0.5f), portrait ? Vec2(0, 170) : Vec2(-170, -20), cardSize);
+  Fill(farmGo, Vec4(1), "PanelCream");
+  Transform& farm = farmGo.transform();
+
+  auto& next = Button(root, "NextButton", "Next", Vec2(1, 0), Vec2(-150, 60), Vec2(240, 84),
+                      palette::kButtonGo, [m] { m->Nextbtn(); });
+  next.gameObject().SetActive(false);
+  GameObject* nextGo = &next.gameObject();
+
+  static const char* kModeNames[menus::kFarmModes] = {"Crops", "Transport", "Contracts"};
+  const float modeStep = portrait ? 220 : 240;
+  std::vector<GameObject*> grids;
+  std::vector<engine::ui::Image*> modeImages;
+  auto pick = std::make_shared<std::function<void(int)>>();
+  for (int k = 0; k < menus::kFarmModes; ++k) {
+    auto& b = Button(farm, "ModeButton" + std::to_string(k), kModeNames[k], Vec2(0.5f, 1),
+                     Vec2(modeStep * static_cast<float>(k - 1), -60), Vec2(210, 66),
+                     palette::kButtonAlt, [pick, k] { (*pick)(k); });
+    modeImages.push_back(b.gameObject().GetComponent<engine::ui::Image>());
+  }
+
+  const float col = portrait ? 132 : 145;
+  for (int g = 0; g < menus::kFarmModes; ++g) {
+    GameObject& grid =
+        Box(farm, "LevelGrid" + std::to_string(g), Vec2(0), Vec2(1, 1), Vec2(0), Vec2(0, -110));
+    auto& mlm = grid.AddComponent<ModeLevelManager>();
+    mlm.Nextbtn = nextGo;
+    for (int id = 0; id < menus::kLevelsPerMode; ++id) {
+      const int c = id % 5;
+      const int r = id / 5;
+      const Vec2 at(col * static_cast<float>(c - 2), 70.0f - 150.0f * static_cast<float>(r));
+      GameObject& cell =
+          Place(grid.transform(), "Mode" + std::to_string(g) + "Level" + std::to_string(id),
+                Vec2(0.5f), at, Vec2(124, 116));
+      GameObject& outline = Box(cell.transform(), "Outline", Vec2(0), Vec2(1), Vec2(-8), Vec2(8));
+      Fill(outline, Vec4(1, 0.84f, 0.1f, 1), "RoundedRect").SetRaycastTarget(false);
+      auto& img = Fill(Box(cell.transform(), "Face", Vec2(0), Vec2(1)), Vec4(1), "ButtonOrange");
+      auto& btnGo = img.gameObject();
+      auto& btn = btnGo.AddComponent<engine::ui::Button>();
+      btn.SetTargetGraphic(&img);
+      AddButtonFeel(btnGo);
+      auto& text =
+          Label(Box(btnGo.transform(), "Label", Vec2(0, 0.42f), Vec2(1), Vec2(6, 0), Vec2(-6, -6)),
+                "", 28, palette::kWhite);
+      GameObject& lock = Box(btnGo.transform(), "Lock", Vec2(0), Vec2(1));
+      Fill(lock, Vec4(0.15f, 0.12f, 0.1f, 0.55f), "RoundedRect").SetRaycastTarget(false);
+      Fill(Place(lock.transform(), "Icon", Vec2(0.5f, 0.28f), Vec2(0), Vec2(46)), Vec4(1), "Lock")
+          .SetRaycastTarget(false);
+      auto& lb = cell.AddComponent<LevelBtn>();
+      lb.id = id;
+      lb.Leveltext = &text;
+      lb._lockObj = &lock;
+      lb._btn = &btn;
+      lb._outLine = &outline;
+      LevelBtn* lbp = &lb;
+      btn.onClick().AddListener([lbp] { lbp->SelectLevel(); });
+      mlm.LevelBtn.emplace_back(&lb);
+    }
+    grid.SetActive(false);
+    grids.push_back(&grid);
+  }
+  // A mode shows its own grid; a level picked in another mode does not carry over.
+  *pick = [m, grids, modeImages, nextGo](int k) {
+    m->Selectmode(k);
+    for (int g = 0; g < static_cast<int>(grids.size()); ++g) {
+      grids[static_cast<size_t>(g)]->SetActive(g == k);
+      modeImages[static_cast<size_t>(g)]->SetSprite(
+          Sprites::Get(g == k ? "ButtonGreen" : "ButtonBlue"));
+    }
+    nextGo->SetActive(false);
+  };
+  const int current = std::clamp<int>(AppController::SelectedMode, 0, menus::kFarmModes - 1);
+  AppController::SelectedMode = current;
+  for (int g = 0; g < menus::kFarmModes; ++g) {
+    grids[static_cast<size_t>(g)]->SetActive(g == current);
+    modeImages[static_cast<size_t>(g)]->SetSprite(
+        Sprites::Get(g == current ? "ButtonGreen" : "ButtonBlue"));
+  }
+
+  // The harvest mode.
+  const Vec2 harvestSize = portrait ? Vec2(600, 300) : Vec2(340, 500);
+  GameObject& card = Place(root, "HarvestCard", Vec2(0.5f),
+                           portrait ? Vec2(0, -290) : Vec2(440, -20), harvestSize);
   Fill(card, Vec4(1), "PanelCream");
-  GameObject& heading =
-      Place(card.transform(), "Heading", Vec2(0.5f, 1), Vec2(0, -50), Vec2(480, 60));
-  Label(heading, "Harvest rush", 44, palette::kInk);
-  GameObject& about =
-      Place(card.transform(), "About", Vec2(0.5f, 0.5f), Vec2(0, 10), Vec2(470, 90));
-  Label(about, "Swipe the harvester across the field and cut every crop.", 26, palette::kInk);
-  Button(card.transform(), "HarvestButton", "Harvest", Vec2(0.5f, 0), Vec2(0, 60), Vec2(300, 86),
+  Label(
+      Place(card.transform(), "Heading", Vec2(0.5f, 1), Vec2(0, -50), Vec2(harvestSize.x - 40, 60)),
+      "Harvest rush", 42, palette::kInk);
+  Fill(Place(card.transform(), "Picture", Vec2(0.5f), portrait ? Vec2(-180, 0) : Vec2(0, 70),
+             Vec2(150)),
+       Vec4(1), "Harvester")
+      .SetPreserveAspect(true);
+  Label(Place(card.transform(), "About", Vec2(0.5f), portrait ? Vec2(80, 10) : Vec2(0, -60),
+              portrait ? Vec2(380, 120) : Vec2(300, 120)),
+        "Swipe the harvester across the field and cut every crop.", 24, palette::kInk);
+  Button(card.transform(), "HarvestButton", "Harvest", Vec2(0.5f, 0), Vec2(0, 60), Vec2(260, 84),
          palette::kButtonGo, [m] { m->GlanvoyBtn(); });
 
-  Button(root, "BackButton", "Back", Vec2(0, 0), Vec2(150, 70), Vec2(220, 80), palette::kButton,
+  Button(root, "BackButton", "Back", Vec2(0, 0), Vec2(130, 60), Vec2(220, 80), palette::kButton,
          [m] { m->BackBtn(); });
-  Button(root, "NextButton", "Garage", Vec2(1, 0), Vec2(-150, 70), Vec2(220, 80),
-         palette::kButtonAlt, [m] { m->Nextbtn(); });
 }
 
 }  // namespace scenes

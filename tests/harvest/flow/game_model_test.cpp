@@ -92,7 +92,7 @@ struct LoadCase {
   const char* name;
   const char* text;
   Values expected;
-  bool logged;
+  size_t logged;  // lines in the log
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
@@ -105,10 +105,9 @@ TEST_P(GameModelLoad, ReadsWhatItCanElseStartsFresh) {
   const GameModel model = GameModel::Load(*config_);
   EXPECT_EQ(Of(model), c.expected);
   const auto& lines = engine::Log::Recent();
-  EXPECT_EQ(lines.size(), c.logged ? 1u : 0u);
-  if (c.logged && !lines.empty()) {
-    EXPECT_NE(lines[0].find("saved model"), std::string::npos) << lines[0];
-  }
+  EXPECT_EQ(lines.size(), c.logged);
+  for (const std::string& line : lines)
+    EXPECT_NE(line.find("saved model"), std::string::npos) << line;
 }
 
 // Fresh: the defaults of the configuration (cash 300, level 1).
@@ -118,34 +117,37 @@ INSTANTIATE_TEST_SUITE_P(
     Table, GameModelLoad,
     testing::Values(
         // Missing members read as 0: DefaultLevel is only for a fresh player.
-        LoadCase{"MissingMembersAreZero", R"({"Cash":5})", {0, 5, 0, 0, 0}, false},
-        LoadCase{"EmptyObject", "{}", {0, 0, 0, 0, 0}, false},
-        LoadCase{"UnknownMembersIgnored",
-                 R"({"Level":4,"Gems":9,"Extra":{"a":1}})",
-                 {0, 0, 0, 0, 4},
-                 false},
+        LoadCase{"MissingMembersAreZero", R"({"Cash":5})", {0, 5, 0, 0, 0}, 0},
+        LoadCase{"EmptyObject", "{}", {0, 0, 0, 0, 0}, 0},
+        LoadCase{
+            "UnknownMembersIgnored", R"({"Level":4,"Gems":9,"Extra":{"a":1}})", {0, 0, 0, 0, 4}, 0},
         LoadCase{"LostCashResetLevelCashKept",
                  R"({"CashLvl":40,"CashLvlLost":77})",
                  {0, 0, 40, 0, 0},
-                 false},
+                 0},
         LoadCase{"MembersInAnyOrder",
                  R"({"Level":2,"CashLvlLost":1,"CashLvl":3,"Cash":4,"SelectedPlayer":1})",
                  {1, 4, 3, 0, 2},
-                 false},
+                 0},
         LoadCase{"LimitsOfTheRange",
                  R"({"Cash":2147483647,"Level":-2147483648})",
                  {0, kMax, 0, 0, 0},
-                 true},
-        LoadCase{"NumberBeyondDouble", R"({"Cash":1e400})", kFresh, true},
-        LoadCase{"NotJson", R"({"Cash":5)", kFresh, true},
-        LoadCase{"NotAnObject", "[1,2,3]", kFresh, true},
-        LoadCase{"StringMember", R"({"Cash":"5"})", kFresh, true},
-        LoadCase{"FractionMember", R"({"Cash":5,"Level":1.5})", kFresh, true},
-        LoadCase{"BooleanMember", R"({"SelectedPlayer":true})", kFresh, true},
-        LoadCase{"NullMember", R"({"CashLvl":null})", kFresh, true},
-        LoadCase{"AboveTheRange", R"({"Cash":2147483648})", kFresh, true},
-        LoadCase{"BelowTheRange", R"({"CashLvlLost":-2147483649})", kFresh, true},
-        LoadCase{"FarAboveTheRange", R"({"Level":18446744073709551615})", kFresh, true}),
+                 1},
+        LoadCase{"NumberBeyondDouble", R"({"Cash":1e400})", kFresh, 1},
+        LoadCase{"NotJson", R"({"Cash":5)", kFresh, 1},
+        LoadCase{"NotAnObject", "[1,2,3]", kFresh, 1},
+        // One damaged member costs that member alone; the rest of the progress is kept.
+        LoadCase{"StringMember", R"({"Cash":"5","Level":7})", {0, 0, 0, 0, 7}, 1},
+        LoadCase{"FractionMember", R"({"Cash":5,"Level":1.5})", {0, 5, 0, 0, 0}, 1},
+        LoadCase{"BooleanMember", R"({"SelectedPlayer":true,"Cash":900})", {0, 900, 0, 0, 0}, 1},
+        LoadCase{"NullMember", R"({"CashLvl":null,"SelectedPlayer":2})", {2, 0, 0, 0, 0}, 1},
+        LoadCase{"AboveTheRange", R"({"Cash":2147483648,"Level":3})", {0, 0, 0, 0, 3}, 1},
+        LoadCase{"BelowTheRange", R"({"CashLvlLost":-2147483649,"Cash":8})", {0, 8, 0, 0, 0}, 1},
+        LoadCase{"FarAboveTheRange", R"({"Level":18446744073709551615})", {0, 0, 0, 0, 0}, 1},
+        LoadCase{"TwoDamagedMembers",
+                 R"({"Cash":[1],"Level":"2","SelectedPlayer":1,"CashLvl":4})",
+                 {1, 0, 4, 0, 0},
+                 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameModelTest, PerVehicleKeysAreSpelledPerVehicle) {

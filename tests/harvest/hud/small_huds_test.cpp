@@ -12,6 +12,7 @@
 #include "harvest/hud/shop_hud.hpp"
 #include "harvest/hud/splash_screen_hud.hpp"
 #include "hud_fixture.hpp"
+#include "platform/app/application.hpp"
 #include "platform/prefs/prefs.hpp"
 
 namespace harvest_hud_test {
@@ -93,9 +94,15 @@ TEST_F(SmallHudsTest, ShopOfferFollowsVideosAndPaysPerWatchedVideo) {
 }
 
 TEST_F(SmallHudsTest, SettingsDeveloperButtonsAddCashAndWipeEverything) {
+  // A release build hides the developer buttons; a debug build shows them.
+  engine::Application::SetDebugBuild(false);
   hudManager.ShowAdditional<SettingsHudMediator>();
   SettingsHudView& settings = *layout.settings;
-  // This is a debug build.
+  EXPECT_FALSE(Shown(settings.AddCashButton()));
+  EXPECT_FALSE(Shown(settings.ResetButton()));
+  hudManager.HideAdditional<SettingsHudMediator>();
+  engine::Application::SetDebugBuild(true);
+  hudManager.ShowAdditional<SettingsHudMediator>();
   ASSERT_TRUE(Shown(settings.AddCashButton()));
   Click(settings.AddCashButton());
   EXPECT_EQ(model().Cash, 10000);
@@ -105,6 +112,7 @@ TEST_F(SmallHudsTest, SettingsDeveloperButtonsAddCashAndWipeEverything) {
   EXPECT_FALSE(engine::Prefs::HasKey("model"));
   EXPECT_FALSE(engine::Prefs::HasKey("Coins"));
   EXPECT_EQ(engine::SceneManager::activeSceneIndex(), 0);
+  engine::Application::SetDebugBuild(std::nullopt);
 }
 
 TEST_F(SmallHudsTest, NoticeOpenedTwiceClosesAtOnce) {

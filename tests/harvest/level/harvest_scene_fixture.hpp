@@ -18,6 +18,7 @@
 #include "harvest/level/touch_manager.hpp"
 #include "platform/ads/ad_networks.hpp"
 #include "platform/ads/fake_ad_networks.hpp"
+#include "platform/ads/local_ad_network.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/prefs/pref_store.hpp"
@@ -42,13 +43,20 @@ class HarvestScene {
     std::vector<Game::Level::Layout> list;
   };
   HarvestScene(Parsed parsed, engine::PrefStore& store,
-               engine::DateTime now = *engine::DateTime::FromParts(2026, 5, 4, 12, 0, 0))
+               engine::DateTime now = *engine::DateTime::FromParts(2026, 5, 4, 12, 0, 0),
+               const engine::LocalAdSettings* localAds = nullptr)
       : layouts_(std::move(parsed.list)) {
     engine::Prefs::Use(&store);
     engine::Screen::SetSize(1280, 720);
     harness_.SetNow(now);
-    ads_ = std::make_unique<testing_support::FakeAdUnitNetwork>(harness_.engine());
-    engine::AdNetworks::Install(ads_.get(), nullptr);
+    if (localAds != nullptr) {
+      // The network the desktop build ships, on the frame loop.
+      localAds_ = std::make_unique<engine::LocalAdNetwork>(harness_.engine(), *localAds);
+      localAds_->Install();
+    } else {
+      ads_ = std::make_unique<testing_support::FakeAdUnitNetwork>(harness_.engine());
+      engine::AdNetworks::Install(ads_.get(), nullptr);
+    }
     std::vector<engine::SceneBuilder> table(kBuildScenes, [](engine::Scene&) {});
     const auto layouts = layouts_;
     table[5] = [layouts](engine::Scene& s) { scenes::harvest::BuildHarvestScene(s, layouts); };
@@ -61,7 +69,15 @@ class HarvestScene {
     engine::Prefs::Use(nullptr);
   }
 
+  // A scene over the local ad network.
+  HarvestScene(std::vector<std::string> layoutTexts, engine::PrefStore& store,
+               const engine::LocalAdSettings& localAds)
+      : HarvestScene(Parsed{Parse(layoutTexts)}, store,
+                     *engine::DateTime::FromParts(2026, 5, 4, 12, 0, 0), &localAds) {}
+
   testing_support::Harness& harness() { return harness_; }
+  engine::LocalAdNetwork* localAds() { return localAds_.get(); }
+  testing_support::FakeAdUnitNetwork* fakeAds() { return ads_.get(); }
 
   Game::GameStartBehaviour& Entry() {
     return *engine::FindObjectOfType<Game::GameStartBehaviour>();
@@ -118,6 +134,7 @@ class HarvestScene {
 
   testing_support::Harness harness_;
   std::unique_ptr<testing_support::FakeAdUnitNetwork> ads_;
+  std::unique_ptr<engine::LocalAdNetwork> localAds_;
   std::vector<Game::Level::Layout> layouts_;
 };
 

@@ -75,7 +75,8 @@ TEST_F(PickUpTest, PickUpsLeftLyingAreLostWhenPlayEndsAndAnUncutCropDropsLate) {
   EXPECT_NE(dynamic_cast<PU::States::PickUpItemIdleState*>(corn.CurrentState()), nullptr);
   EXPECT_EQ(scene.Manager().Model.CashLvl, 0) << "both lie two and three cells away";
 
-  scene.States().SwitchToState<Game::States::GameMenuState>();
+  // The level ends with both lying: they are the level's lost cash, offered back for a video.
+  scene.States().SwitchToState<Game::States::GameLevelCompleteState>();
   EXPECT_EQ(scene.Manager().Model.CashLvlLost, 10);
   const auto& pools = engine::FindObjectOfType<PU::PickUpItemModuleView>()->PickUpItems;
   for (auto* pool : pools) EXPECT_EQ(pool->CountInstances(), 0);

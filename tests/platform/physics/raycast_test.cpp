@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "physics_fixture.hpp"
@@ -177,6 +178,76 @@ TEST_F(Raycasts, CollidersJoinLeaveAndMoveAsTheSceneChanges) {
   EXPECT_NEAR(hit.distance, 8 - 1.5f, 1e-3f);
   wall->SetActive(false);
   EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, 1}));
+}
+
+TEST_F(Raycasts, StaticCollidersFollowEveryMoveAboveThemAndAReparent) {
+  GameObject* root = nullptr;
+  GameObject* arm = nullptr;
+  GameObject* wall = nullptr;
+  GameObject* shelf = nullptr;
+  h.Build([&](Scene& s) {
+    root = &s.Create("Root");
+    arm = &s.Create("Arm", &root->transform());
+    wall = &s.Create("Wall", &arm->transform());
+    wall->transform().SetLocalPosition({0, 0, 5});
+    wall->AddComponent<BoxCollider>(Vec3(4, 4, 1));
+    shelf = &s.Create("Shelf");
+    shelf->transform().SetPosition({0, 0, 20});
+    for (int i = 0; i < 50; ++i)
+      Box(s, "Still", {10.0f + static_cast<float>(i) * 2, 0, 0}, Vec3(1));
+  });
+  Steps(1);
+  ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 1}));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  // Table: a change somewhere above (or of) the wall, then where a ray from the origin meets it.
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    Vec3 direction;
+    float distance;
+  };
+  const Case cases[] = {
+      {"the grandparent moves",
+       [&] {
+         root->transform().SetPosition({0, 0, 2});
+       },
+       {0, 0, 1},
+       6.5f},
+      {"the parent turns round",
+       [&] { arm->transform().SetLocalRotation(Rotation::Euler(0, 180, 0)); },
+       {0, 0, -1},
+       2.5f},
+      {"the wall moves to another parent",
+       [&] { wall->transform().SetParent(&shelf->transform(), false); },
+       {0, 0, 1},
+       24.5f},
+      {"the new parent moves",
+       [&] {
+         shelf->transform().SetPosition({0, 0, 30});
+       },
+       {0, 0, 1},
+       34.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    Steps(1);
+    ASSERT_TRUE(Cast({0, 0, 0}, c.direction));
+    EXPECT_EQ(HitName(), "Wall");
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+  }
+  // A moved collider destroyed before the next step (physics paused meanwhile) leaves
+  // nothing behind to sync.
+  GameObject* brief =
+      &Instantiate(Prefab{"Brief", [](GameObject& go) { go.AddComponent<BoxCollider>(Vec3(1)); }});
+  Steps(1);
+  h.engine().SetTimeScale(0);
+  brief->transform().SetPosition({0, 5, 0});
+  Destroy(*brief);
+  Steps(1);
+  h.engine().SetTimeScale(1);
+  Steps(2);
+  EXPECT_FALSE(Cast({0, 10, 0}, {0, -1, 0}, 6));
 }
 
 TEST_F(Raycasts, HitsOnABodyNameThePartAndTheBody) {

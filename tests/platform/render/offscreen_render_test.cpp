@@ -422,6 +422,105 @@ TEST_F(OffscreenRender, QualityLevelsWithShadowsDarkenTheGroundUnderABox) {
   }
 }
 
+TEST_F(OffscreenRender, ARendererThatCastsNoShadowLeavesTheGroundLitAndSkipsTheShadowPass) {
+  Camera* cam = nullptr;
+  MeshRenderer* boxRenderer = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    cam = &AddCamera(s, {0, 8, -6}, Color(0, 0, 0));
+    auto& sun = s.Create("Sun");
+    sun.AddComponent<engine::Light>();
+    sun.transform().SetForward(glm::normalize(Vec3(0.3f, -1, 0)));
+    s.Create("Ground").AddComponent<MeshRenderer>(engine::Meshes::UnitPlane(),
+                                                  Color(0.5f, 0.5f, 0.5f));
+    auto& box = s.Create("Box");
+    boxRenderer =
+        &box.AddComponent<MeshRenderer>(engine::Meshes::UnitBox(), Color(0.8f, 0.2f, 0.2f));
+    boxRenderer->castShadows = false;
+    box.transform().SetPosition({0, 2, 0});
+  });
+  const Vec3 sun = glm::normalize(Vec3(0.3f, -1, 0));
+  const Vec3 under = cam->WorldToScreenPoint(Vec3(0, 2, 0) + sun * (2 / -sun.y));
+  const Vec3 open = cam->WorldToScreenPoint({-2.5f, 0, 1});
+  engine::QualitySettings::SetQualityLevel(engine::QualitySettings::count() - 1);
+  h_.Frame();
+  Frame f = Capture();
+  EXPECT_LT(std::abs(f.At(open).Brightness() - f.At(under).Brightness()), 12);
+  EXPECT_EQ(backend_->stats().shadowCasters, 1) << "the ground alone";
+  EXPECT_GT(f.At(cam->WorldToScreenPoint({0, 2.5f, 0})).r, 120) << "the box itself still drawn";
+  boxRenderer->castShadows = true;
+  h_.Frame();
+  f = Capture();
+  EXPECT_GT(f.At(open).Brightness() - f.At(under).Brightness(), 120);
+  EXPECT_EQ(backend_->stats().shadowCasters, 2);
+}
+
+TEST_F(OffscreenRender, FarSmallShapesDrawTheirCoarserLevelOfDetailInPlace) {
+  const engine::MeshPtr& near = engine::Meshes::LowSphere();
+  ASSERT_TRUE(near->lowDetail);
+  ASSERT_LT(near->lowDetail->triangleCount(), near->triangleCount());
+  ASSERT_LE(near->triangleCount(), 120) << "a small repeated shape stays cheap up close too";
+  Camera* cam = nullptr;
+  engine::GameObject* ball = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    cam = &AddCamera(s, {0, 0, -5}, Color(0, 0, 0));
+    cam->transform().SetForward({0, 0, 1});
+    ball = &s.Create("Ball");
+    auto& mr = ball->AddComponent<MeshRenderer>(near, Color(1, 1, 0));
+    mr.unlit = true;
+  });
+  // Table: where the ball stands, and which of its shapes the camera should draw there.
+  struct Case {
+    float z;
+    int triangles;
+  };
+  const float far = near->lowDetailDistance;
+  for (const Case c :
+       {Case{0, near->triangleCount()}, Case{far + 5, near->lowDetail->triangleCount()}}) {
+    SCOPED_TRACE(c.z);
+    ball->transform().SetPosition({0, 0, c.z});
+    ball->transform().SetLocalScale(Vec3(1 + c.z * 0.2f));  // about the same size on screen
+    h_.Frame();
+    const Frame f = Capture();
+    EXPECT_EQ(backend_->stats().triangles, c.triangles);
+    EXPECT_TRUE(Near(f.At(cam->WorldToScreenPoint({0, 0, c.z})), {255, 255, 0}, 10));
+  }
+}
+
+TEST_F(OffscreenRender, OnlyAScreenCameraWithSomethingToDrawUsesTheMultisampledTarget) {
+  engine::QualitySettings::SetQualityLevel(1);
+  ASSERT_GT(engine::QualitySettings::levels()[1].msaaSamples, 1);
+  Camera* cam = nullptr;
+  engine::GameObject* box = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    auto& canvas = engine::ui::CreateCanvas("Hud").transform();
+    Widget(canvas, 10, 10, 40, 40).AddComponent<engine::ui::Image>().SetColor({1, 0, 0, 1});
+    cam = &AddCamera(s, {0, 0, -6}, Color(0, 0, 1));
+    box = &s.Create("Box");
+    box->AddComponent<MeshRenderer>(engine::Meshes::UnitBox(), Color(0, 1, 0)).unlit = true;
+  });
+  // Table: what the scene holds, whether the target is needed, and the colour away from both.
+  struct Case {
+    const char* scene;
+    bool camera, mesh, target;
+    Rgb background;
+  };
+  for (const Case c : {Case{"camera and mesh", true, true, true, {0, 0, 255}},
+                       Case{"camera alone", true, false, false, {0, 0, 255}},
+                       Case{"interface alone", false, false, false, {0, 0, 0}}}) {
+    SCOPED_TRACE(c.scene);
+    cam->gameObject().SetActive(c.camera);
+    box->SetActive(c.mesh);
+    h_.Frame();
+    const Frame f = Capture();
+    EXPECT_EQ(backend_->stats().sceneTarget, c.target);
+    EXPECT_TRUE(Near(f.At(30, 30), {255, 0, 0}, 3)) << "the interface is drawn either way";
+    EXPECT_TRUE(Near(f.At(kWidth - 5, kHeight - 5), c.background, 3));
+    if (c.mesh) {
+      EXPECT_TRUE(Near(f.At(cam->WorldToScreenPoint({0, 0, -0.5f})), {0, 255, 0}, 10));
+    }
+  }
+}
+
 TEST_F(OffscreenRender, ASecondContextUploadsEverythingAgain) {
   Image blue(8, 8);
   engine::Painter(blue).Clear(Color(0, 0, 1));

@@ -92,7 +92,7 @@ class GameSprites : public ::testing::Test {
 TEST_F(GameSprites, TheCoinIsGoldInTheMiddleAndClearInTheCorners) {
   const engine::Sprite* coin = engine::Sprites::Find("Coin");
   ASSERT_NE(coin, nullptr);
-  const Image& img = coin->texture->pixels;
+  const Image& img = coin->texture->image();
   const Px c = At(img, img.width / 2, img.height / 2);
   EXPECT_EQ(c.a, 255);
   EXPECT_GT(c.r, 200);  // gold: strong red and green, little blue
@@ -100,6 +100,19 @@ TEST_F(GameSprites, TheCoinIsGoldInTheMiddleAndClearInTheCorners) {
   EXPECT_LT(c.b, 140);
   for (auto [x, y] : {std::pair{0, 0}, {img.width - 1, 0}, {0, img.height - 1}})
     EXPECT_EQ(At(img, x, y).a, 0);
+}
+
+TEST_F(GameSprites, APictureIsPaintedWhenFirstWantedAndKnowsItsSizeBefore) {
+  art::RegisterGameSprites();  // fresh textures, none painted yet
+  const engine::Sprite* gear = engine::Sprites::Find("Settings");
+  ASSERT_NE(gear, nullptr);
+  EXPECT_TRUE(gear->texture->pixels.rgba.empty()) << "registering paints nothing";
+  EXPECT_EQ(gear->w, 128);
+  EXPECT_EQ(gear->texture->width(), 128);
+  const Image& img = gear->texture->image();
+  EXPECT_EQ(img.width, 128);
+  EXPECT_EQ(img.rgba.size(), 128u * 128u * 4u);
+  EXPECT_FALSE(gear->texture->painter) << "painted once, then kept";
 }
 
 TEST_F(GameSprites, EveryPictureTheGameAsksForIsThereAndPainted) {
@@ -112,7 +125,7 @@ TEST_F(GameSprites, EveryPictureTheGameAsksForIsThereAndPainted) {
     SCOPED_TRACE(name);
     const engine::Sprite* s = engine::Sprites::Find(name);
     ASSERT_NE(s, nullptr);
-    const Image& img = s->texture->pixels;
+    const Image& img = s->texture->image();
     int opaque = 0;
     for (size_t i = 3; i < img.rgba.size(); i += 4) opaque += img.rgba[i] > 200;
     EXPECT_GT(opaque, static_cast<int>(img.rgba.size() / 4 / 10));  // not an empty canvas

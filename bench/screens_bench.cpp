@@ -1,0 +1,86 @@
+// Every shipped screen drawn offscreen at 1280×720 through the game's own build table and
+// services, as `furrow --offscreen --scene I` shows it: frames per second once the screen has
+// settled (its uploads and first layouts done), at the default quality level.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/custom_ad_data.hpp"
+#include "platform/ads/local_ad_network.hpp"
+#include "platform/app/application.hpp"
+#include "platform/app/window_backend.hpp"
+#include "platform/audio/audio_system.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/resources/resources.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "scenes/art/sprites.hpp"
+#include "scenes/build_table.hpp"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kFrame = 1.0 / 60.0;
+
+void BM_ScreenFrameOffscreen(benchmark::State& state) {
+  const int scene = static_cast<int>(state.range(0));
+  auto store = engine::PrefStore::OpenMemory();
+  engine::Prefs::Use(store.get());
+  engine::Screen::SetSize(kWidth, kHeight);
+  {
+    engine::Engine eng(std::make_unique<engine::VirtualClock>());
+    auto backend = engine::CreateBackend(engine::BackendKind::Offscreen, kWidth, kHeight);
+    if (!backend->hasGl()) {
+      state.SkipWithError("no offscreen GL context");
+      engine::Prefs::Use(nullptr);
+      return;
+    }
+    backend->SetUiSource(
+        [](std::vector<engine::ui::UiDrawItem>& out) { engine::ui::CollectDrawList(out); });
+    backend->Attach(eng);
+    engine::PhysicsSystem physics(eng);
+    engine::AudioSystem audio(eng, engine::AudioOutput::Headless);
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    CrossPromotion::ReadSettings(engine::Resources::LoadJson("promoted"),
+                                 engine::Resources::Context("promoted"));
+    engine::LocalAdNetwork ads(eng, engine::LocalAdSettings{});
+    ads.Install();
+    art::RegisterGameSprites();
+    eng.SetBuildTable(scenes::BuildTable());
+    eng.LoadSceneNow(scene);
+    for (int i = 0; i < 30; ++i) eng.RunFrame(kFrame);
+    backend->WaitForGpu();
+    for (auto _ : state) {
+      eng.RunFrame(kFrame);
+      backend->WaitForGpu();
+    }
+    const auto stats = backend->stats();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = stats.triangles;
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["sceneTarget"] = stats.sceneTarget ? 1 : 0;
+    state.SetLabel("scene " + std::to_string(eng.activeSceneIndex()) + " " +
+                   std::to_string(backend->width()) + "x" + std::to_string(backend->height()));
+    backend->Detach();
+  }
+  engine::Application::ResetToDefaults();
+  engine::Prefs::Use(nullptr);
+}
+// The main menu, the mode screen, the loading hub and the harvest play with its HUD. The
+// splash moves on by itself and the farm level has its own benchmark.
+BENCHMARK(BM_ScreenFrameOffscreen)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+
+}  // namespace

@@ -1,0 +1,385 @@
+// The farm level's manager.
+#include "farm/game_manager.hpp"
+
+#include <string>
+
+#include "ads/ads_manager.hpp"
+#include "audio/audio_manager.hpp"
+#include "farm/harvestor_controller.hpp"
+#include "farm/level_manager.hpp"
+#include "farm/trailer_controller.hpp"
+#include "farm/tutorial.hpp"
+#include "farm/ui_manager.hpp"
+#include "farm/way_point.hpp"
+#include "menus/app_controller.hpp"
+#include "menus/currency_manager.hpp"
+#include "platform/core/animator.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/time.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/vehicle/chase_camera.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
+
+namespace {
+
+AudioManager* Audio() { return AudioManager::instance.get(); }
+void Play(const char* name) {
+  if (AudioManager* a = Audio()) a->PlaySound(name);
+}
+void Stop(const char* name) {
+  if (AudioManager* a = Audio()) a->StopSound(name);
+}
+UiManager* Ui() { return UiManager::Instance.get(); }
+HarvestorController* Implements() { return HarvestorController::Instance.get(); }
+LevelManager* Level() { return LevelManager::Instance.get(); }
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) { SetShown(object, shown); }
+
+void ShowAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool shown) {
+  for (const auto& o : objects) Show(o, shown);
+}
+
+// Where a lever of the task sequences points at a part the scene left out, the step is
+// skipped: a level without that part simply has nothing to switch.
+engine::GameObject* MarkerObject() {
+  UiManager* ui = Ui();
+  if (!ui || !ui->WayPointMarker) return nullptr;
+  return &ui->WayPointMarker->gameObject();
+}
+
+}  // namespace
+
+void GameManager::Start() {
+  Instance = this;
+  i = engine::Random::Range(0, 2);
+  Stop("Winpanelsound");
+  Stop("MainMenu");
+  Stop("Gameplay1");
+  Play("Gameplay");
+  Stop("KalvoranSong");
+  const int mode = AppController::SelectedMode;
+  if (mode >= 0 && mode < static_cast<int>(Modes.size()) && Modes[mode]) {
+    Modes[mode]->SetActive(true);
+  } else {
+    engine::Log::Error("farm: no mode object for mode " + std::to_string(mode));
+  }
+  if (Tutorial::HintsDue()) ShowAll(TutorialImg, true);
+  Invoke(&GameManager::spawnytractor, 2.0f);
+}
+
+void GameManager::OnDestroy() {
+  if (Instance.get() == this) Instance = nullptr;
+}
+
+engine::VehicleController* GameManager::TractorVehicle() const {
+  if (!InstantiatedTractror) return nullptr;
+  return InstantiatedTractror->GetComponentInChildren<engine::VehicleController>(true);
+}
+
+engine::Rigidbody* GameManager::TractorBody() const {
+  if (!InstantiatedTractror) return nullptr;
+  if (engine::VehicleController* v = TractorVehicle()) return v->body();
+  return InstantiatedTractror->GetComponentInChildren<engine::Rigidbody>(true);
+}
+
+bool GameManager::IsLastObjective() {
+  LevelManager* level = Level();
+  return level && static_cast<int>(level->Targets.size()) == level->targetcount + 1;
+}
+
+void GameManager::SetTractorKinematic(bool on) {
+  if (engine::Rigidbody* body = TractorBody()) body->SetKinematic(on);
+}
+
+const char* GameManager::FieldSong() const { return i == 1 ? "KalvoranSong" : "KalvoranSong1"; }
+
+void GameManager::spawnytractor() {
+  const int index = AppController::selectedPlayer;
+  LevelManager* level = Level();
+  if (index < 0 || index >= static_cast<int>(Players.size()) || !Players[index]) {
+    engine::Log::Error("farm: no tractor template for tractor " + std::to_string(index));
+    return;
+  }
+  engine::Transform* spawn =
+      level && level->TractorSpawnPoint ? &level->TractorSpawnPoint->transform() : nullptr;
+  if (!spawn) engine::Log::Error("farm: the level has no tractor spawn point");
+  engine::GameObject& tractor = engine::Instantiate(Players[index], spawn);
+  InstantiatedTractror = &tractor;
+  engine::VehicleController* vehicle = TractorVehicle();
+  if (vehicle) vehicle->StopEngine();
+  if (_vehicleCam) _vehicleCam->SetTarget(vehicle);
+  if (UiManager* ui = Ui(); ui && ui->WayPointMarker) ui->WayPointMarker->Player = &tractor;
+}
+
+void GameManager::DoorOpen() { StartSequence(ChagingCo()); }
+void GameManager::AttachBtnFun() { StartSequence(AttachCo()); }
+void GameManager::LoadBtnFn() { StartSequence(LoadCo()); }
+void GameManager::FuelFn() { StartSequence(FuelCo()); }
+void GameManager::Repair() { StartSequence(RepairCo()); }
+void GameManager::GrainFillOutFn() { StartSequence(GrainFillOutCo()); }
+void GameManager::GameWinScreen() { StartSequence(winco()); }
+
+engine::Sequence GameManager::ChagingCo() {
+  IsDriver = true;
+  if (engine::VehicleController* v = TractorVehicle()) v->ToggleEngine();
+  UiManager* ui = Ui();
+  if (ui) {
+    Show(ui->DoorBtn, false);
+    UiManager::Fire(ui->FadeSprite.get(), "PlayFade");
+  }
+  co_await engine::Wait(0.5f);
+  ShowAll(TurnOffTPSThings, false);
+  co_await engine::Wait(0.5f);
+  ShowAll(TurnOnTractorThings, true);
+  Stop("Gameplay");
+  Play(FieldSong());
+  if (HarvestorController* h = Implements()) Show(h->PlayerDriver, true);
+  if (engine::GameObject* marker = MarkerObject()) marker->SetActive(true);
+}
+
+engine::Sequence GameManager::AttachCo() {
+  ObjEventCheck.Invoke();
+  LevelManager* level = Level();
+  UiManager* ui = Ui();
+  if (level) {
+    Show(level->Waypoints, true);
+    Show(level->AttachTrigger, false);
+  }
+  Show(TempObj, false);
+  if (ui) Show(ui->AttachBtn, false);
+  co_await engine::Wait(0.1f);
+  level = Level();
+  ui = Ui();
+  HarvestorController* h = Implements();
+  const int id = HarvestorId;
+  if (h && id >= 0 && id < static_cast<int>(h->Harvestors.size())) {
+    Show(h->Harvestors[id], true);
+  } else {
+    engine::Log::Error("farm: no implement " + std::to_string(id) + " on the tractor");
+  }
+  const bool trolley = level && level->IsTrolleyLevel;
+  const bool harvest = level && level->IsHarvestLevel;
+  if (id == kHarvesterIndex) {
+    if (!trolley && ui) Show(ui->HarvestBtn, true);
+  } else if (!trolley) {
+    if (h && h->AttachementParent) h->AttachementParent->SetTrigger("HarvestUp");
+    if (ui) {
+      Show(ui->PloughBtn, true);
+      if (ui->MachineIconImg && id >= 0 && id < static_cast<int>(ui->IconImg.size()))
+        ui->MachineIconImg->SetSprite(ui->IconImg[id]);
+    }
+  }
+  if ((trolley || harvest) && _vehicleCam) {
+    _vehicleCam->SetHeight(kLongRigHeight);
+    _vehicleCam->SetDistance(kLongRigDistance);
+  }
+}
+
+engine::Sequence GameManager::LoadCo() {
+  ObjEventCheck.Invoke();
+  LevelManager* level = Level();
+  UiManager* ui = Ui();
+  if (level) Show(level->GrainTrigger, false);
+  if (ui) {
+    Show(ui->TransportBtn, false);
+    UiManager::Fire(ui->FadeSprite.get(), "PlayFade");
+  }
+  co_await engine::Wait(1.0f);
+  level = Level();
+  if (level) {
+    Show(level->LoadCinematicCam, true);
+    if (level->GrainTrigger && InstantiatedTractror) {
+      engine::Transform& t = InstantiatedTractror->transform();
+      t.SetPosition(level->GrainTrigger->transform().position());
+      t.SetRotation(level->GrainTrigger->transform().rotation());
+    }
+  }
+  co_await engine::Wait(0.1f);
+  if (UiManager* u = Ui()) Show(u->VehicleUi, false);
+  co_await engine::Wait(0.8f);
+  SetTractorKinematic(true);
+  TrailerController* trailer = nullptr;
+  if (HarvestorController* h = Implements(); h && h->TransporterTrolley)
+    trailer = h->TransporterTrolley->GetComponent<TrailerController>();
+  engine::Ref<TrailerController> trailerRef = trailer;
+  if (trailer) trailer->SetEnabled(true);
+  co_await engine::Wait(8.0f);
+  if (UiManager* u = Ui()) UiManager::Fire(u->FadeSprite.get(), "PlayFade");
+  co_await engine::Wait(1.0f);
+  if (trailerRef) trailerRef->SetEnabled(false);
+  SetTractorKinematic(false);
+  if (LevelManager* l = Level()) Show(l->LoadCinematicCam, false);
+  if (UiManager* u = Ui()) Show(u->VehicleUi, true);
+}
+
+engine::Sequence GameManager::FuelCo() {
+  UiManager* ui = Ui();
+  if (!ui) co_return;
+  co_await FillCo(ui->FuelBtn.get(), ui->FuelImgObj.get(), ui->FuelFillImg.get());
+}
+
+engine::Sequence GameManager::RepairCo() {
+  UiManager* ui = Ui();
+  if (!ui) co_return;
+  co_await FillCo(ui->RepairBtn.get(), ui->RepairImgObj.get(), ui->RepairFillImg.get());
+}
+
+engine::Sequence GameManager::FillCo(engine::GameObject* button, engine::GameObject* panel,
+                                     engine::ui::Image* bar) {
+  engine::Ref<engine::GameObject> buttonRef = button;
+  engine::Ref<engine::GameObject> panelRef = panel;
+  engine::Ref<engine::ui::Image> barRef = bar;
+  UiManager* ui = Ui();
+  Show(buttonRef, false);
+  if (ui) Show(ui->VehicleUi, false);
+  Show(panelRef, true);
+  SetTractorKinematic(true);
+  while (barRef && barRef->fillAmount() < 1.0f) {
+    barRef->SetFillAmount(barRef->fillAmount() + engine::Time::deltaTime() * 0.1f);
+    co_await engine::EndOfFrame();
+  }
+  SetTractorKinematic(false);
+  if (UiManager* u = Ui()) Show(u->VehicleUi, true);
+  Show(panelRef, false);
+  Show(buttonRef, false);
+  ObjEventCheck.Invoke();
+}
+
+engine::Sequence GameManager::GrainFillOutCo() {
+  LevelManager* level = Level();
+  UiManager* ui = Ui();
+  HarvestorController* h = Implements();
+  if (level) Show(level->AttachTrigger, false);
+  if (ui) Show(ui->GrainFillOutBtn, false);
+  if (h) {
+    Show(h->Grainsparticles, true);
+    if (level && level->IsTrolleyLevel && h->TrolleyGrainFillImg) {
+      h->TrolleyGrainFillImg->SetEnabled(true);
+      h->TrolleyGrainFillImg->SetTrigger("FillDown");
+    }
+  }
+  co_await engine::Wait(10.0f);
+  if (HarvestorController* hc = Implements()) Show(hc->Grainsparticles, false);
+  StartSequence(winco());
+}
+
+engine::Sequence GameManager::winco() {
+  if (UiManager* ui = Ui()) {
+    Show(ui->OtherUi, false);
+    Show(ui->PauseBtn, false);
+    Show(ui->SettingBtn, false);
+  }
+  Show(VehicleCanvas, false);
+  co_await engine::Wait(1.0f);
+  Show(VehicleCinematic, true);
+  if (_vehicleCam) _vehicleCam->SetCinematic(true);
+  Stop("KalvoranSong");
+  Stop("Winpanelsound");
+  Stop("Gameplay");
+  Stop("KalvoranSong1");
+  Play("Wincamerasound");
+  co_await engine::Wait(2.0f);
+  if (engine::VehicleController* v = TractorVehicle()) v->StopEngine();
+  if (WinningCamera && InstantiatedTractror)
+    WinningCamera->transform().SetPosition(InstantiatedTractror->transform().position());
+  SetTractorKinematic(true);
+  Show(VehicleCamera, false);
+  Show(VehicleCinematic, false);
+  Show(WinningCamera, true);
+  co_await engine::Wait(5.0f);
+  Reward = engine::Random::Range(500, 1000);
+  rewardDoubled_ = false;
+  if (UiManager* ui = Ui(); ui && ui->RewardText) ui->RewardText->SetText(std::to_string(Reward));
+  if (CurrencyManager* wallet = CurrencyManager::instance.get()) {
+    wallet->AddCoins(Reward);
+  } else {
+    engine::Log::Error("farm: no wallet to take the level's reward");
+  }
+  const std::string key = "uLevels" + std::to_string(AppController::SelectedMode);
+  if (engine::Prefs::GetInt(key, 0) == AppController::SelectedLevel)
+    engine::Prefs::SetInt(key, AppController::SelectedLevel + 1);
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowBigBanner();
+  if (UiManager* ui = Ui()) Show(ui->Winpanel, true);
+  Play("Winpanelsound");
+}
+
+void GameManager::StartPlough() {
+  UiManager* ui = Ui();
+  if (ui) {
+    Show(ui->PloughBtn, false);
+    Show(ui->StopPloghBtn, true);
+  }
+  if (HarvestorController* h = Implements(); h && h->AttachementParent)
+    h->AttachementParent->SetTrigger("HarvestDown");
+  if (IsLastObjective()) {
+    if (ui) Show(ui->ObjectiveImg, false);
+    if (engine::GameObject* marker = MarkerObject()) marker->SetActive(false);
+  }
+  isAttached = true;
+}
+
+void GameManager::StopPlough() {
+  UiManager* ui = Ui();
+  if (IsLastObjective()) {
+    if (ui) Show(ui->ObjectiveImg, true);
+    if (engine::GameObject* marker = MarkerObject()) marker->SetActive(true);
+  }
+  if (ui) {
+    Show(ui->StopPloghBtn, false);
+    Show(ui->PloughBtn, true);
+  }
+  if (HarvestorController* h = Implements(); h && h->AttachementParent)
+    h->AttachementParent->SetTrigger("HarvestUp");
+  isAttached = false;
+}
+
+void GameManager::HarvestStart() {
+  if (UiManager* ui = Ui()) {
+    Show(ui->HarvestBtn, false);
+    Show(ui->StopHarvestBtn, true);
+  }
+  if (HarvestorController* h = Implements(); h && h->HarvesterCollider)
+    h->HarvesterCollider->SetEnabled(true);
+  isAttached = true;
+}
+
+void GameManager::HarvertStop() {
+  if (UiManager* ui = Ui()) {
+    Show(ui->StopHarvestBtn, false);
+    Show(ui->HarvestBtn, true);
+  }
+  if (HarvestorController* h = Implements(); h && h->HarvesterCollider)
+    h->HarvesterCollider->SetEnabled(false);
+  isAttached = false;
+}
+
+void GameManager::PauseSound() {
+  if (AudioManager* a = Audio()) a->Pause(FieldSong());
+  if (UiManager* ui = Ui()) {
+    Show(ui->SoundOnButton, true);
+    Show(ui->SoundOffButton, false);
+  }
+}
+
+void GameManager::ResumeSound() {
+  if (AudioManager* a = Audio()) a->Resume(FieldSong());
+  if (UiManager* ui = Ui()) {
+    Show(ui->SoundOnButton, false);
+    Show(ui->SoundOffButton, true);
+  }
+}
+
+void GameManager::Reward2x() {
+  // The panel's video may report twice (a late duplicate from the network); the win pays the
+  // bonus once.
+  if (rewardDoubled_ || Reward <= 0) return;
+  rewardDoubled_ = true;
+  const int32_t extra = Reward;
+  Reward = Reward * 2;
+  if (UiManager* ui = Ui(); ui && ui->RewardText) ui->RewardText->SetText(std::to_string(Reward));
+  if (CurrencyManager* wallet = CurrencyManager::instance.get()) wallet->AddCoins(extra);
+}

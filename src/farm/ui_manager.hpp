@@ -1,0 +1,87 @@
+// The registry of the farm level's interface objects, and the in-level menu buttons: pause,
+// settings, next level, restart, home and the objective box. Leaving the level always goes
+// through the loading hub with a routing flag set.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/object.hpp"
+
+namespace engine {
+class Animator;
+struct Sprite;
+namespace ui {
+class Image;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+namespace Quorrel {
+class WayPoint;
+}
+
+class UiManager : public engine::Behaviour {
+ public:
+  // Set when the component is created, so every other component's first frame can use it.
+  static inline engine::Ref<UiManager> Instance;
+
+  engine::Ref<engine::ui::Text> ObjectiveText;
+  engine::Ref<engine::GameObject> FadeSprite;
+  engine::Ref<engine::GameObject> DoorBtn;
+  engine::Ref<engine::GameObject> TpsBtn;
+  engine::Ref<engine::GameObject> AttachBtn;
+  engine::Ref<engine::GameObject> TransportBtn;
+  engine::Ref<engine::GameObject> FuelBtn;
+  engine::Ref<engine::GameObject> RepairBtn;
+  engine::Ref<engine::GameObject> VehicleUi;
+  engine::Ref<engine::GameObject> OtherUi;
+  engine::Ref<engine::GameObject> PloughBtn;
+  engine::Ref<engine::GameObject> StopPloghBtn;
+  engine::Ref<engine::GameObject> HarvestBtn;
+  engine::Ref<engine::GameObject> StopHarvestBtn;
+  engine::Ref<engine::GameObject> GrainFillOutBtn;
+  engine::Ref<engine::GameObject> FuelImgObj;
+  engine::Ref<engine::GameObject> RepairImgObj;
+  engine::Ref<engine::GameObject> CropImgObj;
+  engine::Ref<engine::GameObject> ObjectiveImg;
+  engine::Ref<engine::GameObject> PauseBtn;
+  engine::Ref<engine::GameObject> SettingBtn;
+  engine::Ref<engine::GameObject> SettingPanel;
+  engine::Ref<engine::GameObject> SoundOnButton;
+  engine::Ref<engine::GameObject> SoundOffButton;
+  engine::Ref<engine::GameObject> CutSceneObj;
+  engine::Ref<engine::Animator> TaskBox;
+  engine::Ref<Quorrel::WayPoint> WayPointMarker;
+  engine::Ref<engine::ui::Image> CropFillImg;
+  engine::Ref<engine::ui::Image> FuelFillImg;
+  engine::Ref<engine::ui::Image> RepairFillImg;
+  engine::Ref<engine::ui::Image> MachineIconImg;
+  engine::Ref<engine::ui::Text> CropFillPercent;
+  engine::Ref<engine::ui::Text> RewardText;
+  engine::Ref<engine::ui::Text> CutSceneObjText;
+  std::vector<const engine::Sprite*> IconImg;
+  engine::Ref<engine::GameObject> Winpanel;
+  engine::Ref<engine::GameObject> Pausepanel;
+
+  UiManager();
+  void OnDestroy() override;
+  // Escape opens the pause panel, as the pause button would.
+  void Update() override;
+
+  void NextBtnFn();
+  void RestartBtnfn();
+  void HomeBtnfn();
+  void PauseBtnfn();
+  void ResumeBtnfn();
+  void SettingBtnFn();
+  void SettingBackBtnFn();
+  void OpenTaskBox();
+
+  // Fires a trigger on the animator of an object (the fade sprite), showing it first.
+  static void Fire(engine::GameObject* object, const char* trigger);
+};
+
+// Shows or hides a registry object that the scene may have left out.
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);

@@ -1,0 +1,136 @@
+// Layout of the settings panel.
+#include "scenes/menus/settings_panel.hpp"
+
+#include <string>
+#include <vector>
+
+#include "audio/game_sounds.hpp"
+#include "platform/app/application.hpp"
+#include "platform/render/sprite.hpp"
+#include "scenes/ui_kit.hpp"
+#include "settings/settings_manager.hpp"
+
+namespace scenes {
+
+using namespace engine;
+using namespace scenes::kit;
+using engine::ui::TextAnchor;
+
+namespace {
+
+// On a desktop there is no motion sensor: the tilt scheme steers with the keys or the stick.
+std::string TiltCaption() {
+  const std::string platform = Application::platform();
+  return platform == "Android" || platform == "iOS" ? "Tilt" : "Tilt\nkeys/stick";
+}
+
+GameObject& RowTitle(Transform& card, const std::string& text, float y, bool portrait) {
+  GameObject& go = portrait
+                       ? Place(card, text + "Title", Vec2(0.5f, 1), Vec2(0, y + 44), Vec2(560, 36))
+                       : Place(card, text + "Title", Vec2(0, 1), Vec2(125, y), Vec2(210, 50));
+  Label(go, text, 28, palette::kInk, portrait ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft);
+  return go;
+}
+
+// A row of choice buttons; returns their images so the manager can mark the chosen one.
+std::vector<Ref<ui::Image>> Choices(Transform& card, const std::string& name,
+                                    const std::vector<std::string>& labels, float y, float left,
+                                    float width, const std::function<void(int)>& pick) {
+  std::vector<Ref<ui::Image>> images;
+  const float n = static_cast<float>(labels.size());
+  const float gap = 10;
+  const float w = (width - gap * (n - 1)) / n;
+  for (size_t k = 0; k < labels.size(); ++k) {
+    const int index = static_cast<int>(k);
+    const float x = left + w * 0.5f + (w + gap) * static_cast<float>(k);
+    auto& b = Button(card, name + std::to_string(k), labels[k], Vec2(0, 1), Vec2(x, y), Vec2(w, 56),
+                     palette::kButtonAlt, [pick, index] { pick(index); });
+    images.emplace_back(b.gameObject().GetComponent<ui::Image>());
+    if (auto* t = b.gameObject().transform().Find("Label"))
+      t->gameObject().GetComponent<ui::Text>()->SetFontSize(
+          labels[k].find('\n') != std::string::npos ? 19 : (w < 130 ? 20 : 24));
+  }
+  return images;
+}
+
+}  // namespace
+
+GameObject& BuildSettingsPanel(Transform& parent, std::function<void()> onClose) {
+  EnsureSprites();
+  const bool portrait = Portrait();
+  GameObject& panel = Box(parent, "SettingsPanel", Vec2(0), Vec2(1));
+  Fill(panel, palette::kShade);  // holds the pointer so nothing behind is pressed
+  const Vec2 cardSize = portrait ? Vec2(680, 860) : Vec2(900, 620);
+  GameObject& cardGo = Place(panel.transform(), "Card", Vec2(0.5f), Vec2(0), cardSize);
+  Fill(cardGo, Vec4(1), "PanelCream");
+  Transform& card = cardGo.transform();
+  Label(Place(card, "Title", Vec2(0.5f, 1), Vec2(0, -50), Vec2(500, 70)), "Settings", 48);
+
+  auto& m = panel.AddComponent<SettingsManager>();
+  m._OnBtnSprite = Sprites::Get("ButtonGreen");
+  m._OffBtnSprite = Sprites::Get("ButtonBlue");
+  m._mixer = GameSounds::Mixer();
+  SettingsManager* sm = &m;
+
+  // Landscape: a title column on the left and the choices beside it. Portrait: each title
+  // above its choices, the full width of the card.
+  const float left = portrait ? 30 : 250;
+  const float width = cardSize.x - left - 30;
+  const float step = portrait ? 136 : 92;
+  float y = portrait ? -190 : -140;
+
+  RowTitle(card, "Sound effects", y, portrait);
+  m.sfxImage = Choices(card, "Sfx", {"On", "Off"}, y, left, width, [sm](int k) {
+    if ((k == 0) != settings::StoredSfxOn()) sm->SwithcSFX();
+  });
+  y -= step;
+  RowTitle(card, "Music", y, portrait);
+  m.musicImage = Choices(card, "Music", {"On", "Off"}, y, left, width, [sm](int k) {
+    if ((k == 0) != settings::StoredMusicOn()) sm->SwithcMusic();
+  });
+  y -= step;
+  RowTitle(card, "Quality", y, portrait);
+  m.QualityImage = Choices(card, "Quality", QualitySettings::names(), y, left, width,
+                           [sm](int k) { sm->SetQuality(k); });
+  y -= step;
+  RowTitle(card, "Controls", y, portrait);
+  m.ControllerImages = Choices(card, "Control", {"Buttons", TiltCaption(), "Wheel", "Joystick"}, y,
+                               left, width, [sm](int k) { sm->SetMobileController(k); });
+  y -= step;
+  RowTitle(card, "Sensitivity", y, portrait);
+
+  GameObject& sliderGo = Place(card, "SensitivitySlider", Vec2(0, 1), Vec2(left + width * 0.5f, y),
+                               Vec2(width - 40, 40));
+  Fill(Box(sliderGo.transform(), "Track", Vec2(0, 0.3f), Vec2(1, 0.7f)), Vec4(1), "BarBack");
+  GameObject& fillArea = Box(sliderGo.transform(), "FillArea", Vec2(0, 0.3f), Vec2(1, 0.7f));
+  GameObject& fillGo = Box(fillArea.transform(), "Fill", Vec2(0), Vec2(1));
+  Fill(fillGo, Vec4(1), "BarFill");
+  GameObject& handleArea = Box(sliderGo.transform(), "HandleArea", Vec2(0), Vec2(1));
+  GameObject& handle =
+      Place(handleArea.transform(), "Handle", Vec2(0, 0.5f), Vec2(0), Vec2(44, 44));
+  Fill(handle, Vec4(1), "Circle").SetColor(palette::kButton);
+  auto& slider = sliderGo.AddComponent<ui::Slider>();
+  slider.SetMinValue(settings::kMinSensitivity);
+  slider.SetMaxValue(settings::kMaxSensitivity);
+  slider.SetWholeNumbers(true);
+  slider.SetValueWithoutNotify(settings::kDefaultSensitivity);
+  slider.SetFillRect(fillGo.GetComponent<ui::RectTransform>());
+  slider.SetHandleRect(handle.GetComponent<ui::RectTransform>());
+  slider.SetTargetGraphic(handle.GetComponent<ui::Image>());
+  slider.onValueChanged().AddListener([sm](float) { sm->SetSenstivity(); });
+  m.senstivitySlider = &slider;
+  Label(Place(sliderGo.transform(), "SlowLabel", Vec2(0, 0), Vec2(0, -16), Vec2(60, 30)), "1", 22);
+  Label(Place(sliderGo.transform(), "FastLabel", Vec2(1, 0), Vec2(0, -16), Vec2(60, 30)), "5", 22);
+
+  GameObject* self = &panel;
+  IconButton(card, "SettingsCloseButton", "Close", "", Vec2(1, 1), Vec2(-40, -40), Vec2(64, 64),
+             palette::kButton, [self, onClose] {
+               if (onClose)
+                 onClose();
+               else
+                 self->SetActive(false);
+             });
+  return panel;
+}
+
+}  // namespace scenes
