@@ -301,8 +301,9 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   auto& ads = GameStartBehaviour::AddEntryComponent<AdsController>(entry);
   {
     const nlohmann::json adsJson = engine::Resources::LoadJson("ads");
-    ads.ReadSettings(adsJson.value("harvestController", nlohmann::json::object()),
-                     engine::Resources::Context("ads").Member("harvestController"));
+    ads.ReadSettings(
+        engine::ObjectFieldOr(adsJson, "harvestController", engine::Resources::Context("ads")),
+        engine::Resources::Context("ads").Member("harvestController"));
   }
   auto& initializer = GameStartBehaviour::AddEntryComponent<GameInitializer>(entry);
   auto& keys = GameStartBehaviour::AddEntryComponent<Game::HarvestKeys>(entry);
