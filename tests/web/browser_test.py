@@ -69,7 +69,10 @@ class Browser:
                 "--user-data-dir=" + profile, "--no-first-run", "--no-default-browser-check",
                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-                "--disable-backgrounding-occluded-windows", "--autoplay-policy=no-user-gesture-required",
+                "--disable-backgrounding-occluded-windows", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--no-pings",
+                # Nothing leaves the machine: every name but the loopback address fails.
+                "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "--autoplay-policy=no-user-gesture-required",
                 "--window-size=%d,%d" % (width, height), "about:blank"]
         self.proc = subprocess.Popen(args, preexec_fn=pipes, pass_fds=(3, 4),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -157,7 +160,13 @@ class Page:
         return self.b.call(method, params, self.s, timeout)
 
     def js(self, expr):
-        r = self.call("Runtime.evaluate", {"expression": expr, "returnByValue": True})
+        try:
+            r = self.call("Runtime.evaluate", {"expression": expr, "returnByValue": True})
+        except Failure as e:
+            # Asked while the page was being replaced: there is nothing to read yet.
+            if "navigated or closed" in str(e) or "context" in str(e):
+                return None
+            raise
         if "exceptionDetails" in r:
             return None
         return r["result"].get("value")
@@ -432,7 +441,8 @@ def play_one_viewport(exe, url, width, height, shots):
         # The frame that wrote the level asked for the copy already; wait until it is done.
         page.wait("Module.furrowSaved() && Module.furrowSyncs > 0",
                   "the save was not copied to IndexedDB", 20)
-        page.call("Page.reload")
+        # Opened again without the autoplay, as a player coming back would.
+        page.call("Page.navigate", {"url": url + "?seed=5"})
         page.wait("typeof Module == 'object' && Module.calledRun && Module._furrow_scene_index() == 1",
                   "the main menu did not open after the reload", 90)
         after = page.pref_int("Level")
