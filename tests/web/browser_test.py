@@ -344,19 +344,26 @@ def play_one_viewport(exe, url, width, height, shots):
         # A first run asks for the player's name over the menu: type one and save it.
         if page.widget_point("SaveNameButton"):
             page.tap(*page.widget_point("NameInput"))
-            for ch in "Ada":
-                page.call("Input.dispatchKeyEvent", {
-                    "type": "keyDown", "key": ch, "text": ch, "unmodifiedText": ch,
-                    "code": "Key" + ch.upper(), "windowsVirtualKeyCode": ord(ch.upper())})
-                page.call("Input.dispatchKeyEvent", {
-                    "type": "keyUp", "key": ch, "code": "Key" + ch.upper(),
-                    "windowsVirtualKeyCode": ord(ch.upper())})
+            # As on a phone: the lifted finger brought up the keyboard (the page's hidden box
+            # has the focus); type a name with one letter too many and take it back.
+            if not page.js("document.activeElement && document.activeElement.id == 'keys'"):
+                raise Failure("a tap on the name field brought up no keyboard")
+            page.call("Input.insertText", {"text": "Adaa"})
+            page.wait_frames(2)
+            page.call("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Backspace",
+                                                 "code": "Backspace", "windowsVirtualKeyCode": 8})
+            page.call("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Backspace",
+                                                 "code": "Backspace", "windowsVirtualKeyCode": 8})
             page.wait_frames(2)
             page.tap(*page.widget_point("SaveNameButton"))
             page.wait("""isNaN(Module.ccall('furrow_object_position','number',
                       ['string','number'],['SaveNameButton',0]))""", "the name box did not close")
             page.wait_frames(5)
-            checks.append("name typed and saved")
+            name = page.js("Module.UTF8ToString(Module.ccall('furrow_pref_string','number',"
+                           "['string'],['PlayerName']))")
+            if name != "Ada":
+                raise Failure("the name typed on the keyboard was saved as %r" % name)
+            checks.append("name typed on the phone keyboard and saved")
         px, py = page.widget_point("PlayButton")
         img = shot("menu")
         if img[0] != width or img[1] != height:
