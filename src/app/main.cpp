@@ -27,6 +27,7 @@
 #include "platform/vehicle/drive_test_scene.hpp"
 #include "scenes/art/sprites.hpp"
 #include "scenes/build_table.hpp"
+#include "scenes/farm/farm_level_data.hpp"
 
 namespace {
 
@@ -82,6 +83,7 @@ int Run(const app::Options& o) {
   adSettings.houseAd = CrossPromotion::HouseAd();
   engine::LocalAdNetwork ads(eng, adSettings);
   ads.Install();
+  scenes::farm::CheckFarmLevels();
   art::RegisterGameSprites();
   eng.SetBuildTable(scenes::BuildTable());
   if (o.scene >= eng.sceneCount()) {
