@@ -93,9 +93,11 @@ if ! fresh sqlite "$sqlite"; then
 fi
 [ "${1:-}" = "--deps-only" ] && exit 0
 
-# --- The game.
-emcmake cmake -S "$root" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DFURROW_WEB_PREFIX="$prefix" -DFURROW_WEB_OUT="$out" -DFURROW_TESTS=OFF -DFURROW_BENCH=OFF \
-  >"$work.configure.log" 2>&1 || { cat "$work.configure.log" >&2; exit 1; }
+# --- The game. Configured once; after that ninja re-runs CMake itself when a list changes.
+if [ ! -f "$work/build.ninja" ] || ! grep -q "FURROW_WEB_OUT:PATH=$out\$" "$work/CMakeCache.txt"; then
+  emcmake cmake -S "$root" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DFURROW_WEB_PREFIX="$prefix" -DFURROW_WEB_OUT="$out" -DFURROW_TESTS=OFF -DFURROW_BENCH=OFF \
+    >"$work.configure.log" 2>&1 || { cat "$work.configure.log" >&2; exit 1; }
+fi
 cmake --build "$work" -j "$jobs"
 echo "web.sh: the page is in $out (serve it, e.g. python3 -m http.server -d $out)"

@@ -24,6 +24,7 @@
 #include "platform/ui/graphic.hpp"
 #include "platform/vehicle/chase_camera.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
+#include "rewards/reward_ad_panels.hpp"
 
 namespace {
 
@@ -56,6 +57,10 @@ engine::GameObject* MarkerObject() {
 
 void GameManager::Start() {
   Instance = this;
+  // The rewarded video of the win panel doubles this level's reward while the level runs.
+  RewardAdPanels::DoubleLevelReward = [] {
+    if (GameManager* gm = Instance.get()) gm->Reward2x();
+  };
   i = engine::Random::Range(0, 2);
   Stop("Winpanelsound");
   Stop("MainMenu");
@@ -73,7 +78,9 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-  if (Instance.get() == this) Instance = nullptr;
+  if (Instance.get() != this) return;
+  Instance = nullptr;
+  RewardAdPanels::DoubleLevelReward = nullptr;
 }
 
 engine::VehicleController* GameManager::TractorVehicle() const {

@@ -69,7 +69,10 @@ class Browser:
                 "--user-data-dir=" + profile, "--no-first-run", "--no-default-browser-check",
                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-                "--disable-backgrounding-occluded-windows", "--autoplay-policy=no-user-gesture-required",
+                "--disable-backgrounding-occluded-windows", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--no-pings",
+                # Nothing leaves the machine: every name but the loopback address fails.
+                "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "--autoplay-policy=no-user-gesture-required",
                 "--window-size=%d,%d" % (width, height), "about:blank"]
         self.proc = subprocess.Popen(args, preexec_fn=pipes, pass_fds=(3, 4),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -157,7 +160,13 @@ class Page:
         return self.b.call(method, params, self.s, timeout)
 
     def js(self, expr):
-        r = self.call("Runtime.evaluate", {"expression": expr, "returnByValue": True})
+        try:
+            r = self.call("Runtime.evaluate", {"expression": expr, "returnByValue": True})
+        except Failure as e:
+            # Asked while the page was being replaced: there is nothing to read yet.
+            if "navigated or closed" in str(e) or "context" in str(e):
+                return None
+            raise
         if "exceptionDetails" in r:
             return None
         return r["result"].get("value")
@@ -335,19 +344,26 @@ def play_one_viewport(exe, url, width, height, shots):
         # A first run asks for the player's name over the menu: type one and save it.
         if page.widget_point("SaveNameButton"):
             page.tap(*page.widget_point("NameInput"))
-            for ch in "Ada":
-                page.call("Input.dispatchKeyEvent", {
-                    "type": "keyDown", "key": ch, "text": ch, "unmodifiedText": ch,
-                    "code": "Key" + ch.upper(), "windowsVirtualKeyCode": ord(ch.upper())})
-                page.call("Input.dispatchKeyEvent", {
-                    "type": "keyUp", "key": ch, "code": "Key" + ch.upper(),
-                    "windowsVirtualKeyCode": ord(ch.upper())})
+            # As on a phone: the lifted finger brought up the keyboard (the page's hidden box
+            # has the focus); type a name with one letter too many and take it back.
+            if not page.js("document.activeElement && document.activeElement.id == 'keys'"):
+                raise Failure("a tap on the name field brought up no keyboard")
+            page.call("Input.insertText", {"text": "Adaa"})
+            page.wait_frames(2)
+            page.call("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Backspace",
+                                                 "code": "Backspace", "windowsVirtualKeyCode": 8})
+            page.call("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Backspace",
+                                                 "code": "Backspace", "windowsVirtualKeyCode": 8})
             page.wait_frames(2)
             page.tap(*page.widget_point("SaveNameButton"))
             page.wait("""isNaN(Module.ccall('furrow_object_position','number',
                       ['string','number'],['SaveNameButton',0]))""", "the name box did not close")
             page.wait_frames(5)
-            checks.append("name typed and saved")
+            name = page.js("Module.UTF8ToString(Module.ccall('furrow_pref_string','number',"
+                           "['string'],['PlayerName']))")
+            if name != "Ada":
+                raise Failure("the name typed on the keyboard was saved as %r" % name)
+            checks.append("name typed on the phone keyboard and saved")
         px, py = page.widget_point("PlayButton")
         img = shot("menu")
         if img[0] != width or img[1] != height:
@@ -432,7 +448,8 @@ def play_one_viewport(exe, url, width, height, shots):
         # The frame that wrote the level asked for the copy already; wait until it is done.
         page.wait("Module.furrowSaved() && Module.furrowSyncs > 0",
                   "the save was not copied to IndexedDB", 20)
-        page.call("Page.reload")
+        # Opened again without the autoplay, as a player coming back would.
+        page.call("Page.navigate", {"url": url + "?seed=5"})
         page.wait("typeof Module == 'object' && Module.calledRun && Module._furrow_scene_index() == 1",
                   "the main menu did not open after the reload", 90)
         after = page.pref_int("Level")

@@ -1,6 +1,9 @@
 // The loading splash: the bar fills over the configured duration, then the HUD closes itself.
 #include "harvest/hud/splash_screen_hud.hpp"
 
+#include <string>
+#include <utility>
+
 #include "platform/app/application.hpp"
 #include "platform/core/time.hpp"
 
@@ -14,7 +17,10 @@ SplashScreenHudMediator::~SplashScreenHudMediator() = default;
 
 void SplashScreenHudMediator::Show() {
   if (auto* version = View()->AppVersionText()) {
-    version->SetText("v" + engine::Application::version());
+    // Appended rather than concatenated: GCC 12's optimiser warns falsely on "v" + string.
+    std::string text = "v";
+    text += engine::Application::version();
+    version->SetText(std::move(text));
   }
   _duration = _config->SplashScreenDuration;
   DrawBar();

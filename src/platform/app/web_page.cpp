@@ -17,15 +17,22 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/prefab.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/input/input.hpp"
 #include "platform/prefs/data_dir.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/selectable.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace engine {
 namespace {
 
 FrameStep g_step;
+// A key the on-screen keyboard pressed: down for one frame, then released.
+Key g_softKey = Key::None;
 double g_fixedSeconds = 0;
 double g_lastMs = -1;
 
@@ -114,12 +121,43 @@ EMSCRIPTEN_KEEPALIVE int furrow_frame(double nowMs) {
   if (dt <= 0) dt = g_lastMs < 0 ? 1.0 / 60.0 : std::max(0.0, nowMs - g_lastMs) / 1000.0;
   g_lastMs = nowMs;
   const bool more = g_step(dt);
+  if (g_softKey != Key::None) {
+    Input::SetKey(g_softKey, false);
+    g_softKey = Key::None;
+  }
   SyncIfWritten();
   if (!more) {
     Log::Info("The frame loop ended");
     g_step = nullptr;
   }
   return more ? 1 : 0;
+}
+
+// Phones show their keyboard only for a text box focused while the finger lifts, so the page
+// asks, in its touch handler, whether the finger is on one of the game's text fields (page
+// pixels, origin top left).
+EMSCRIPTEN_KEEPALIVE int furrow_text_field_at(double x, double y, double pixelRatio) {
+  if (!engine::Engine::HasCurrent()) return 0;
+  const engine::Vec2 p(static_cast<float>(x * pixelRatio),
+                       static_cast<float>(engine::Screen::height() - y * pixelRatio));
+  for (engine::GameObject* g = engine::ui::Raycast(p); g;) {
+    if (g->GetComponent<engine::ui::InputField>()) return 1;
+    engine::Transform* parent = g->transform().parent();
+    g = parent ? &parent->gameObject() : nullptr;
+  }
+  return 0;
+}
+
+// What the on-screen keyboard typed.
+EMSCRIPTEN_KEEPALIVE void furrow_type_text(const char* utf8) {
+  if (utf8) engine::Input::AddText(utf8);
+}
+
+// 0 = backspace, 1 = enter, pressed for the next frame.
+EMSCRIPTEN_KEEPALIVE void furrow_press_key(int which) {
+  const engine::Key k = which == 0 ? engine::Key::Backspace : engine::Key::Enter;
+  engine::Input::SetKey(k, true);
+  engine::g_softKey = k;
 }
 
 EMSCRIPTEN_KEEPALIVE int furrow_scene_index() {
