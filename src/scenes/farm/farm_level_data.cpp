@@ -25,9 +25,14 @@ engine::Vec3 ReadVec3(const json& obj, const char* field, const AssetContext& ct
   return {v[0], v[1], v[2]};
 }
 
+// Everything a level places has to stand on the farm's ground, or the tractor cannot reach it.
+constexpr float kReachable = 300.0f;
+
 Placement ReadPlacement(const json& obj, const AssetContext& ctx) {
   Placement p;
   p.position = ReadVec3(obj, "Position", ctx);
+  if (std::fabs(p.position.x) > kReachable || std::fabs(p.position.z) > kReachable)
+    ctx.Member("Position").Fail("off the farm's ground (keep x and z within 300 m)");
   p.heading = FieldOr<float>(obj, "Heading", 0.0f, ctx);
   return p;
 }

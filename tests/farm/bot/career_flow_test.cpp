@@ -1,5 +1,6 @@
-// From a store whose progress is broken (below 0): the bot wins level 0 of the crop mode and goes home; the mode screen's
-// grid then has level 1 open (and level 2 still locked), and picking it with Next plays it.
+// From a store whose progress is broken (below 0): the bot wins level 0 of the crop mode and goes
+// home; the mode screen's grid then has level 1 open (and level 2 still locked), and picking it
+// with Next plays it.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
 #include <unistd.h>
 
 #include "menus/level_selection.hpp"
+#include "platform/resources/resources.hpp"
 #include "scenes/farm/farm_level_data.hpp"
 
 namespace {
@@ -93,3 +95,68 @@ TEST_P(BotCareer, WinsEveryLevelOfTheMode) {
 INSTANTIATE_TEST_SUITE_P(EveryMode, BotCareer, ::testing::Values(0, 1, 2));
 
 }  // namespace
+
+// Broken level files beyond the ones the level reader's own tests cover: a zone missing what
+// it offers, a trigger naming a zone that is not there, a place off the ground.
+class BrokenCareerLevel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = engine::Resources::Root();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("furrow-career-levels-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_ / "farm");
+    engine::Resources::SetRoot(dir_.string());
+  }
+  void TearDown() override {
+    engine::Resources::SetRoot(saved_);
+    std::filesystem::remove_all(dir_);
+  }
+  std::string Fails(const std::string& from, const std::string& to) {
+    std::string text = R"({"Name": "Test", "Kind": ["IsTrolleyLevel"],
+      "PlayerSpawn": {"Position": [0, 0, 0]}, "TractorSpawn": {"Position": [4, 0, 0]},
+      "Zones": [{"Id": "trolley", "Kind": "Attach", "Position": [0, 0, -6], "HarvestId": 9},
+                {"Id": "pen", "Kind": "Load", "Position": [20, 0, -6], "TransportId": 1},
+                {"Id": "yard", "Kind": "Unload", "Position": [-20, 0, -6]}],
+      "AttachTrigger": "trolley", "GrainTrigger": "pen",
+      "Objectives": [{"Target": "trolley", "Text": "Hitch"}, {"Target": "pen", "Text": "Load"},
+                     {"Target": "yard", "Text": "Unload"}]})";
+    if (!from.empty()) {
+      const auto at = text.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+    }
+    std::ofstream(dir_ / "farm" / "career.json") << text;
+    try {
+      LoadLevel("farm/career");
+    } catch (const engine::AssetError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  std::string saved_;
+  std::filesystem::path dir_;
+};
+
+TEST_F(BrokenCareerLevel, StopsNamingTheFileAndField) {
+  EXPECT_EQ(Fails("", ""), "");
+  const struct {
+    const char* from;
+    const char* to;
+    const char* says;
+  } cases[] = {
+      {", \"TransportId\": 1", "", "field 'Zones[1].TransportId': missing"},
+      {", \"HarvestId\": 9", "", "field 'Zones[0].HarvestId': missing"},
+      {"\"GrainTrigger\": \"pen\"", "\"GrainTrigger\": \"barn\"",
+       "field 'GrainTrigger': 'barn' is not a Load zone"},
+      {"\"Target\": \"yard\"", "\"Target\": \"market\"",
+       "field 'Objectives[2].Target': 'market' names no zone"},
+      {"[-20, 0, -6]", "[-20, 0, -900]", "field 'Zones[2].Position': off the farm's ground"},
+      {"\"Kind\": [\"IsTrolleyLevel\"]", "\"Kind\": [\"IsTrolleyLevel\", \"IsRaceLevel\"]",
+       "field 'Kind[1]': unknown level kind 'IsRaceLevel'"},
+  };
+  for (const auto& c : cases) {
+    const std::string message = Fails(c.from, c.to);
+    EXPECT_NE(message.find("farm/career"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.says), std::string::npos) << c.to << "\n" << message;
+  }
+}
