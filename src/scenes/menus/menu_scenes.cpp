@@ -317,7 +317,7 @@ void BuildModeScreen(Scene& scene) {
     // Each mode's picture sits on its button: its crop, its trolley run, its contract work.
     static const char* kModePictures[menus::kFarmModes] = {"Wheat", "Tractor", "Wrench"};
     auto& picture =
-        Fill(Place(b.gameObject().transform(), "Picture", Vec2(0, 0.5f), Vec2(30, 0), Vec2(46)),
+        Fill(Place(b.gameObject().transform(), "Picture", Vec2(0, 0.5f), Vec2(22, 0), Vec2(36)),
              Vec4(1), kModePictures[k]);
     picture.SetRaycastTarget(false);
     picture.SetPreserveAspect(true);
