@@ -196,27 +196,27 @@ void CharacterSelection::Next() {
   engine::SceneManager::LoadScene(3);
 }
 
-// --- DragRotate
+// --- TurntableDrag
 
-void DragRotate::Update() {
+void TurntableDrag::Update() {
   idle_ += engine::Time::unscaledDeltaTime();
   if (dragging_ || idle_ < resumeDelay || !target) return;
   target->transform().Rotate(engine::Vec3(0, spinSpeed * engine::Time::unscaledDeltaTime(), 0));
 }
 
-void DragRotate::OnInitializePotentialDrag(engine::ui::PointerEventData& data) {
+void TurntableDrag::OnInitializePotentialDrag(engine::ui::PointerEventData& data) {
   data.useDragThreshold = false;
 }
 
-void DragRotate::OnBeginDrag(engine::ui::PointerEventData&) { dragging_ = true; }
+void TurntableDrag::OnBeginDrag(engine::ui::PointerEventData&) { dragging_ = true; }
 
-void DragRotate::OnDrag(engine::ui::PointerEventData& data) {
+void TurntableDrag::OnDrag(engine::ui::PointerEventData& data) {
   // Dragging right turns the near side of the model to the right, as a hand on it would.
   if (target) target->transform().Rotate(engine::Vec3(0, -data.delta.x * degreesPerPixel, 0));
   idle_ = 0;
 }
 
-void DragRotate::OnEndDrag(engine::ui::PointerEventData&) {
+void TurntableDrag::OnEndDrag(engine::ui::PointerEventData&) {
   dragging_ = false;
   idle_ = 0;
 }

@@ -1,7 +1,7 @@
 // Components and behaviours: the parts of an object the frame loop calls.
 #pragma once
 
-#include <coroutine>
+#include "platform/core/coroutine.hpp"
 #include <functional>
 #include <cstdint>
 #include <string>
