@@ -2,6 +2,7 @@
 // hundred pick-ups lying where the vehicle has cut, the vehicle standing or driving, stepped
 // headless (simulation only) and drawn offscreen at 1280×720.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +31,13 @@
 
 namespace {
 
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMostPickUps = 300;
 enum Motion { kIdle = 0, kDriving = 1 };
@@ -39,28 +47,39 @@ size_t WantedPickUps(int side) {
   return static_cast<size_t>(std::min(kMostPickUps, (side - 2) * ((side - 2) / 4)));
 }
 
+// Cells one slide along a row cuts.
+int RowLength(int side);
+
+// The vehicle finds the wall it slides to within this many cells, so a row it drives is at
+// most this wide; a wider field is walled off there and the rest stands untouched.
+constexpr int kReach = 100;
+
 // Wheat on every odd row between wall rows, each wall row open at one end so the vehicle
 // snakes down: right along row 1, down through the gap, left along row 3, and so on. Every
 // slide along a row cuts its whole length, which leaves a row of pick-ups two cells away from
-// the next row driven, farther than the vehicle collects from.
+// the next row driven, farther than the vehicle collects from. Past kReach columns a wall runs
+// down the field and the wheat beyond it is never driven.
 std::string SnakeField(int side) {
+  const int reach = std::min(side, kReach);
   std::string text = "name: Bench Field\ncrops: w=Wheat\n";
-  const std::string wallRow(side, '#');
+  const std::string wallRow(static_cast<size_t>(side), '#');
   text += wallRow + "\n";
   for (int row = 1; row < side - 1; ++row) {
-    std::string line(side, '#');
+    std::string line(static_cast<size_t>(side), '#');
     if (row % 2 == 1) {
-      for (int col = 1; col < side - 1; ++col) line[col] = 'w';
+      for (int col = 1; col < side - 1; ++col) line[col] = col == reach - 1 ? '#' : 'w';
       if (row == 1) line[1] = 'S';
     } else if (row < side - 2) {
       const bool openRight = (row / 2) % 2 == 1;
-      line[openRight ? side - 2 : 1] = '.';
+      line[openRight ? reach - 2 : 1] = '.';
     }
     text += line + "\n";
   }
   text += wallRow + "\n";
   return text;
 }
+
+int RowLength(int side) { return std::min(side, kReach) - 2; }
 
 size_t LivePickUps() {
   return engine::FindObjectsOfType<Game::Level::PickUpItem::PickUpItemView>().size();
@@ -82,7 +101,6 @@ class HarvestRig {
       backend_ = engine::CreateBackend(engine::BackendKind::Offscreen, 1280, 720, options);
       backend_->SetUiSource(
           [](std::vector<engine::ui::UiDrawItem>& out) { engine::ui::CollectDrawList(out); });
-      backend_->Attach(eng_);
     }
     physics_ = std::make_unique<engine::PhysicsSystem>(eng_);
     ads_ = std::make_unique<engine::LocalAdNetwork>(eng_, engine::LocalAdSettings{});
@@ -105,6 +123,13 @@ class HarvestRig {
   }
   HarvestRig(const HarvestRig&) = delete;
   HarvestRig& operator=(const HarvestRig&) = delete;
+
+  // The field is cut headless (thousands of frames), then drawn: the first frame drawn
+  // uploads everything, as a scene's first frame does.
+  void StartDrawing() {
+    backend_->Attach(eng_);
+    eng_.RunFrame(kFrame);
+  }
 
   engine::Engine& eng() { return eng_; }
   engine::RenderBackend* backend() { return backend_.get(); }
@@ -145,16 +170,19 @@ class HarvestRig {
         if (!FramesUntilIdle(600)) return false;
       }
       Swipe({right_ ? 400.0f : -400.0f, 0});
-      if (!FramesUntilIdle(1200)) return false;
+      // A slide the length of the row: longer rows take longer.
+      if (!FramesUntilIdle(12 * side_ + 600)) return false;
       right_ = !right_;
-      cut += static_cast<size_t>(side_ - 2);
+      cut += static_cast<size_t>(RowLength(side_));
     }
-    // Pick-ups appear once the cut plants have finished their animation.
+    // Pick-ups appear once the cut plants have finished their animation; the vehicle collects
+    // the few it passes close to.
+    const size_t enough = wanted * 9 / 10;
     for (int i = 0; i < 60; ++i) {
-      if (LivePickUps() >= wanted) return true;
+      if (LivePickUps() >= enough) return true;
       for (int f = 0; f < 5; ++f) eng_.RunFrame(kFrame);
     }
-    return LivePickUps() >= wanted;
+    return LivePickUps() >= enough;
   }
 
   // One frame; with `driving`, a vehicle standing still is sent back along the row it is on,
@@ -227,8 +255,18 @@ void BM_HarvestFrameOffscreen(benchmark::State& state) {
     return;
   }
   const size_t pickUps = LivePickUps();
+  rig.StartDrawing();
   for (int i = 0; i < 10; ++i) rig.Frame(driving);
-  for (auto _ : state) rig.Frame(driving);
+  rig.backend()->WaitForGpu();
+  const double cpu0 = ProcessCpuSeconds();
+  for (auto _ : state) {
+    rig.Frame(driving);
+    rig.backend()->WaitForGpu();
+  }
+  // Every thread of the process, the GL driver's included: the work a frame costs, steadier
+  // than wall time on a busy machine.
+  state.counters["cpuMsPerFrame"] =
+      (ProcessCpuSeconds() - cpu0) * 1000.0 / static_cast<double>(state.iterations());
   ReportField(state, rig, pickUps);
   const auto stats = rig.backend()->stats();
   state.counters["triangles"] = stats.triangles;

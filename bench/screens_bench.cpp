@@ -2,6 +2,7 @@
 // services, as `furrow --offscreen --scene I` shows it: frames per second once the screen has
 // settled (its uploads and first layouts done), at the default quality level.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <string>
@@ -23,6 +24,13 @@
 #include "scenes/build_table.hpp"
 
 namespace {
+
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kFrame = 1.0 / 60.0;
@@ -55,10 +63,15 @@ void BM_ScreenFrameOffscreen(benchmark::State& state) {
     eng.LoadSceneNow(scene);
     for (int i = 0; i < 30; ++i) eng.RunFrame(kFrame);
     backend->WaitForGpu();
+    const double cpu0 = ProcessCpuSeconds();
     for (auto _ : state) {
       eng.RunFrame(kFrame);
       backend->WaitForGpu();
     }
+    // Every thread of the process, the GL driver's included: the work a frame costs, steadier
+    // than wall time on a busy machine.
+    state.counters["cpuMsPerFrame"] =
+        (ProcessCpuSeconds() - cpu0) * 1000.0 / static_cast<double>(state.iterations());
     const auto stats = backend->stats();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -1,10 +1,8 @@
 // Entry point: reads the command line, picks a backend and runs the frame loop.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ads/custom_ad_data.hpp"
@@ -14,6 +12,7 @@
 #include "menus/app_controller.hpp"
 #include "platform/ads/local_ad_network.hpp"
 #include "platform/app/application.hpp"
+#include "platform/app/frame_loop.hpp"
 #include "platform/app/window_backend.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/core/engine.hpp"
@@ -29,6 +28,7 @@
 #include "platform/vehicle/drive_test_scene.hpp"
 #include "scenes/art/sprites.hpp"
 #include "scenes/build_table.hpp"
+#include "scenes/farm/farm_level_data.hpp"
 
 namespace {
 
@@ -111,6 +111,7 @@ int Run(const app::Options& o) {
   adSettings.houseAd = CrossPromotion::HouseAd();
   engine::LocalAdNetwork ads(eng, adSettings);
   ads.Install();
+  scenes::farm::CheckFarmLevels();
   art::RegisterGameSprites();
   eng.SetBuildTable(scenes::BuildTable());
   if (o.mode) AppController::SelectedMode = *o.mode;
@@ -132,25 +133,17 @@ int Run(const app::Options& o) {
 
   constexpr double kHeadlessFrame = 1.0 / 60.0;
   const int64_t frames = o.frames.value_or(headless && !autoplay ? 600 : -1);
-  using ClockT = std::chrono::steady_clock;
-  auto last = ClockT::now();
-  for (int64_t i = 0; (frames < 0 || i < frames) && !backend->quitRequested() &&
-                      !(autoplay && bot::HarvestBot::exitCode >= 0);
-       ++i) {
-    if (fixedStep) {
-      eng.RunFrame(kHeadlessFrame);
-      continue;
-    }
-    const int fps = engine::Application::targetFrameRate();
-    if (fps > 0) {
-      const auto due = last + std::chrono::duration_cast<ClockT::duration>(
-                                  std::chrono::duration<double>(1.0 / fps));
-      std::this_thread::sleep_until(due);
-    }
-    const auto now = ClockT::now();
-    eng.RunFrame(std::chrono::duration<double>(now - last).count());
-    last = now;
-  }
+  int64_t ran = 0;
+  engine::RunFrameLoop(fixedStep ? kHeadlessFrame : 0.0, [&](double realSeconds) {
+    if ((frames >= 0 && ran >= frames) || backend->quitRequested() ||
+        (autoplay && bot::HarvestBot::exitCode >= 0))
+      return false;
+    eng.RunFrame(realSeconds);
+    ++ran;
+    return true;
+  });
+  // In a browser the page keeps running the frames: everything above stays alive.
+  if (!engine::FrameLoopBlocks()) return 0;
   engine::Log::Infof("Ran {} frames", eng.frameCount());
   int status = 0;
   if (autoplay) {

@@ -112,12 +112,13 @@ class CharacterSelection : public engine::Behaviour {
   engine::SequenceHandle warning_{};
 };
 
-// Turns a model on a turntable: slowly on its own, and by dragging across this widget.
+// Turns a model on a turntable: slowly on its own, and by dragging across this widget (the
+// garage's own, scoped to its picture; the farm level's DragRotate reads drags anywhere).
 class TurntableDrag : public engine::Component,
-                   public engine::ui::IBeginDragHandler,
-                   public engine::ui::IDragHandler,
-                   public engine::ui::IEndDragHandler,
-                   public engine::ui::IInitializePotentialDragHandler {
+                      public engine::ui::IBeginDragHandler,
+                      public engine::ui::IDragHandler,
+                      public engine::ui::IEndDragHandler,
+                      public engine::ui::IInitializePotentialDragHandler {
  public:
   engine::Ref<engine::GameObject> target;
   float spinSpeed = 18;           // degrees a second while nobody drags

@@ -104,7 +104,9 @@ void SpinManager::Update() {
     const bool show = !afford && SpinBtn && SpinBtn->activeSelf();
     if (notEnoughCoins->activeSelf() != show) notEnoughCoins->SetActive(show);
   }
-  if (closeButton) closeButton->SetInteractable(!(_spinWheel && _spinWheel->spinning));
+  const bool turning = _spinWheel && _spinWheel->spinning;
+  if (closeButton) closeButton->SetInteractable(!turning);
+  if (videoButton) videoButton->SetInteractable(!turning);
 }
 
 void SpinManager::UseFreeSpin() {

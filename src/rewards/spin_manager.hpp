@@ -38,6 +38,9 @@ class SpinManager : public engine::Behaviour {
   engine::Ref<engine::GameObject> notEnoughCoins;
   // The panel's close button: held while the wheel turns so a spin is always seen to its end.
   engine::Ref<engine::ui::Button> closeButton;
+  // The video button for a spin: held while the wheel turns too, since a spin earned then
+  // would be swallowed by the turn already under way.
+  engine::Ref<engine::ui::Button> videoButton;
 
   void Start() override;
   void FixedUpdate() override;

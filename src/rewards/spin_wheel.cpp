@@ -127,4 +127,5 @@ void SpinWheel::PayOut(bool showPanel) {
     if (rewardPanel) rewardPanel->SetActive(true);
   }
   rewards::PayOut(won._rewards, rewards::GemRoute::Store);
+  if (afterPayout) afterPayout();
 }

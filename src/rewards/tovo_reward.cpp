@@ -10,9 +10,9 @@
 #include "platform/prefs/prefs.hpp"
 
 const engine::Sprite* Tovo_Reward::Sprite() const {
-  if (_sp) return _sp;
-  if (spriteName.empty()) return nullptr;
-  return engine::Sprites::Find(spriteName);
+  // By name first: the sprite table may have been painted again since the prize was read.
+  if (!spriteName.empty()) return engine::Sprites::Find(spriteName);
+  return _sp;
 }
 
 Tovo_Reward Tovo_Reward::FromJson(const nlohmann::json& json, const engine::AssetContext& ctx) {

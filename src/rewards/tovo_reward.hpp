@@ -26,7 +26,7 @@ struct Tovo_Reward {
   std::vector<multiReward> _rewards;
   int32_t priority = 100;
 
-  // Looks the icon up by name when it was not resolved yet; null when there is none.
+  // The icon, looked up by name when the prize has one; null when there is none.
   const engine::Sprite* Sprite() const;
 
   // {"name", "sprite", "priority", "rewards": [{"prefsValue", "value", "addValue"}]}; fields

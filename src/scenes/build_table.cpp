@@ -13,7 +13,7 @@ std::vector<engine::SceneBuilder> BuildTable() {
       BuildMainMenu,
       BuildModeScreen,
       BuildLoadingHub,
-      BuildFarmLevel,
+      [](engine::Scene& s) { BuildFarmLevel(s); },
       BuildHarvestScene};
   // Whatever scene opens first, the process-wide services exist before its own objects.
   for (auto& b : table)

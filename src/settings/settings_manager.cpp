@@ -49,7 +49,15 @@ float StoredSensitivity() {
 bool StoredSfxOn() { return engine::Prefs::GetInt("Sfx", 1) != 0; }
 bool StoredMusicOn() { return engine::Prefs::GetInt("Music", 1) != 0; }
 
+bool HasMotionSensor() {
+  const std::string platform = engine::Application::platform();
+  return platform == "Android" || platform == "iOS";
+}
+
 void ApplyStored(engine::AudioMixer* mixer) {
+  // Without a motion sensor the tilt scheme has nothing to read: its pedals stay on screen and
+  // the keys or the gamepad's stick steer, as its button says.
+  if (!HasMotionSensor()) engine::DriveControls::SetTiltReader([] { return 0.0f; });
   engine::QualitySettings::SetQualityLevel(StoredQuality());
   SetVolume(mixer, "SfxVolume", StoredSfxOn());
   SetVolume(mixer, "MusicVolume", StoredMusicOn());

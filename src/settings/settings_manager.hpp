@@ -32,6 +32,9 @@ float StoredSensitivity();
 bool StoredSfxOn();
 bool StoredMusicOn();
 
+// A phone or tablet build has a tilt sensor; a desktop has not.
+bool HasMotionSensor();
+
 // Applies every stored setting to the mixer, the renderer and the driving controls without a
 // panel: the game calls it once at start-up, so a player who muted the music hears silence
 // at the next launch too.

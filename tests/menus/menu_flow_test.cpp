@@ -73,8 +73,8 @@ TEST_F(MainMenuButtons, EveryButtonLeadsWhereItSays) {
     const char* opens;
     const char* close;
   } panels[] = {
-      {"DailyRewardButton", "DailyRewardPanel", "DailyRewardPanelCloseButton"},
-      {"SpinWheelButton", "SpinPanel", "SpinPanelCloseButton"},
+      {"DailyRewardButton", "DailyPanel", "DailyCloseButton"},
+      {"SpinWheelButton", "SpinPanel", "SpinCloseButton"},
       {"ProfileButton", "ProfilePanel", "ProfileCloseButton"},
       {"SettingsButton", "SettingsPanel", "SettingsCloseButton"},
       {"GarageButton", "CharacterSelectionPanel", "BackBtn1"},

@@ -140,6 +140,19 @@ TEST_P(MenuScreenshots, GarageWithATractorOnTheTurntable) {
   ExpectTidy("CharacterSelectionPanel");
   const engine::Image shot = Shot("garage");
   EXPECT_GT(Busy(shot, Rect("TurntableView")), 0.15) << "the turntable shows the tractor";
+  // The biggest tractor still fits its picture: the picture's rim shows the backdrop.
+  for (int k = 0; k < 4; ++k) ASSERT_TRUE(Click("NextTractorButton"));
+  h_.Frames(3);
+  const engine::Image big = Shot("garage_goliath");
+  const engine::ui::UiRect view = Rect("TurntableView");
+  EXPECT_GT(Busy(big, view), 0.15);
+  const Rgb corner = At(big, {view.x + 6, view.y + 6});
+  for (float x = view.x + 6; x < view.xMax() - 6; x += 12)
+    for (float y : {view.y + 4, view.yMax() - 4}) {
+      const Rgb p = At(big, {x, y});
+      EXPECT_LT(std::abs(p.r - corner.r) + std::abs(p.g - corner.g) + std::abs(p.b - corner.b), 40)
+          << "rim at " << x << "," << y;
+    }
 }
 
 TEST_P(MenuScreenshots, LevelGrid) {

@@ -1,11 +1,17 @@
 // The rewards' data: easing curves from key lists, prize records, and the shipped files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <tuple>
 
 #include "platform/resources/resources.hpp"
 #include "rewards/animation_curve.hpp"
 #include "rewards/tovo_reward.hpp"
+#include "scenes/rewards/reward_panels.hpp"
+#include "scenes/ui_kit.hpp"
+#include "support/harness.hpp"
 
 using engine::AssetContext;
 using engine::AssetError;
@@ -68,6 +74,69 @@ TEST(Prizes, RecordsAndTheShippedFiles) {
   EXPECT_EQ(rare, 1) << "one rare big prize";
   EXPECT_GE(wheel.at("curves").size(), 3u);
   EXPECT_EQ(wheel.at("freeSpinIntervalMs").get<int>(), 4 * 60 * 60 * 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of the shipped reward files in a folder of its own, one of them changed.
+class BadRewardData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    original_ = engine::Resources::Root();
+    Reset();
+  }
+  // Fresh copies of the shipped files.
+  void Reset() {
+    dir_ = std::filesystem::path(::testing::TempDir()) / "furrow_reward_assets";
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "rewards");
+    for (const char* f : {"spin_wheel.json", "daily_gift.json", "calendar.json"}) {
+      std::filesystem::copy_file(std::filesystem::path(original_) / "rewards" / f,
+                                 dir_ / "rewards" / f);
+    }
+    engine::Resources::SetRoot(dir_.string());
+  }
+  void TearDown() override { engine::Resources::SetRoot(original_); }
+  void Write(const std::string& file, const std::string& text) {
+    std::ofstream(dir_ / "rewards" / file) << text;
+  }
+  // The message building the panels stops with, or "" when they build.
+  std::string BuildError() {
+    testing_support::Harness h;
+    try {
+      h.Build(
+          [](engine::Scene&) { scenes::BuildRewardPanels(scenes::kit::Canvas("C").transform()); });
+    } catch (const AssetError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  std::string original_;
+  std::filesystem::path dir_;
+};
+
+TEST_F(BadRewardData, StopsNamingTheFileAndField) {
+  EXPECT_EQ(BuildError(), "");
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"spin_wheel.json",
+       R"({"segments":[{"name":"X","sprite":"NoSuchPicture"}],"curves":[[[0,0],[1,1]]]})",
+       "segments[0].sprite"},
+      {"spin_wheel.json", R"({"segments":[{"priority":0}],"curves":[[[0,0],[1,1]]]})",
+       "priority above 0"},
+      {"spin_wheel.json", R"({"segments":[{"name":"X"}],"curves":[]})", "curves"},
+      {"calendar.json", R"({"rewardCounts":[1,2,3]})", "exactly 7 days"},
+      {"daily_gift.json", R"({"days":[{"rewards":[{"value":"lots"}]}]})",
+       "days[0].rewards[0].value"},
+  };
+  for (const auto& [file, text, field] : cases) {
+    Reset();
+    Write(file, text);
+    const std::string error = BuildError();
+    EXPECT_NE(error.find("rewards/" + file.substr(0, file.size() - 5)), std::string::npos) << error;
+    EXPECT_NE(error.find(field), std::string::npos) << error;
+  }
 }
 
 }  // namespace

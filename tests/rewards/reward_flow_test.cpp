@@ -54,11 +54,16 @@ TEST(RewardFlow, SpinClaimAndWatch) {
   EXPECT_TRUE(scene.panels().wheel->spinning);
   h.Frame();
   EXPECT_FALSE(scene.panels().spin->closeButton->IsInteractable()) << "held while turning";
-  ASSERT_TRUE(h.FramesUntil([] { return IsShown("SpinRewardPanel"); }, 60 * 13));
+  EXPECT_FALSE(scene.panels().spin->videoButton->IsInteractable());
+  ASSERT_TRUE(scene.Await([] { return IsShown("SpinRewardPanel"); }, 13));
   EXPECT_GT(worth(), before);
   const auto& won =
       scene.panels().wheel->prize[static_cast<size_t>(scene.panels().wheel->itemNumber)];
   EXPECT_EQ(FindObject("PrizeName")->GetComponent<ui::Text>()->text(), won._name);
+  // The panel's counters show the balances, gems from the wheel included.
+  EXPECT_EQ(FindObject("Gems")->GetComponent<ui::Text>()->text(), std::to_string(wallet.GetGems()));
+  EXPECT_EQ(FindObject("Coins")->GetComponent<ui::Text>()->text(),
+            std::to_string(wallet.GetCoins()));
   ASSERT_TRUE(Click(h, "CollectButton"));
   EXPECT_FALSE(IsShown("SpinRewardPanel"));
   EXPECT_TRUE(IsShown("SpinButton"));
@@ -68,21 +73,21 @@ TEST(RewardFlow, SpinClaimAndWatch) {
   ASSERT_TRUE(Click(h, "SpinButton"));
   EXPECT_TRUE(scene.panels().wheel->spinning);
   EXPECT_EQ(wallet.GetCoins(), before - 100);
-  ASSERT_TRUE(h.FramesUntil([] { return IsShown("SpinRewardPanel"); }, 60 * 13));
+  ASSERT_TRUE(scene.Await([] { return IsShown("SpinRewardPanel"); }, 13));
   ASSERT_TRUE(Click(h, "CollectButton"));
 
   // "free spin" on the wheel panel plays a video; watched to the end it spins the wheel.
   before = worth();
   ASSERT_TRUE(Click(h, "VideoSpinButton"));
   ASSERT_TRUE(h.FramesUntil([&] { return scene.network().houseAdShowing(); }, 30));
-  ASSERT_TRUE(h.FramesUntil([&] { return scene.network().countdownFinished(); }, 60 * 7));
+  ASSERT_TRUE(scene.Await([&] { return scene.network().countdownFinished(); }, 7));
   h.Frames(2);
   EXPECT_TRUE(IsShown("RewardNotice"));
   EXPECT_TRUE(scene.panels().wheel->spinning);
   auto* close = scene.network().closeButtonObject()->GetComponent<ui::RectTransform>();
   h.Tap(close->GetWorldRect().center());
   EXPECT_FALSE(scene.network().houseAdShowing());
-  ASSERT_TRUE(h.FramesUntil([] { return IsShown("SpinRewardPanel"); }, 60 * 13));
+  ASSERT_TRUE(scene.Await([] { return IsShown("SpinRewardPanel"); }, 13));
   EXPECT_GT(worth(), before);
   EXPECT_FALSE(IsShown("RewardNotice"));
   ASSERT_TRUE(Click(h, "CollectButton"));

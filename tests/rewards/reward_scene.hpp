@@ -2,6 +2,7 @@
 // two buttons that open the wheel and the calendar as the main menu's do.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/ads/ad_networks.hpp"
@@ -50,6 +51,15 @@ class RewardScene {
   }
 
   testing_support::Harness& harness() { return h_; }
+  // Steps frames of `step` seconds until pred holds or `seconds` passed: the long waits (a
+  // turning wheel, a video's countdown) in few frames, so drawing tests stay quick.
+  bool Await(const std::function<bool()>& pred, double seconds, double step = 0.25) {
+    for (double t = 0; t < seconds; t += step) {
+      if (pred()) return true;
+      h_.Frame(step);
+    }
+    return pred();
+  }
   engine::LocalAdNetwork& network() { return *network_; }
   scenes::RewardPanels& panels() { return panels_; }
 

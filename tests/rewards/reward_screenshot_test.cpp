@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "platform/app/window_backend.hpp"
@@ -45,14 +46,26 @@ TEST(RewardScreens, WheelAndCalendarAreDrawn) {
   if (!backend->hasGl()) GTEST_SKIP() << "no GL context for offscreen rendering";
   backend->SetUiSource([](std::vector<ui::UiDrawItem>& out) { ui::CollectDrawList(out); });
   auto& h = scene.harness();
-  backend->Attach(h.engine());
+  // Attached, the backend draws every frame; it joins only for the pictures, so the long waits
+  // (a turning wheel, the chest's count-up) cost nothing to draw.
+  auto shoot = [&](Image& out, const std::string& name) {
+    backend->Attach(h.engine());
+    const bool ok = backend->CaptureFrame(out);
+    backend->Detach();
+    Keep(out, name);
+    return ok;
+  };
+  auto wait = [&](const std::function<bool()>& pred, double seconds) {
+    const bool ok = scene.Await(pred, seconds);
+    h.Frame();
+    return ok;
+  };
   h.Frames(3);
   scene.panels().spin->OpenSpinPanel();
   h.Frames(3);
 
   Image shot;
-  ASSERT_TRUE(backend->CaptureFrame(shot));
-  Keep(shot, "reward_wheel.png");
+  ASSERT_TRUE(shoot(shot, "reward_wheel.png"));
   // Segment 0's wedge sits under the pointer, in the first wedge colour (orange).
   const Vec2 wheel = Centre("Wheel");
   const Rgb top = At(shot, wheel + Vec2(0, 72));
@@ -69,10 +82,8 @@ TEST(RewardScreens, WheelAndCalendarAreDrawn) {
 
   // The prize popup after a paid spin.
   scene.panels().spin->UsePaidSpin();
-  ASSERT_TRUE(h.FramesUntil([] { return testing_support::IsShown("SpinRewardPanel"); }, 60 * 13));
-  h.Frame();
-  ASSERT_TRUE(backend->CaptureFrame(shot));
-  Keep(shot, "reward_prize.png");
+  ASSERT_TRUE(wait([] { return testing_support::IsShown("SpinRewardPanel"); }, 13));
+  ASSERT_TRUE(shoot(shot, "reward_prize.png"));
   const Rgb collect = At(shot, Centre("CollectButton") + Vec2(-100, 0));
   EXPECT_GT(collect.g, collect.r) << "the green collect button";
   FindObject("SpinRewardPanel")->SetActive(false);
@@ -80,30 +91,26 @@ TEST(RewardScreens, WheelAndCalendarAreDrawn) {
   scene.panels().spin->CloseSpinPanel();
   scene.panels().dailyPanel->SetActive(true);
   h.Frames(3);
-  ASSERT_TRUE(backend->CaptureFrame(shot));
-  Keep(shot, "reward_calendar.png");
+  ASSERT_TRUE(shoot(shot, "reward_calendar.png"));
   const Rgb claim = At(shot, Centre("ClaimButton") + Vec2(-110, 0));
   EXPECT_GT(claim.g, claim.r) << "the green claim button";
 
   // The daily gift's popup over the calendar.
   ASSERT_TRUE(testing_support::Click(h, "DailyGiftButton"));
   h.Frame();
-  ASSERT_TRUE(backend->CaptureFrame(shot));
-  Keep(shot, "reward_gift.png");
+  ASSERT_TRUE(shoot(shot, "reward_gift.png"));
   const Rgb giftClaim = At(shot, Centre("GiftClaimButton") + Vec2(-100, 0));
   EXPECT_GT(giftClaim.g, giftClaim.r) << "the green claim button of the gift";
   ASSERT_TRUE(testing_support::Click(h, "GiftCloseButton"));
 
   // The chest once it has counted, with a notice over it.
   scene.panels().calendar->Claim();
-  ASSERT_TRUE(h.FramesUntil([] { return testing_support::IsShown("OkButton"); }, 600));
+  ASSERT_TRUE(wait([] { return testing_support::IsShown("OkButton"); }, 10));
   scene.panels().video.panels->NoAdAvailable();
   h.Frame();
-  ASSERT_TRUE(backend->CaptureFrame(shot));
-  Keep(shot, "reward_box.png");
+  ASSERT_TRUE(shoot(shot, "reward_box.png"));
   const Rgb ok = At(shot, Centre("OkButton") + Vec2(-90, 0));
   EXPECT_GT(ok.g, ok.r) << "the green OK button";
-  backend->Detach();
 }
 
 }  // namespace

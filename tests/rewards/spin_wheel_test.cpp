@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/random.hpp"
@@ -214,6 +215,16 @@ TEST(SpinCountdown, Texts) {
 }
 
 TEST_F(Wheel, FreeSpinTimerAcrossARestartAndClockChanges) {
+  // A store on disk, closed and opened again in between, as a restart of the game does.
+  const std::string path = ::testing::TempDir() + "/spin_restart.db";
+  std::remove(path.c_str());
+  auto reopen = [&] {
+    Prefs::Save();  // what the game's end of frame does
+    Prefs::Use(nullptr);
+    store_ = PrefStore::OpenFile(path);
+    Prefs::Use(store_.get());
+  };
+  reopen();
   const DateTime start = *DateTime::FromParts(2026, 5, 1, 9, 0, 0);
   h_.SetNow(start);
   BuildWheel({Prize("A", 100, {{"Coins", 10, true}})});
@@ -227,6 +238,7 @@ TEST_F(Wheel, FreeSpinTimerAcrossARestartAndClockChanges) {
 
   // The game is closed and opened again an hour later: the wait goes on where it was.
   h_.SetNow(start + TimeSpan::FromHours(1));
+  reopen();
   BuildWheel({Prize("A", 100, {{"Coins", 10, true}})});
   h_.Frames(3);
   EXPECT_EQ(timeText_->text(), "2h 59m 59s");

@@ -7,6 +7,7 @@
 #include "platform/app/application.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/prefab.hpp"
+#include "platform/input/input.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/vehicle/vehicle_controls.hpp"
 #include "settings/settings_manager.hpp"
@@ -133,6 +134,9 @@ TEST_F(Settings, StoredSettingsApplyAtTheNextLaunchWithoutOpeningThePanel) {
   EXPECT_EQ(engine::DriveControls::scheme(), 3);
   EXPECT_FLOAT_EQ(engine::DriveControls::sensitivity(), 4);
   EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 0);
+  // No motion sensor here: the pointer's place does not steer the tilt scheme.
+  engine::Input::SetPointer({1270, 300});
+  EXPECT_FLOAT_EQ(engine::DriveControls::ReadTilt(), 0.0f);
 }
 
 TEST_F(Settings, TheTiltButtonSaysHowADesktopSteers) {

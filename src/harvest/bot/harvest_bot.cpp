@@ -139,6 +139,15 @@ bool CloseAdIfShown(BotInput& input) {
   return true;
 }
 
+// The first run asks for the player's name over the main menu; the bot keeps "Guest".
+bool AnswerNameBoxIfShown(BotInput& input) {
+  Vec2 at;
+  GameObject* box = FindObject("ChangenameBox");
+  if (!box || !box->activeInHierarchy() || !WidgetCentre("SaveNameButton", at)) return false;
+  if (input.idle()) input.Tap(at);  // one tap at a time; the box closes with it
+  return true;
+}
+
 }  // namespace
 
 void HarvestBot::Start() { StartSequence(Run()); }
@@ -162,15 +171,8 @@ Sequence HarvestBot::EnterHarvestMode() {
       co_await NextFrame();
     Vec2 at;
     for (int i = 0; i < 600; ++i) {
-      // A first run asks for the player's name before anything else; the bot keeps "Guest".
-      Vec2 save;
-      if (scene == 1 && WidgetCentre("SaveNameButton", save)) {
-        co_await WaitForInput();
-        input_.Tap(save);
-        co_await WaitForInput();
-        continue;
-      }
-      if (!CloseAdIfShown(input_) && WidgetCentre(button, at)) break;
+      if (!CloseAdIfShown(input_) && !AnswerNameBoxIfShown(input_) && WidgetCentre(button, at))
+        break;
       co_await NextFrame();
     }
     co_await WaitForInput();

@@ -111,9 +111,13 @@ int MapButton(Uint8 b) {
 }
 
 bool HasDisplayEnvironment() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas is the window
+#else
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wl && *wl);
+#endif
 }
 
 // Keeps the GL driver that the first context loaded in memory for the rest of the process.
@@ -355,6 +359,9 @@ void RenderBackend::SetFullScreen(bool on) {
 void RenderBackend::SetVSync(bool on) {
   vsync_ = on;
   if (!context_) return;
+#ifdef __EMSCRIPTEN__
+  return;  // the browser paces frames by its animation frames
+#endif
   // Adaptive sync first where the driver has it, then plain.
   if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
   SDL_GL_SetSwapInterval(on ? 1 : 0);

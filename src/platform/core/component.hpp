@@ -1,9 +1,9 @@
 // Components and behaviours: the parts of an object the frame loop calls.
 #pragma once
 
-#include <coroutine>
-#include <cstdint>
+#include "platform/core/coroutine.hpp"
 #include <functional>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 

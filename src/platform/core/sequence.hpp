@@ -6,7 +6,7 @@
 // A sequence may await another sequence; the inner one runs to its end first.
 #pragma once
 
-#include <coroutine>
+#include "platform/core/coroutine.hpp"
 #include <cstdint>
 #include <exception>
 #include <functional>

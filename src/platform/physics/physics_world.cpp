@@ -250,12 +250,27 @@ void BodyLink::Release() {
 // ---------------------------------------------------------------------------------------------
 // The Bullet objects of one scene
 
+namespace {
+// Static colliders sleep and are moved by hand (each move updates its own bounds), so the
+// step's bounds pass walks the bodies only, not every static collider of the scene.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* b = m_nonStaticRigidBodies[i];
+      if (b->isActive()) updateSingleAabb(b);
+    }
+  }
+};
+}  // namespace
+
 struct PhysicsWorld::Bullet {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
   SameBodyFilter filter;
   btDefaultCollisionConfiguration queryConfig;

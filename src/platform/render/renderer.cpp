@@ -552,6 +552,12 @@ struct Renderer::Impl {
     FreeShadowMap();
     glDeleteProgram(particleProgram);
     glDeleteProgram(uiProgram);
+    for (int v = 0; v < 4; ++v) {
+      meshPrograms[v] = 0;
+      meshBuilt[v] = Built::No;
+    }
+    depthProgram = particleProgram = uiProgram = 0;
+    depthBuilt = particleBuilt = Built::No;
     generation = 0;
     ready = false;
   }
@@ -717,32 +723,10 @@ struct Renderer::Impl {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     description = std::string(version ? version : "?") + " | " + (renderer ? renderer : "?");
-    for (int i = 0; i < 4; ++i) {
-      std::string defines = "#version 300 es\n";
-      if (i & 2) defines += "#define FLAT 1\n";
-      if (i & 1) defines += "#define SHADOWS 1\n";
-      const std::string vs = defines + kMeshVs, fs = defines + kMeshFs;
-      meshPrograms[i] = Link(vs.c_str(), fs.c_str(), "mesh");
-      if (!meshPrograms[i]) return false;
-    }
-    depthProgram = Link(kDepthVs, kDepthFs, "shadow depth");
-    particleProgram = Link(kParticleVs, kParticleFs, "particle");
+    // Only the interface's program now: the others are compiled when first drawn with.
     uiProgram = Link(kUiVs, kUiFs, "ui");
-    if (!depthProgram || !particleProgram || !uiProgram) return false;
-
-    auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    for (int i = 0; i < 4; ++i) {
-      const GLuint m = meshPrograms[i];
-      meshUniforms[i] = {loc(m, "uViewProj"),      loc(m, "uCameraPos"), loc(m, "uLightDir"),
-                         loc(m, "uLightColor"),    loc(m, "uSky"),       loc(m, "uGround"),
-                         loc(m, "uUnlit"),         loc(m, "uFog"),       loc(m, "uFogColor"),
-                         loc(m, "uLightViewProj"), loc(m, "uShadow"),    loc(m, "uShadowStrength"),
-                         loc(m, "uShadowTexel")};
-    }
-    depthLightViewProj = loc(depthProgram, "uLightViewProj");
-    pu = {loc(particleProgram, "uViewProj"), loc(particleProgram, "uRight"),
-          loc(particleProgram, "uUp"), loc(particleProgram, "uUv"), loc(particleProgram, "uTex")};
-    uu = {loc(uiProgram, "uScreen"), loc(uiProgram, "uTex")};
+    if (!uiProgram) return false;
+    uu = {Loc(uiProgram, "uScreen"), Loc(uiProgram, "uTex")};
 
     glGenBuffers(1, &instanceVbo);
 
@@ -799,6 +783,57 @@ struct Renderer::Impl {
     }
     ready = true;
     return true;
+  }
+
+  // ------------------------------------------------------------ programs on demand
+
+  // Mesh variants, the sun's depth program and particles are compiled the first time a frame
+  // needs them: the first screen (widgets only, at start) compiles one program instead of
+  // seven, and a scene pays once for the variants it draws. A program that does not build is
+  // logged once (by Link) and its draws are skipped from then on.
+  enum class Built : uint8_t { No, Yes, Failed };
+  Built meshBuilt[4] = {Built::No, Built::No, Built::No, Built::No};
+  Built depthBuilt = Built::No, particleBuilt = Built::No;
+
+  static GLint Loc(GLuint p, const char* n) { return glGetUniformLocation(p, n); }
+
+  bool EnsureMeshProgram(int v) {
+    if (meshBuilt[v] != Built::No) return meshBuilt[v] == Built::Yes;
+    std::string defines = "#version 300 es\n";
+    if (v & 2) defines += "#define FLAT 1\n";
+    if (v & 1) defines += "#define SHADOWS 1\n";
+    const std::string vs = defines + kMeshVs, fs = defines + kMeshFs;
+    const GLuint m = Link(vs.c_str(), fs.c_str(), "mesh");
+    meshPrograms[v] = m;
+    meshBuilt[v] = m ? Built::Yes : Built::Failed;
+    if (m)
+      meshUniforms[v] = {Loc(m, "uViewProj"),      Loc(m, "uCameraPos"), Loc(m, "uLightDir"),
+                         Loc(m, "uLightColor"),    Loc(m, "uSky"),       Loc(m, "uGround"),
+                         Loc(m, "uUnlit"),         Loc(m, "uFog"),       Loc(m, "uFogColor"),
+                         Loc(m, "uLightViewProj"), Loc(m, "uShadow"),    Loc(m, "uShadowStrength"),
+                         Loc(m, "uShadowTexel")};
+    return m != 0;
+  }
+
+  bool EnsureDepthProgram() {
+    if (depthBuilt == Built::No) {
+      depthProgram = Link(kDepthVs, kDepthFs, "shadow depth");
+      depthBuilt = depthProgram ? Built::Yes : Built::Failed;
+      if (depthProgram) depthLightViewProj = Loc(depthProgram, "uLightViewProj");
+    }
+    return depthBuilt == Built::Yes;
+  }
+
+  bool EnsureParticleProgram() {
+    if (particleBuilt == Built::No) {
+      particleProgram = Link(kParticleVs, kParticleFs, "particle");
+      particleBuilt = particleProgram ? Built::Yes : Built::Failed;
+      if (particleProgram)
+        pu = {Loc(particleProgram, "uViewProj"), Loc(particleProgram, "uRight"),
+              Loc(particleProgram, "uUp"), Loc(particleProgram, "uUv"),
+              Loc(particleProgram, "uTex")};
+    }
+    return particleBuilt == Built::Yes;
   }
 
   // ------------------------------------------------------------ cameras
@@ -943,7 +978,7 @@ struct Renderer::Impl {
 
   void DrawShadowMap(const Camera& cam, int size) {
     shadowsOn = false;
-    if (!EnsureShadowMap(size)) return;
+    if (!EnsureDepthProgram() || !EnsureShadowMap(size)) return;
     lightViewProj = SunViewProjection(cam, size);
     // The view's position picks the same level of detail the camera will draw.
     Gather(FrustumPlanes(lightViewProj), ~0u, true, cam.transform().position(), Vec3(0, 0, 1));
@@ -1052,6 +1087,7 @@ struct Renderer::Impl {
     const Color fc = RenderSettings::fogColor;
     for (int flat = 0; flat < 2; ++flat) {
       const int v = flat * 2 + (shadowsOn ? 1 : 0);
+      if (!EnsureMeshProgram(v)) continue;
       const MeshUniforms& u = meshUniforms[v];
       glUseProgram(meshPrograms[v]);
       glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
@@ -1093,6 +1129,7 @@ struct Renderer::Impl {
                           reinterpret_cast<void*>(base + offsetof(MeshInstance, emission)));
     if (!casters) {
       const int v = (m.flatShaded ? 2 : 0) + (shadowsOn ? 1 : 0);
+      if (meshBuilt[v] != Built::Yes) return;
       if (v != currentVariant) {
         glUseProgram(meshPrograms[v]);
         mu = meshUniforms[v];
@@ -1123,6 +1160,7 @@ struct Renderer::Impl {
       const int layer = ps->gameObject().layer();
       if (layer >= 0 && layer < 32 && !((mask >> layer) & 1u)) continue;
       if (!setUp) {
+        if (!EnsureParticleProgram()) return;
         glUseProgram(particleProgram);
         glUniformMatrix4fv(pu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
         glUniform3f(pu.right, right.x, right.y, right.z);

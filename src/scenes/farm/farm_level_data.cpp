@@ -69,6 +69,11 @@ std::vector<ModeData> LoadModes() {
   return out;
 }
 
+void CheckFarmLevels() {
+  for (const ModeData& m : LoadModes())
+    for (const std::string& name : m.levels) LoadLevel(name);
+}
+
 std::string LevelName(const std::vector<ModeData>& modes, int mode, int level) {
   const ModeData& m =
       modes[static_cast<size_t>(std::clamp(mode, 0, static_cast<int>(modes.size()) - 1))];

@@ -76,6 +76,8 @@ struct ModeData {
 std::vector<ModeData> LoadModes();
 // Reads and checks one level file (asset name without ".json").
 LevelData LoadLevel(const std::string& name);
+// Reads every level of every mode, so a broken file stops start-up rather than a level.
+void CheckFarmLevels();
 // The level file of a mode and level, wrapping past the last shipped level of that mode.
 std::string LevelName(const std::vector<ModeData>& modes, int mode, int level);
 

@@ -422,7 +422,7 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
         if (GameManager* g = Manager()) g->GrainFillOutFn();
       });
 
-  GameObject& tip = Panel(o, "Tutorial", Vec2(0.5f, 0), Vec2(0, 200), Vec2(760, 60),
+  GameObject& tip = Panel(o, "Tutorial", Vec2(0.5f, 1), Vec2(0, -140), Vec2(760, 60),
                           Vec4(0.1f, 0.1f, 0.1f, 0.7f));
   TextIn(tip, "Walk with WASD or the stick; drive with the arrows. Esc pauses.", 22, pal::kWhite);
   gm.TutorialImg.push_back(&Hide(tip));
@@ -553,21 +553,13 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
 
 }  // namespace
 
-void BuildFarmLevel(engine::Scene& scene) {
-  namespace f = scenes::farm;
-  const std::vector<f::ModeData> modes = f::LoadModes();
-  // Every shipped level is read now, so a bad file stops the level before anything runs.
-  std::vector<std::vector<f::LevelData>> levels;
-  for (const f::ModeData& m : modes) {
-    levels.emplace_back();
-    for (const std::string& name : m.levels) levels.back().push_back(f::LoadLevel(name));
-  }
-  const int mode = std::clamp(AppController::SelectedMode, 0, static_cast<int>(modes.size()) - 1);
-  const std::string picked = f::LevelName(modes, mode, AppController::SelectedLevel);
-  const f::LevelData* current = nullptr;
-  for (const f::LevelData& l : levels[static_cast<size_t>(mode)])
-    if (l.file == picked) current = &l;
+namespace {
 
+void BuildScene(engine::Scene& scene, const std::vector<scenes::farm::ModeData>& modes,
+                const std::vector<std::vector<scenes::farm::LevelData>>& levels,
+                const scenes::farm::LevelData& current, int mode,
+                const scenes::farm::LevelData* only) {
+  namespace f = scenes::farm;
   scene.Create("Physics").AddComponent<PhysicsHost>();
   SceneRefs r;
   BuildCameras(scene, r);
@@ -579,7 +571,7 @@ void BuildFarmLevel(engine::Scene& scene) {
   auto& uim = uiObj.AddComponent<UiManager>();
   GameObject& gmObj = scene.Create("GameManager");
   auto& gm = gmObj.AddComponent<GameManager>();
-  BuildHud(scene, r, uim, gm, *current);
+  BuildHud(scene, r, uim, gm, current);
 
   gm.ThirdPerson = r.farmer;
   gm.VehicleCanvas = r.vehicleCanvas;
@@ -598,11 +590,43 @@ void BuildFarmLevel(engine::Scene& scene) {
     carrier.canspawn = true;
     // Levels past the shipped ones wrap round, so every index of the grid plays something.
     const size_t count = levels[m].size();
-    for (size_t l = 0; l < 10; ++l)
-      carrier.Levels.push_back(
-          CarrierLevel{f::LevelTemplate(levels[m][l % count], r.farmerCam), {}});
+    for (size_t l = 0; l < 10; ++l) {
+      const f::LevelData& data = only && static_cast<int>(m) == mode ? *only : levels[m][l % count];
+      carrier.Levels.push_back(CarrierLevel{f::LevelTemplate(data, r.farmerCam), {}});
+    }
     gm.Modes.push_back(&root);
   }
+}
+
+}  // namespace
+
+void BuildFarmLevel(engine::Scene& scene) {
+  namespace f = scenes::farm;
+  const std::vector<f::ModeData> modes = f::LoadModes();
+  // Every shipped level is read now, so a bad file stops the level before anything runs.
+  std::vector<std::vector<f::LevelData>> levels;
+  for (const f::ModeData& m : modes) {
+    levels.emplace_back();
+    for (const std::string& name : m.levels) levels.back().push_back(f::LoadLevel(name));
+  }
+  const int mode = std::clamp(AppController::SelectedMode, 0, static_cast<int>(modes.size()) - 1);
+  const std::string picked = f::LevelName(modes, mode, AppController::SelectedLevel);
+  const f::LevelData* current = &levels[static_cast<size_t>(mode)].front();
+  for (const f::LevelData& l : levels[static_cast<size_t>(mode)])
+    if (l.file == picked) current = &l;
+  BuildScene(scene, modes, levels, *current, mode, nullptr);
+}
+
+void BuildFarmLevel(engine::Scene& scene, const farm::LevelData& level) {
+  namespace f = scenes::farm;
+  const std::vector<f::ModeData> modes = f::LoadModes();
+  std::vector<std::vector<f::LevelData>> levels;
+  for (const f::ModeData& m : modes) {
+    levels.emplace_back();
+    for (const std::string& name : m.levels) levels.back().push_back(f::LoadLevel(name));
+  }
+  const int mode = std::clamp(AppController::SelectedMode, 0, static_cast<int>(modes.size()) - 1);
+  BuildScene(scene, modes, levels, level, mode, &level);
 }
 
 }  // namespace scenes

@@ -9,4 +9,11 @@ namespace scenes {
 
 void BuildFarmLevel(engine::Scene& scene);
 
+namespace farm {
+struct LevelData;
+}
+// The same scene playing `level` in the picked mode, whatever AppController holds (the
+// benchmark's big field).
+void BuildFarmLevel(engine::Scene& scene, const farm::LevelData& level);
+
 }  // namespace scenes

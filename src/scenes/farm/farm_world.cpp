@@ -28,7 +28,7 @@ void BuildWorld(Transform& root) {
   GameObject& ground = art::Node(root, "Ground", Vec3(0, -0.5f, 0));
   ground.AddComponent<engine::BoxCollider>(Vec3(kGroundSize, 1, kGroundSize));
   art::Part(ground.transform(), "Grass", Vec3(0), Vec3(kGroundSize, 1, kGroundSize),
-            Color::Hex(0x7cb85a));
+            Color::Hex(0x69a84a));
 
   // Field plots: the level's fields lie on them, so the soil shows around the patches.
   struct Plot {

@@ -27,7 +27,7 @@ struct Look {
 
 const TractorSpec kSpecs[kTractorCount] = {
     {"Sprout",
-     Color::Hex(0x7fc241),
+     Color::Hex(0x2aa198),
      Color::Hex(0xf4ead0),
      Color::Hex(0xf4ead0),
      Vec3(0.72f, 0.38f, 1.05f),

@@ -10,6 +10,7 @@
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/texture.hpp"
+#include "scenes/farm_art/tractor_models.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace scenes {
@@ -32,36 +33,6 @@ void Part(GameObject& root, const MeshPtr& mesh, Color colour, Vec3 at, Vec3 sca
   go.AddComponent<MeshRenderer>(mesh, colour);
 }
 
-// A rounded, low-poly tractor in the catalogue's colours: the bigger the index, the bigger
-// the machine.
-void PaintTractor(GameObject& root, int index) {
-  static const uint32_t kBody[] = {0x7cb342, 0xe53935, 0x1e88e5, 0xfdd835, 0x6d4c41};
-  static const uint32_t kTrim[] = {0xf9a825, 0xeeeeee, 0xeeeeee, 0x424242, 0xffb300};
-  const Color body = Color::Hex(kBody[index % 5]);
-  const Color trim = Color::Hex(kTrim[index % 5]);
-  const Color tyre = Color::Hex(0x2b2b2b);
-  const Color glass = Color::Hex(0xbfe3f5);
-  const float s = 1.0f + 0.08f * static_cast<float>(index);
-  const auto& box = Meshes::UnitBox();
-  const auto& cyl = Meshes::UnitCylinder();
-  Part(root, box, body, Vec3(0, 1.0f, 0.55f) * s, Vec3(1.1f, 0.8f, 2.0f) * s);      // bonnet
-  Part(root, box, body, Vec3(0, 0.95f, -0.8f) * s, Vec3(1.5f, 0.7f, 1.1f) * s);     // seat deck
-  Part(root, box, glass, Vec3(0, 1.85f, -0.75f) * s, Vec3(1.35f, 1.0f, 1.0f) * s);  // cab glass
-  Part(root, box, trim, Vec3(0, 2.4f, -0.75f) * s, Vec3(1.55f, 0.12f, 1.2f) * s);   // roof
-  Part(root, box, trim, Vec3(0, 1.0f, 1.58f) * s, Vec3(1.0f, 0.6f, 0.08f) * s);     // grille
-  Part(root, cyl, Color::Hex(0x555555), Vec3(0.35f, 1.7f, 1.0f) * s, Vec3(0.12f, 0.4f, 0.12f) * s);
-  for (float x : {-1.0f, 1.0f}) {
-    Part(root, cyl, tyre, Vec3(0.8f * x, 0.85f, -0.8f) * s, Vec3(1.7f, 0.5f, 1.7f) * s,
-         Vec3(0, 0, 90));
-    Part(root, cyl, trim, Vec3(0.82f * x, 0.85f, -0.8f) * s, Vec3(0.9f, 0.52f, 0.9f) * s,
-         Vec3(0, 0, 90));
-    Part(root, cyl, tyre, Vec3(0.7f * x, 0.5f, 1.2f) * s, Vec3(1.0f, 0.35f, 1.0f) * s,
-         Vec3(0, 0, 90));
-    Part(root, cyl, trim, Vec3(0.72f * x, 0.5f, 1.2f) * s, Vec3(0.5f, 0.37f, 0.5f) * s,
-         Vec3(0, 0, 90));
-  }
-}
-
 // One bar of a rating: a caption, the track and the fill.
 ui::Image& RatingBar(Transform& card, const std::string& name, const std::string& caption, Vec2 at,
                      float width) {
@@ -81,8 +52,9 @@ ui::Image& RatingBar(Transform& card, const std::string& name, const std::string
 }  // namespace
 
 Prefab GarageTractorModel(int index) {
-  return Prefab{"Tractor" + std::to_string(index),
-                [index](GameObject& root) { PaintTractor(root, index); }};
+  return Prefab{"Tractor" + std::to_string(index), [index](GameObject& root) {
+                  farm_art::BuildTractorModel(root.transform(), index);
+                }};
 }
 
 GarageParts BuildGarage(Scene& scene, Transform& canvasRoot,
@@ -107,8 +79,9 @@ GarageParts BuildGarage(Scene& scene, Transform& canvasRoot,
   cam.targetTexture = texture;
   cam.fieldOfView = 32;
   cam.backgroundColor = Color::Hex(0xd8ecf7);
-  camGo.transform().SetPosition(kTurntablePlace + Vec3(0, 3.6f, -10.5f));
-  camGo.transform().LookAt(kTurntablePlace + Vec3(0, 1.1f, 0));
+  // Far enough back that the biggest tractor, cab roof and all, stays in the picture.
+  camGo.transform().SetPosition(kTurntablePlace + Vec3(0, 4.6f, -13.0f));
+  camGo.transform().LookAt(kTurntablePlace + Vec3(0, 1.5f, 0));
 
   // The panel.
   GameObject& panel = Box(canvasRoot, "CharacterSelectionPanel", Vec2(0), Vec2(1));
@@ -134,7 +107,7 @@ GarageParts BuildGarage(Scene& scene, Transform& canvasRoot,
   view.AddComponent<ui::RawImage>().SetTexture(texture);
   auto& drag = view.AddComponent<TurntableDrag>();
   drag.target = &turntable;
-  GameObject& lock = Place(view.transform(), "LockedImage", Vec2(0.5f, 1), Vec2(0, -50), Vec2(80));
+  GameObject& lock = Place(view.transform(), "LockedImage", Vec2(0, 1), Vec2(50, -50), Vec2(70));
   Fill(lock, Vec4(1), "Lock").SetPreserveAspect(true);
   lock.GetComponent<ui::Image>()->SetRaycastTarget(false);
   auto& prev = IconButton(view.transform(), "PreviousButton", "ArrowLeft", "", Vec2(0, 0.5f),

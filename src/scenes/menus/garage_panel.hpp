@@ -10,7 +10,7 @@ class CharacterSelection;
 
 namespace scenes {
 
-// A display model of tractor `index` of the catalogue.
+// The display model of tractor `index` of the catalogue: the farm level's own model.
 engine::Prefab GarageTractorModel(int index);
 
 struct GarageParts {

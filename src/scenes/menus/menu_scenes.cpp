@@ -18,9 +18,11 @@
 #include "platform/core/prefab.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/resources/resources.hpp"
+#include "rewards/spin_manager.hpp"
 #include "scenes/menus/garage_panel.hpp"
 #include "scenes/menus/profile_panel.hpp"
 #include "scenes/menus/settings_panel.hpp"
+#include "scenes/rewards/reward_panels.hpp"
 #include "scenes/ui_kit.hpp"
 #include "settings/settings_manager.hpp"
 
@@ -109,26 +111,6 @@ void BuildLoadingHub(Scene& scene) {
 }
 
 namespace {
-
-// A stand-in reward panel: its title, a word and a close button, until the rewards have
-// panels of their own.
-GameObject& RewardStandIn(Transform& root, const std::string& name, const std::string& title,
-                          const std::string& text) {
-  GameObject& panel = Box(root, name, Vec2(0), Vec2(1));
-  Fill(panel, palette::kShade);
-  GameObject& card = Place(panel.transform(), "Card", Vec2(0.5f), Vec2(0), Vec2(620, 380));
-  Fill(card, Vec4(1), "PanelCream");
-  Label(Place(card.transform(), "Title", Vec2(0.5f, 1), Vec2(0, -55), Vec2(540, 70)), title, 46);
-  Label(Place(card.transform(), "Text", Vec2(0.5f), Vec2(0, 10), Vec2(540, 120)), text, 30);
-  GameObject* self = &panel;
-  Button(card.transform(), name + "CloseButton", "Close", Vec2(0.5f, 0), Vec2(0, 60), Vec2(240, 76),
-         palette::kButton, [self] {
-           menus::PlaySound("BtnClick");
-           self->SetActive(false);
-         });
-  panel.SetActive(false);
-  return panel;
-}
 
 // The rotating banner of the maker's other games.
 void PromoBanner(Transform& parent, Vec2 anchor, Vec2 offset, Vec2 size) {
@@ -225,7 +207,7 @@ void BuildMainMenu(Scene& scene) {
       IconButton(mp, "DailyRewardButton", "Gift", "Daily reward", side(1).first, side(1).second,
                  sideSize, palette::kButton, [m] { m->DailyActive(); });
   auto& spinBtn = IconButton(mp, "SpinWheelButton", "Star", "Spin wheel", side(2).first,
-                             side(2).second, sideSize, palette::kButton, [m] { m->SpinActive(); });
+                             side(2).second, sideSize, palette::kButton, nullptr);
 
   if (portrait) {
     PromoTile(mp, Vec2(0.5f, 0), Vec2(0, 235), 140);
@@ -270,13 +252,16 @@ void BuildMainMenu(Scene& scene) {
     t->OnSettingsBtn();
   });
 
-  GameObject& daily =
-      RewardStandIn(root, "DailyRewardPanel", "Daily reward", "Your daily reward is on its way.");
-  GameObject& spin =
-      RewardStandIn(root, "SpinPanel", "Spin wheel", "The wheel is being oiled. Try again soon.");
+  // The spin wheel and the daily calendar, over the menu.
+  const RewardPanels rewards = BuildRewardPanels(root);
 
   // The garage, waiting behind the main menu.
   GarageParts garage = BuildGarage(scene, root, {&mainPanel});
+  SpinManager* wheel = rewards.spin;
+  spinBtn.onClick().AddListener([m, wheel] {
+    m->SpinActive();
+    if (wheel) wheel->OpenSpinPanel();
+  });
   GameObject* gp = garage.panel;
   garageBtn.onClick().AddListener([m, gp] {
     m->CharacterPanel();
@@ -286,9 +271,9 @@ void BuildMainMenu(Scene& scene) {
   manager.MainMenuPanel = &mainPanel;
   manager.CharacterSelectionPanel = garage.panel;
   manager.CharacterSpawnPoint = garage.turntable;
-  manager.DailyReward = &daily;
-  manager.DailyRewardPanel = &daily;
-  manager.SpinPanel = &spin;
+  manager.DailyReward = rewards.dailyPanel;
+  manager.DailyRewardPanel = rewards.dailyPanel;
+  manager.SpinPanel = rewards.spinPanel;
   manager.FocusImg = &focus;
   manager.TutorialImg = {Ref<GameObject>(&hint)};
   manager.Btns = {Ref<engine::ui::Button>(&rate), Ref<engine::ui::Button>(&more),

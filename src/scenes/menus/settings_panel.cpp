@@ -19,10 +19,7 @@ using engine::ui::TextAnchor;
 namespace {
 
 // On a desktop there is no motion sensor: the tilt scheme steers with the keys or the stick.
-std::string TiltCaption() {
-  const std::string platform = Application::platform();
-  return platform == "Android" || platform == "iOS" ? "Tilt" : "Tilt\nkeys/stick";
-}
+std::string TiltCaption() { return settings::HasMotionSensor() ? "Tilt" : "Tilt\nkeys/stick"; }
 
 GameObject& RowTitle(Transform& card, const std::string& text, float y, bool portrait) {
   GameObject& go = portrait

@@ -103,6 +103,15 @@ CurrencyUi& Wallet(Transform& parent, Vec2 offset) {
   return ui;
 }
 
+// Every prize must name a picture the game paints.
+void CheckSprites(const std::vector<Tovo_Reward>& prizes, const AssetContext& list) {
+  for (size_t i = 0; i < prizes.size(); ++i) {
+    if (!prizes[i].spriteName.empty() && !Sprites::Find(prizes[i].spriteName)) {
+      list.Element(i).Member("sprite").Fail("no sprite called '" + prizes[i].spriteName + "'");
+    }
+  }
+}
+
 // ---------------------------------------------------------------- the wheel
 
 struct WheelData {
@@ -118,6 +127,7 @@ WheelData LoadWheel() {
   WheelData d;
   d.prizes = Tovo_Reward::ListFromJson(json, "segments", ctx);
   if (d.prizes.empty()) ctx.Member("segments").Fail("the wheel needs at least one segment");
+  CheckSprites(d.prizes, ctx.Member("segments"));
   bool anyCanWin = false;
   for (const auto& p : d.prizes) anyCanWin = anyCanWin || p.priority > 0;
   if (!anyCanWin) ctx.Member("segments").Fail("no segment has a priority above 0");
@@ -172,15 +182,19 @@ SpinWheel& BuildWheel(Transform& parent, const WheelData& data) {
   return wheel;
 }
 
-GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager* video) {
+GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager* ads) {
   const WheelData data = LoadWheel();
   GameObject& panel = Modal(root, "SpinPanel");
   GameObject& card = Card(panel.transform(), "SpinCard", Vec2(1160, 680), Vec2(0, -10));
   Transform& c = card.transform();
   TextAt(c, "Title", "Lucky Wheel", Vec2(0.5f, 1), Vec2(0, -48), Vec2(600, 70), 54);
-  Wallet(c, Vec2(200, -48));
+  CurrencyUi& purse = Wallet(c, Vec2(200, -48));
 
   SpinWheel& wheel = BuildWheel(c, data);
+  CurrencyUi* pursePtr = &purse;
+  wheel.afterPayout = [pursePtr] {
+    if (CurrencyManager::instance) pursePtr->UpdateGemsUi(CurrencyManager::instance->_gemsPref);
+  };
 
   GameObject& side = Place(c, "SpinControls", Vec2(0.5f), Vec2(300, -20), Vec2(460, 520));
   Transform& s = side.transform();
@@ -201,11 +215,11 @@ GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager
   GameObject& poor = Place(s, "NotEnoughCoins", Vec2(0.5f), Vec2(0, -12), Vec2(440, 40));
   Label(poor, "You need 100 coins for a spin", 26, Vec4(0.8f, 0.16f, 0.12f, 1));
   poor.SetActive(false);
-  IconButton(s, "VideoSpinButton", "free spin", "AdIcon", Vec2(0, -110), Vec2(380, 100),
-             palette::kButtonAlt, [video] {
-               menus::PlaySound("BtnClick");
-               if (video) video->ShowRewardedAd(0);
-             });
+  auto& video = IconButton(s, "VideoSpinButton", "free spin", "AdIcon", Vec2(0, -110),
+                           Vec2(380, 100), palette::kButtonAlt, [ads] {
+                             menus::PlaySound("BtnClick");
+                             if (ads) ads->ShowRewardedAd(0);
+                           });
   TextAt(s, "VideoCaption", "Watch a video to spin again", Vec2(0.5f, 0), Vec2(0, 56),
          Vec2(440, 40), 24);
   auto& close = CloseButton(c, "SpinCloseButton", [m] {
@@ -231,6 +245,8 @@ GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager
   wheel.rewardPanel = &popup;
   wheel.rewardPanelsprite = &prizeIcon;
   wheel.rewardPaneltext = &prizeText;
+  // As the scene holds them: the free spin offered; the manager swaps them while one is not due.
+  paid.gameObject().SetActive(false);
   spin.FreeSpinBtn = &free.gameObject();
   spin.SpinBtn = &paid.gameObject();
   spin.timeText = &timer;
@@ -239,6 +255,7 @@ GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager
   spin._spinWheel = &wheel;
   spin.notEnoughCoins = &poor;
   spin.closeButton = &close;
+  spin.videoButton = &video;
   panel.SetActive(false);
   return panel;
 }
@@ -263,6 +280,7 @@ std::vector<Tovo_Reward> LoadGift() {
   if (days.size() != static_cast<size_t>(DailyRewards::kDays)) {
     ctx.Member("days").Fail("the daily gift has exactly 7 days");
   }
+  CheckSprites(days, ctx.Member("days"));
   return days;
 }
 

@@ -120,6 +120,16 @@ class Pilot {
     return ok;
   }
 
+  // Drives towards a point for a while and keeps rolling (no brake at the end).
+  void Cruise(Vec3 point, double seconds, float speed) {
+    Until(
+        [&] {
+          if (engine::GameObject* t = Tractor()) Steer(*t, point, speed);
+          return false;
+        },
+        seconds);
+  }
+
   // Holds the brake until the tractor stands.
   void Brake() {
     ReleaseAll();
