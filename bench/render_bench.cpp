@@ -196,9 +196,21 @@ BENCHMARK(BM_RenderFrame)
 
 namespace {
 
-// Start-up cost of painting every game sprite on the CPU.
-void BM_PaintGameSprites(benchmark::State& state) {
+// Start-up cost of the game's sprites: registering them (what start-up pays now that each is
+// painted when first drawn), and painting every one on the CPU (what all of them cost once
+// drawn).
+void BM_RegisterGameSprites(benchmark::State& state) {
   for (auto _ : state) art::RegisterGameSprites();
+  state.counters["sprites"] = static_cast<double>(art::GameSpriteNames().size());
+}
+BENCHMARK(BM_RegisterGameSprites)->Unit(benchmark::kMillisecond);
+
+void BM_PaintGameSprites(benchmark::State& state) {
+  for (auto _ : state) {
+    art::RegisterGameSprites();
+    for (const std::string& name : art::GameSpriteNames())
+      benchmark::DoNotOptimize(engine::Sprites::Find(name)->texture->image().rgba.data());
+  }
   state.counters["sprites"] = static_cast<double>(art::GameSpriteNames().size());
 }
 BENCHMARK(BM_PaintGameSprites)->Unit(benchmark::kMillisecond);

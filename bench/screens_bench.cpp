@@ -37,6 +37,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 void BM_ScreenFrameOffscreen(benchmark::State& state) {
   const int scene = static_cast<int>(state.range(0));
+  engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(1)));
   auto store = engine::PrefStore::OpenMemory();
   engine::Prefs::Use(store.get());
   engine::Screen::SetSize(kWidth, kHeight);
@@ -78,20 +79,27 @@ void BM_ScreenFrameOffscreen(benchmark::State& state) {
     state.counters["triangles"] = stats.triangles;
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["sceneTarget"] = stats.sceneTarget ? 1 : 0;
+    state.counters["shadowTriangles"] = stats.shadowTriangles;
     state.SetLabel("scene " + std::to_string(eng.activeSceneIndex()) + " " +
-                   std::to_string(backend->width()) + "x" + std::to_string(backend->height()));
+                   engine::QualitySettings::levels()[static_cast<size_t>(state.range(1))].name +
+                   " " + std::to_string(backend->width()) + "x" +
+                   std::to_string(backend->height()));
     backend->Detach();
   }
   engine::Application::ResetToDefaults();
   engine::Prefs::Use(nullptr);
 }
-// The main menu, the mode screen, the loading hub and the harvest play with its HUD. The
-// splash moves on by itself and the farm level has its own benchmark.
+// The main menu, the mode screen, the loading hub and the harvest play with its HUD at the
+// default quality, and the play at the other levels. The splash moves on by itself and the
+// farm level has its own benchmark.
+constexpr int kMedium = engine::QualitySettings::kDefaultLevel;
 BENCHMARK(BM_ScreenFrameOffscreen)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(5)
+    ->Args({1, kMedium})
+    ->Args({2, kMedium})
+    ->Args({3, kMedium})
+    ->Args({5, kMedium})
+    ->Args({5, 0})
+    ->Args({5, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);

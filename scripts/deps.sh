@@ -6,7 +6,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libglm-dev libfmt-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libgles-dev libegl-dev libgl1-mesa-dri libbullet-dev libstb-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth xdotool x11-apps
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -18,3 +18,7 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
   run=(xvfb-run -a -s "-screen 0 1280x720x24")
 fi
 "${run[@]}" ctest --output-on-failure -j "$(nproc)" "$@"
+# A short bounded run of each fuzz target when clang is there; scripts/fuzz.sh runs them longer.
+if command -v clang++ >/dev/null 2>&1; then
+  "$root/scripts/fuzz.sh" "${FURROW_FUZZ_SECONDS:-15}"
+fi

@@ -7,6 +7,7 @@
 
 #include "ads/custom_ad_data.hpp"
 #include "app/options.hpp"
+#include "app/startup_assets.hpp"
 #include "harvest/bot/harvest_bot.hpp"
 #include "menus/app_controller.hpp"
 #include "platform/ads/local_ad_network.hpp"
@@ -32,15 +33,41 @@
 namespace {
 
 int Run(const app::Options& o) {
-  const std::string dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : o.dataDir;
+  // A command line that cannot run leaves no trace: no data folder, no log, no store.
+  const int sceneCount = static_cast<int>(scenes::BuildTable().size());
+  if (o.scene >= sceneCount) {
+    std::fprintf(stderr, "furrow: there is no scene %d (the build has %d)\n", o.scene, sceneCount);
+    return 2;
+  }
+  std::string assets = o.assetsDir;
+  if (const char* env = std::getenv("FURROW_ASSETS"); assets.empty() && env && *env) assets = env;
   std::error_code ec;
+  if (!assets.empty()) {
+    if (!std::filesystem::is_directory(assets, ec)) {
+      std::fprintf(stderr, "furrow: the assets folder %s does not exist\n", assets.c_str());
+      return 2;
+    }
+    engine::Resources::SetRoot(assets);
+  }
+
+  const std::string dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : o.dataDir;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
     std::fprintf(stderr, "furrow: cannot create the data folder %s: %s\n", dataDir.c_str(),
                  ec.message().c_str());
     return 1;
   }
+  // Two copies on one data folder would each overwrite the other's saves.
+  std::string lockError;
+  const auto dataLock = engine::DataDirLock::Acquire(dataDir, lockError);
+  if (!dataLock) {
+    std::fprintf(stderr, "furrow: %s\n", lockError.c_str());
+    return 3;
+  }
   engine::Log::OpenFile(dataDir + "/furrow.log");
+  // Every data file is read before the first frame, so bad data stops start-up with its
+  // message instead of ending a game in the middle.
+  app::ReadEveryAsset();
   engine::Random::InitState(o.seed);
 
   const bool headless = o.backend == app::BackendChoice::Headless;
@@ -79,18 +106,14 @@ int Run(const app::Options& o) {
                                engine::Resources::Context("promoted"));
   const auto adsJson = engine::Resources::LoadJson("ads");
   auto adSettings = engine::LocalAdSettings::FromJson(
-      adsJson.value("localNetwork", nlohmann::json::object()), engine::Resources::Context("ads"));
+      engine::ObjectFieldOr(adsJson, "localNetwork", engine::Resources::Context("ads")),
+      engine::Resources::Context("ads"));
   adSettings.houseAd = CrossPromotion::HouseAd();
   engine::LocalAdNetwork ads(eng, adSettings);
   ads.Install();
   scenes::farm::CheckFarmLevels();
   art::RegisterGameSprites();
   eng.SetBuildTable(scenes::BuildTable());
-  if (o.scene >= eng.sceneCount()) {
-    std::fprintf(stderr, "furrow: there is no scene %d (the build has %d)\n", o.scene,
-                 eng.sceneCount());
-    return 2;
-  }
   if (o.mode) AppController::SelectedMode = *o.mode;
   if (o.level) AppController::SelectedLevel = *o.level;
   if (o.sceneTest == "drive")
@@ -168,6 +191,7 @@ int main(int argc, char** argv) {
   } catch (const engine::AssetError& e) {
     // Broken game data stops start-up with the file and field named.
     std::fprintf(stderr, "furrow: %s\n", e.what());
+    engine::Log::Close();
     return 1;
   }
 }

@@ -25,6 +25,7 @@ std::string UsageText() {
          "  --scene I           start at build index I instead of the splash\n"
          "  --seed S            seed the random generator\n"
          "  --data-dir D        keep saves and the log in D\n"
+         "  --assets D          read the game data from D (or set FURROW_ASSETS)\n"
          "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
          "  --autoplay harvest  let the bot play the harvest mode\n"
          "  --scene-test drive  open the tractor test ground\n"
@@ -86,6 +87,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.dataDir)) break;
       if (o.dataDir.empty()) {
         r.error = "--data-dir needs a folder";
+        break;
+      }
+    } else if (a == "--assets") {
+      if (!value(o.assetsDir)) break;
+      if (o.assetsDir.empty()) {
+        r.error = "--assets needs a folder";
         break;
       }
     } else if (a == "--screenshot") {

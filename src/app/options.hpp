@@ -18,6 +18,8 @@ struct Options {
   uint64_t seed = 1;
   bool seedGiven = false;
   std::string dataDir;
+  // Empty: FURROW_ASSETS from the environment, else the folder the build ships.
+  std::string assetsDir;
   std::string screenshot;
   std::string autoplay;
   std::string sceneTest;

@@ -5,8 +5,6 @@
 #include "platform/core/transform.hpp"
 #include "platform/input/input.hpp"
 
-namespace farm {
-
 float DragRotate::ReadDrag() {
   // Only a held pointer drags; a mouse merely passing over the screen turns nothing.
   if (!engine::Input::GetMouseButton(0)) return 0;
@@ -17,5 +15,3 @@ void DragRotate::LateUpdate() {
   x = ReadDrag();
   transform().Rotate({0, -(x * speed * engine::Time::deltaTime()), 0});
 }
-
-}  // namespace farm

@@ -4,9 +4,6 @@
 
 #include "platform/core/component.hpp"
 
-// In its own namespace: the garage's turntable has a drag component of the same name.
-namespace farm {
-
 class DragRotate : public engine::Behaviour {
  public:
   // The last drag value read.
@@ -18,5 +15,3 @@ class DragRotate : public engine::Behaviour {
   // This frame's horizontal drag: pointer pixels moved while held, times the input's axis scale.
   static float ReadDrag();
 };
-
-}  // namespace farm

@@ -23,6 +23,7 @@
 #include "platform/ui/graphic.hpp"
 #include "platform/vehicle/chase_camera.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
+#include "rewards/reward_ad_panels.hpp"
 
 namespace {
 
@@ -55,6 +56,10 @@ engine::GameObject* MarkerObject() {
 
 void GameManager::Start() {
   Instance = this;
+  // The rewarded video of the win panel doubles this level's reward while the level runs.
+  RewardAdPanels::DoubleLevelReward = [] {
+    if (GameManager* gm = Instance.get()) gm->Reward2x();
+  };
   i = engine::Random::Range(0, 2);
   Stop("Winpanelsound");
   Stop("MainMenu");
@@ -72,7 +77,9 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-  if (Instance.get() == this) Instance = nullptr;
+  if (Instance.get() != this) return;
+  Instance = nullptr;
+  RewardAdPanels::DoubleLevelReward = nullptr;
 }
 
 engine::VehicleController* GameManager::TractorVehicle() const {

@@ -2,6 +2,7 @@
 #include "rewards/reward_ad_panels.hpp"
 
 #include "audio/audio_manager.hpp"
+#include "farm/game_manager.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "rewards/spin_manager.hpp"
@@ -43,6 +44,8 @@ void RewardAdPanels::NoAdAvailable() {
 engine::Sequence RewardAdPanels::DoubleReward() {
   if (DoubleLevelReward) {
     DoubleLevelReward();
+  } else if (GameManager::Instance) {
+    GameManager::Instance->Reward2x();
   } else {
     engine::Log::Info("No level running to double its reward");
   }

@@ -23,7 +23,8 @@ class RewardAdPanels : public engine::Behaviour {
   engine::Ref<SpinManager> SpinWheel;
   // The panel set rewards go to.
   static inline engine::Ref<RewardAdPanels> _instance;
-  // Doubles the running farm level's pending reward; empty outside a level.
+  // Stands in for the running farm level's manager in tests; when empty the level's own
+  // `GameManager` doubles its pending reward.
   static inline std::function<void()> DoubleLevelReward;
 
   void Start() override;

@@ -4,7 +4,11 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include "platform/prefs/data_dir.hpp"
+#include "platform/prefs/temp_dir.hpp"
 
 namespace {
 
@@ -12,6 +16,18 @@ struct Result {
   int code;
   std::string output;
 };
+
+Result RunIn(const std::string& data, const std::string& args) {
+  const std::string cmd = std::string(FURROW_BINARY) + " --data-dir " + data + " " + args + " 2>&1";
+  Result r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 512> buf{};
+  while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
 
 Result RunFurrow(const std::string& args) {
   char dir[] = "/tmp/furrow-cli-XXXXXX";
@@ -53,4 +69,79 @@ TEST(CommandLine, ExitCodesAndMessages) {
     EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
+}
+
+// A command line that cannot run exits before it makes the data folder, the log or the store.
+TEST(CommandLine, RefusedCommandLinesLeaveNoTrace) {
+  furrow_test::TempDir dir;
+  const std::string data = dir.File("data");
+  for (const char* args : {"--headless --frames 1 --scene 6", "--headless --assets /nowhere/at/all",
+                           "--headless --frames x"}) {
+    const Result r = RunIn(data, args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.output;
+    EXPECT_FALSE(std::filesystem::exists(data)) << args;
+  }
+}
+
+TEST(CommandLine, ASecondCopyOnTheSameDataFolderIsRefused) {
+  furrow_test::TempDir dir;
+  std::string error;
+  const auto held = engine::DataDirLock::Acquire(dir.Path(), error);
+  ASSERT_TRUE(held);
+  const Result r = RunIn(dir.Path(), "--headless --frames 1");
+  EXPECT_EQ(r.code, 3) << r.output;
+  EXPECT_NE(r.output.find("already running"), std::string::npos) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("prefs.sqlite3")));
+}
+
+// Every data file is read at start-up, from the folder --assets (or FURROW_ASSETS) names, and
+// a bad one stops the game with the file and field instead of ending it mid-play.
+TEST(CommandLine, BadDataStopsStartUpWithItsFileAndField) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"Links.json", R"({"RateUs": 1e400, "MoreGames": "https://example.org"})",
+       "Links.json: field 'RateUs': number overflow"},
+      {"Links.json", "[]", "Links.json: expected object, got array"},
+      {"Links.json", R"({"RateUs": 3, "MoreGames": "https://example.org"})",
+       "Links.json: field 'RateUs': expected string"},
+      {"ads.json", "[1]", "ads.json: expected object, got array"},
+      {"promoted.json", "7", "promoted.json: expected object, got number"},
+      {"GameConfig.json", "[]", "GameConfig.json: expected object, got array"},
+      {"sounds.json", R"({"sounds": 1e400})", "sounds.json: field 'sounds': number overflow"},
+      {"farm/modes.json", "[]", "farm/modes.json: expected object, got array"},
+      {"ads.json", R"({"harvestController": 5})",
+       "ads.json: field 'harvestController': expected object, got number"},
+      {"AllPlayerData.json", "{}", "AllPlayerData.json: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.text);
+    furrow_test::TempDir dir;
+    const std::string assets = dir.File("assets");
+    std::filesystem::copy(FURROW_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    furrow_test::WriteFile(assets + "/" + c.file, c.text);
+    const Result r = RunIn(dir.File("data"), "--headless --frames 1 --assets " + assets);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
+  // The environment variable points the game the same way.
+  furrow_test::TempDir dir;
+  const std::string assets = dir.File("assets");
+  std::filesystem::copy(FURROW_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+  furrow_test::WriteFile(assets + "/Links.json", "{");
+  const Result r = RunIn(dir.File("data"), "--headless --frames 1");
+  EXPECT_EQ(r.code, 0) << r.output;
+  const std::string cmd = "FURROW_ASSETS=" + assets + " " + std::string(FURROW_BINARY) +
+                          " --data-dir " + dir.File("data") + " --headless --frames 1 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  std::array<char, 512> buf{};
+  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+  const int status = pclose(p);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << out;
+  EXPECT_NE(out.find("Links.json: invalid JSON"), std::string::npos) << out;
 }

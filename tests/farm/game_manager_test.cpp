@@ -6,6 +6,7 @@
 #include <string>
 
 #include "farm_fixture.hpp"
+#include "rewards/reward_ad_panels.hpp"
 
 using namespace engine;
 using farm_test::FarmFixture;
@@ -263,13 +264,18 @@ TEST_F(FarmManager, TheDoubledRewardReachesTheWalletOnce) {
   StepSeconds(8.1);
   const int reward = gm->Reward;
   const int coins = wallet->GetCoins();
-  gm->Reward2x();
+  // The rewarded-video panels reach the running level through their hook.
+  ASSERT_TRUE(RewardAdPanels::DoubleLevelReward);
+  RewardAdPanels::DoubleLevelReward();
   EXPECT_EQ(gm->Reward, reward * 2);
   EXPECT_EQ(ui->RewardText->text(), std::to_string(reward * 2));
   EXPECT_EQ(wallet->GetCoins(), coins + reward);
   gm->Reward2x();  // a second report of the same video
   EXPECT_EQ(gm->Reward, reward * 2);
   EXPECT_EQ(wallet->GetCoins(), coins + reward);
+  // Outside a level the hook is empty.
+  h.Build([](Scene& s) { s.Create("Elsewhere"); });
+  EXPECT_FALSE(RewardAdPanels::DoubleLevelReward);
 }
 
 TEST_F(FarmManager, GrainUnloadingRunsTenSecondsThenTheWin) {

@@ -170,7 +170,7 @@ TEST_F(Marker, CloseToTheTargetItFadesAndStopsTheEdgeTest) {
 TEST(TransformHelpers, OrbitDragAndHeadingOnGameTime) {
   testing_support::Harness h;
   RotateCamera* orbit = nullptr;
-  farm::DragRotate* drag = nullptr;
+  DragRotate* drag = nullptr;
   TargetLookAt* look = nullptr;
   GameObject* goal = nullptr;
   h.Build([&](Scene& s) {
@@ -180,7 +180,7 @@ TEST(TransformHelpers, OrbitDragAndHeadingOnGameTime) {
     rig.transform().SetPosition({0, 2, -10});
     orbit = &rig.AddComponent<RotateCamera>();
     orbit->target = &centre;
-    drag = &s.Create("Turntable").AddComponent<farm::DragRotate>();
+    drag = &s.Create("Turntable").AddComponent<DragRotate>();
     GameObject& turret = s.Create("Turret");
     turret.transform().SetPosition({0, 1, 0});
     look = &turret.AddComponent<TargetLookAt>();

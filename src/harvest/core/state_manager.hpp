@@ -88,8 +88,8 @@ class StateManager : public IDisposable {
     Log::Info("Change state " + FullName(TypeOf(state)));
     state.Initialize();
     // Read again: a state that switched onward inside Initialize() is no longer current, and
-    // listeners hear of the state that is.
-    _onChangeState.Invoke(*_state);
+    // listeners hear of the state that is. One that disposed the manager leaves none to tell.
+    if (_state != nullptr) _onChangeState.Invoke(*_state);
   }
 
  private:

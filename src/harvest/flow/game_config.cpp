@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <fmt/format.h>
@@ -17,6 +18,19 @@ using engine::FieldOr;
 using nlohmann::json;
 
 constexpr const char* kAssetName = "GameConfig";
+
+// Valid ranges of the tuning values: beyond them the mode stalls (a vehicle that cannot move,
+// a splash that never ends), pays out negative cash or overflows its counters.
+constexpr int32_t kMaxMoney = std::numeric_limits<int32_t>::max();
+constexpr float kMaxMultiplier = 100.0f;
+constexpr int32_t kMaxLevel = 100000;
+constexpr int32_t kMaxPickUpKinds = 64;
+constexpr int32_t kMaxReward = 1000000;
+constexpr float kMaxSpeed = 100.0f;
+constexpr float kMinSpeed = 0.1f;
+constexpr float kMaxSplashSeconds = 30.0f;
+constexpr float kMaxPopupSeconds = 600.0f;
+constexpr float kMaxSize = 10.0f;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -54,11 +68,10 @@ PlayerViewKind ViewField(const json& obj, const AssetContext& ctx) {
 
 std::unique_ptr<CollectibleConfig> ReadCollectible(const json& obj, const AssetContext& ctx) {
   auto c = std::make_unique<CollectibleConfig>();
-  c->PickUpItemIndex = Field<int32_t>(obj, "PickUpItemIndex", ctx);
-  if (c->PickUpItemIndex < 0) ctx.Member("PickUpItemIndex").Fail("must not be negative");
+  c->PickUpItemIndex = engine::FieldIn(obj, "PickUpItemIndex", 0, kMaxPickUpKinds - 1, ctx);
   c->Label = Field<std::string>(obj, "Label", ctx);
   c->Icon = FieldOr<std::string>(obj, "Icon", std::string(), ctx);
-  c->CashReward = Field<int32_t>(obj, "CashReward", ctx);
+  c->CashReward = engine::FieldIn(obj, "CashReward", 0, kMaxReward, ctx);
   c->Name = Field<std::string>(obj, "Name", ctx);
   if (c->Name.empty()) ctx.Member("Name").Fail("must not be empty");
   if (obj.contains("Color")) c->Color = ColorField(obj, "Color", ctx);
@@ -91,18 +104,25 @@ std::shared_ptr<GameConfig> GameConfig::FromJson(const json& root, const AssetCo
   if (!root.is_object()) ctx.Fail(fmt::format("expected object, got {}", root.type_name()));
 
   // Fields left out of the asset keep the constructor's values, as an edited asset would.
-  c.PlayerPriceMultiplier = FieldOr(root, "PlayerPriceMultiplier", c.PlayerPriceMultiplier, ctx);
-  c.StartPlayerPrice = FieldOr(root, "StartPlayerPrice", c.StartPlayerPrice, ctx);
-  c.LvlPriceMultiplier = FieldOr(root, "LvlPriceMultiplier", c.LvlPriceMultiplier, ctx);
-  c.StartLvlUpgradePrice = FieldOr(root, "StartLvlUpgradePrice", c.StartLvlUpgradePrice, ctx);
-  c.UpgradePlayerPopupRate = FieldOr(root, "UpgradePlayerPopupRate", c.UpgradePlayerPopupRate, ctx);
+  using engine::FieldOrIn;
+  c.PlayerPriceMultiplier =
+      FieldOrIn(root, "PlayerPriceMultiplier", c.PlayerPriceMultiplier, 0.0f, kMaxMultiplier, ctx);
+  c.StartPlayerPrice = FieldOrIn(root, "StartPlayerPrice", c.StartPlayerPrice, 0, kMaxMoney, ctx);
+  c.LvlPriceMultiplier =
+      FieldOrIn(root, "LvlPriceMultiplier", c.LvlPriceMultiplier, 0.0f, kMaxMultiplier, ctx);
+  c.StartLvlUpgradePrice =
+      FieldOrIn(root, "StartLvlUpgradePrice", c.StartLvlUpgradePrice, 0, kMaxMoney, ctx);
+  c.UpgradePlayerPopupRate = FieldOrIn(root, "UpgradePlayerPopupRate", c.UpgradePlayerPopupRate,
+                                       0.0, static_cast<double>(kMaxPopupSeconds), ctx);
   c.UpgradePlayerPopupDuration =
-      FieldOr(root, "UpgradePlayerPopupDuration", c.UpgradePlayerPopupDuration, ctx);
+      FieldOrIn(root, "UpgradePlayerPopupDuration", c.UpgradePlayerPopupDuration, 0.0f,
+                kMaxPopupSeconds, ctx);
   c.WrongCollectibleSpeedKoef =
-      FieldOr(root, "WrongCollectibleSpeedKoef", c.WrongCollectibleSpeedKoef, ctx);
-  c.DefaultCash = FieldOr(root, "DefaultCash", c.DefaultCash, ctx);
-  c.DefaultLevel = FieldOr(root, "DefaultLevel", c.DefaultLevel, ctx);
-  c.SplashScreenDuration = FieldOr(root, "SplashScreenDuration", c.SplashScreenDuration, ctx);
+      FieldOrIn(root, "WrongCollectibleSpeedKoef", c.WrongCollectibleSpeedKoef, 0.0f, 1.0f, ctx);
+  c.DefaultCash = FieldOrIn(root, "DefaultCash", c.DefaultCash, 0, kMaxMoney, ctx);
+  c.DefaultLevel = FieldOrIn(root, "DefaultLevel", c.DefaultLevel, 0, kMaxLevel, ctx);
+  c.SplashScreenDuration =
+      FieldOrIn(root, "SplashScreenDuration", c.SplashScreenDuration, 0.0f, kMaxSplashSeconds, ctx);
 
   const json& crops = engine::ArrayField(root, "Collectibles", ctx);
   const AssetContext cropsCtx = ctx.Member("Collectibles");
@@ -132,6 +152,7 @@ std::shared_ptr<GameConfig> GameConfig::FromJson(const json& root, const AssetCo
     player.AccentColor = ColorField(p, "AccentColor", pCtx);
     player.Size = FieldOr(p, "Size", player.Size, pCtx);
     if (!(player.Size > 0.0f)) pCtx.Member("Size").Fail("must be greater than 0");
+    engine::CheckRange(player.Size, 0.0f, kMaxSize, pCtx.Member("Size"));
 
     const json& levels = engine::ArrayField(p, "Levels", pCtx);
     const AssetContext levelsCtx = pCtx.Member("Levels");
@@ -140,7 +161,7 @@ std::shared_ptr<GameConfig> GameConfig::FromJson(const json& root, const AssetCo
       const json& l = levels[j];
       const AssetContext lCtx = levelsCtx.Element(j);
       PlayerLevelConfig level;
-      level.SpeedMove = Field<float>(l, "SpeedMove", lCtx);
+      level.SpeedMove = engine::FieldIn(l, "SpeedMove", kMinSpeed, kMaxSpeed, lCtx);
       const auto names = Field<std::vector<std::string>>(l, "Collectibles", lCtx);
       for (size_t n = 0; n < names.size(); ++n) {
         const CollectibleConfig* crop = c.FindCollectible(names[n]);

@@ -2,6 +2,7 @@
 // the game: the failure is logged and the player starts again from the defaults.
 #include "harvest/flow/game_model.hpp"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -9,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "harvest/core/log.hpp"
+#include "platform/core/log.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/resources/resources.hpp"
 
 namespace Game::Domain {
 namespace {
@@ -35,6 +38,23 @@ int32_t ReadMember(const nlohmann::json& value, const char* name) {
                                        name, value.dump()));
   }
   return value.get<int32_t>();
+}
+
+// A saved level or sum no play can reach (a level the counter has no room past, negative cash)
+// is brought back into range; returns whether anything changed.
+constexpr int32_t kMaxSavedLevel = 100000;
+
+bool ClampToPlayable(GameModel& model) {
+  bool changed = false;
+  auto clamp = [&](int32_t& v, int32_t lo, int32_t hi) {
+    const int32_t c = std::clamp(v, lo, hi);
+    changed = changed || c != v;
+    v = c;
+  };
+  clamp(model.Level, 0, kMaxSavedLevel);
+  clamp(model.Cash, 0, std::numeric_limits<int32_t>::max());
+  clamp(model.CashLvl, 0, std::numeric_limits<int32_t>::max());
+  return changed;
 }
 
 }  // namespace
@@ -63,6 +83,10 @@ GameModel GameModel::Load(const Config::GameConfig& config) {
   } else {
     try {
       model = FromJson(text);
+      if (ClampToPlayable(model)) {
+        engine::Log::Warningf("saved model: values out of range were repaired ({})", text);
+        model.Save();
+      }
     } catch (const ModelFormatError& e) {
       Log::Exception(e);
       model = Fresh(config);
@@ -96,9 +120,9 @@ std::string GameModel::ToJson() const {
 GameModel GameModel::FromJson(const std::string& text) {
   nlohmann::json json;
   try {
-    json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ModelFormatError(fmt::format("saved model is not valid JSON: {}", e.what()));
+    json = engine::Resources::ParseJson(text, "saved model");
+  } catch (const engine::AssetError& e) {
+    throw ModelFormatError(e.what());
   }
   if (!json.is_object()) {
     throw ModelFormatError(fmt::format("saved model is {}, not an object", json.type_name()));

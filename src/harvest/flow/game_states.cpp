@@ -97,8 +97,10 @@ void GamePlayState::Initialize() {
   _player = std::make_unique<Level::Player::PlayerController>(
       playerConfig, _levelView->PlayerPosition(), _gameManager->Model, *_context);
   _gameManager->Player = _player.get();
+  _player->SlideCounter = &_levelView->_moves;
 
   _gameView->CameraController->Player = &_player->Transform();
+  _gameView->CameraController->SetBoard(_levelView->_boardMin, _levelView->_boardMax);
   _gameView->CameraController->SetEnabled(true);
   _gameView->TouchManager->SetEnabled(true);
 

@@ -10,6 +10,7 @@
 #include "ads/ads_manager.hpp"
 #include "harvest/flow/game_states.hpp"
 #include "harvest/flow/harvest_game_manager.hpp"
+#include "harvest/flow/stars.hpp"
 #include "harvest/hud/button_wiring.hpp"
 #include "harvest/hud/not_enough_cash_hud.hpp"
 #include "platform/core/engine.hpp"
@@ -77,6 +78,21 @@ void LevelCompleteHudView::SetCashLvlLostPopupAnchor(engine::Vec2 anchor) {
   SetAnchor(_cashLvlLostPopup.get(), anchor);
 }
 
+void LevelCompleteHudView::SetStars(int32_t stars, int32_t moves, int32_t par) {
+  _shownStars = stars;
+  SetShown(_starsHolder, par > 0);
+  const engine::Vec4 lit(1.0f, 0.80f, 0.20f, 1);
+  const engine::Vec4 unlit(0.25f, 0.27f, 0.32f, 0.85f);
+  for (int32_t i = 0; i < static_cast<int32_t>(_starImages.size()); ++i) {
+    if (auto* star = _starImages[static_cast<size_t>(i)].get()) {
+      star->SetColor(i < stars ? lit : unlit);
+    }
+  }
+  if (auto* text = _movesText.get()) {
+    text->SetText(std::to_string(moves) + " moves, par " + std::to_string(par));
+  }
+}
+
 LevelCompleteHudMediator::~LevelCompleteHudMediator() = default;
 
 void LevelCompleteHudMediator::Show() {
@@ -114,6 +130,14 @@ void LevelCompleteHudMediator::Show() {
 
   _cashLvl = model.CashLvl;
   _cashLvlLost = model.CashLvlLost;
+
+  if (_levelView != nullptr) {
+    const int32_t stars = Domain::StarsFor(_levelView->_moves, _levelView->_par);
+    if (stars > 0) Domain::KeepBestStars(_levelView->_layoutFile, stars);
+    view.SetStars(stars, _levelView->_moves, _levelView->_par);
+  } else {
+    view.SetStars(0, 0, 0);
+  }
 
   // The count may outlive a mediator freed without being closed (the scene ends); it then
   // touches nothing.

@@ -16,6 +16,7 @@
 #include "harvest/flow/game_config.hpp"
 #include "harvest/flow/game_model.hpp"
 #include "harvest/hud/hud_forward.hpp"
+#include "harvest/level/collectibles.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
 #include "platform/ui/graphic.hpp"
@@ -52,6 +53,9 @@ class LevelCompleteHudView : public BaseHud {
   void UpdateCashLvlLost(int32_t cashLvlLost);
   void SetCashLvlPopupAnchor(engine::Vec2 anchor);
   void SetCashLvlLostPopupAnchor(engine::Vec2 anchor);
+  // Lights `stars` of the three; none shows the row at all when the field has no par.
+  void SetStars(int32_t stars, int32_t moves, int32_t par);
+  int32_t ShownStars() const { return _shownStars; }
 
   void OnEnable() override {}
   void OnDisable() override {}
@@ -78,6 +82,12 @@ class LevelCompleteHudView : public BaseHud {
   engine::Ref<engine::ui::Button> _buyPlayerButton;
   engine::Ref<engine::ui::Text> _buyPlayerButtonText;
   engine::Ref<engine::GameObject> _selectedText;
+  engine::Ref<engine::GameObject> _starsHolder;
+  std::array<engine::Ref<engine::ui::Image>, 3> _starImages;
+  engine::Ref<engine::ui::Text> _movesText;
+
+ private:
+  int32_t _shownStars = 0;
 };
 
 class LevelCompleteHudMediator : public Core::UI::Mediator<LevelCompleteHudView> {
@@ -128,6 +138,7 @@ class LevelCompleteHudMediator : public Core::UI::Mediator<LevelCompleteHudView>
   GameView* _gameView = nullptr;
   Config::GameConfig* _config = nullptr;
   Managers::HudManager* _hudManager = nullptr;
+  Level::LevelView* _levelView = nullptr;
   int32_t _playerProgress = 0;
   int32_t _playerProgressTarget = 0;
   int32_t _cashLvl = 0;
@@ -142,11 +153,10 @@ class LevelCompleteHudMediator : public Core::UI::Mediator<LevelCompleteHudView>
   std::shared_ptr<char> _life = std::make_shared<char>();
 
  public:
-  using Injections =
-      Injection::Fields<&LevelCompleteHudMediator::_gameManager,
-                        &LevelCompleteHudMediator::_gameStateManager,
-                        &LevelCompleteHudMediator::_gameView, &LevelCompleteHudMediator::_config,
-                        &LevelCompleteHudMediator::_hudManager>;
+  using Injections = Injection::Fields<
+      &LevelCompleteHudMediator::_gameManager, &LevelCompleteHudMediator::_gameStateManager,
+      &LevelCompleteHudMediator::_gameView, &LevelCompleteHudMediator::_config,
+      &LevelCompleteHudMediator::_hudManager, &LevelCompleteHudMediator::_levelView>;
 };
 
 }  // namespace Game::UI::Hud

@@ -32,6 +32,14 @@ class LevelView : public engine::Behaviour {
   engine::Transform* _playerPosition = nullptr;
   engine::Transform* _playerGround = nullptr;
   engine::GameObject* _positionMarker = nullptr;
+  // The field's extent on the ground, walls included (world x and z).
+  engine::Vec2 _boardMin{0, 0};
+  engine::Vec2 _boardMax{0, 0};
+  // The layout's file (the key its best stars are kept under) and its par.
+  std::string _layoutFile;
+  int32_t _par = 0;
+  // Slides started on this field so far, garage trips included.
+  int32_t _moves = 0;
 
   engine::Transform& PlayerPosition() const { return *_playerPosition; }
 

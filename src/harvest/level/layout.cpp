@@ -3,6 +3,7 @@
 #include "harvest/level/layout.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -10,11 +11,17 @@
 
 #include <fmt/format.h>
 
+#include "harvest/level/slide_planner.hpp"
+
 namespace Game::Level {
 namespace {
 
 constexpr std::string_view kLayoutsFolder = "harvest/layouts";
 constexpr std::string_view kIndexFile = "index.txt";
+// Far beyond any field a player can see, and small enough that a bad file loads in moments.
+constexpr int32_t kMaxGridSide = 256;
+constexpr size_t kMaxNameLength = 64;
+constexpr size_t kMaxLayouts = 1000;
 
 struct Line {
   int32_t number = 0;
@@ -86,14 +93,26 @@ class Parser {
       if (key == "name") {
         if (seenName) Fail(line.number, 0, "\"name\" is given twice");
         seenName = true;
+        if (value.size() > kMaxNameLength) {
+          Fail(line.number, 0,
+               fmt::format("the name is longer than {} characters", kMaxNameLength));
+        }
         _layout.name = std::string(value);
+      } else if (key == "par") {
+        int32_t par = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), par);
+        if (error != std::errc() || end != value.data() + value.size() || par <= 0) {
+          Fail(line.number, 0,
+               fmt::format("\"par\" must be a whole number above 0, not \"{}\"", value));
+        }
+        _layout.par = par;
       } else if (key == "crops") {
         if (seenCrops) Fail(line.number, 0, "\"crops\" is given twice");
         seenCrops = true;
         ReadLegend(line, value);
       } else {
         Fail(line.number, 0,
-             fmt::format("unknown header \"{}\" (expected \"name\" or \"crops\")", key));
+             fmt::format("unknown header \"{}\" (expected \"name\", \"par\" or \"crops\")", key));
       }
     }
     return i;
@@ -151,10 +170,19 @@ class Parser {
       }
     }
 
+    if (end - first > static_cast<size_t>(kMaxGridSide)) {
+      Fail(_lines[first + kMaxGridSide].number, 0,
+           fmt::format("the grid has more than {} rows", kMaxGridSide));
+    }
     Layout& l = _layout;
+    l.firstGridLine = _firstGridLine;
     l.height = static_cast<int32_t>(end - first);
     l.width = 0;
     for (size_t i = first; i < end; ++i) {
+      if (_lines[i].text.size() > static_cast<size_t>(kMaxGridSide)) {
+        Fail(_lines[i].number, kMaxGridSide + 1,
+             fmt::format("the row is wider than {} cells", kMaxGridSide));
+      }
       l.width = std::max(l.width, static_cast<int32_t>(_lines[i].text.size()));
     }
     l.cells.assign(static_cast<size_t>(l.width) * static_cast<size_t>(l.height), CellKind::Outside);
@@ -275,6 +303,16 @@ std::string DisplayName(const std::string& relative) {
 
 }  // namespace
 
+void CheckFinishable(const Layout& layout) {
+  const std::vector<CellPos> unreachable = SlidePlanner(layout).UnreachableTiles();
+  if (unreachable.empty()) return;
+  const CellPos first = unreachable.front();
+  throw LayoutError(layout.fileName, layout.firstGridLine + first.row, first.col + 1,
+                    fmt::format("no slide from the spawn ever crosses this crop tile ({} of {} "
+                                "tiles cannot be cut), so the level cannot be finished",
+                                unreachable.size(), layout.tiles.size()));
+}
+
 CellKind Layout::At(CellPos p) const {
   if (!Contains(p)) return CellKind::Outside;
   return cells[static_cast<size_t>(p.row) * static_cast<size_t>(width) +
@@ -327,7 +365,12 @@ std::vector<Layout> LoadLayouts(const std::vector<std::string>& knownCrops) {
     } catch (const engine::AssetError& e) {
       throw engine::AssetError(LocationPrefix(indexShown, line.number, 0) + e.what());
     }
+    if (layouts.size() == kMaxLayouts) {
+      throw engine::AssetError(LocationPrefix(indexShown, line.number, 0) +
+                               fmt::format("more than {} layouts", kMaxLayouts));
+    }
     layouts.push_back(Parse(text, DisplayName(relative), knownCrops));
+    CheckFinishable(layouts.back());
   }
   if (layouts.empty()) throw engine::AssetError(indexShown + ": lists no layouts");
   return layouts;

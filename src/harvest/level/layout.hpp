@@ -78,7 +78,10 @@ struct Layout {
   std::vector<CropLegend> crops;
   std::vector<CropTile> tiles;  // in reading order
   std::vector<CellPos> walls;   // in reading order
+  int32_t firstGridLine = 1;    // line of the file where row 0 is written
   CellPos spawn;
+  // The slide planner's move count for the layout ("par: N"); 0 when the file gives none.
+  int32_t par = 0;
 
   bool Contains(CellPos p) const {
     return p.col >= 0 && p.row >= 0 && p.col < width && p.row < height;
@@ -117,5 +120,8 @@ Layout Parse(std::string_view text, std::string_view fileName,
 // The shipped layouts, in the order of assets/harvest/layouts/index.txt (one file name a line).
 // Throws engine::AssetError (a LayoutError for a bad layout) naming the file and line.
 std::vector<Layout> LoadLayouts(const std::vector<std::string>& knownCrops);
+// Refuses (LayoutError at the first such tile) a layout with a crop tile that no sequence of
+// slides from the spawn crosses: walled in, off every slide line, or beyond the wall ray.
+void CheckFinishable(const Layout& layout);
 
 }  // namespace Game::Level

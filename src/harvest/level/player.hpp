@@ -154,6 +154,8 @@ class PlayerController : public Core::IDisposable {
   // Listeners are called in the order they subscribed.
   Core::OneListener<Collectibles::CollectibleView&, bool, bool> ON_HIT_COLLECTIBLE;
   Core::OneListener<PickUpItem::PickUpItemController&> ON_PICK_UP_ITEM;
+  // Counts the slides started, when set (the field's move count for its stars).
+  int32_t* SlideCounter = nullptr;
 
   const PlayerModel& Model() const { return *_model; }
   PlayerModel& Model() { return *_model; }

@@ -39,6 +39,7 @@ void PlayerState::FindLevelWall(engine::Vec3 direction, UI::GameView& gameView) 
   if (hit.collider == nullptr || !hit.collider->CompareTag(kWallTag)) return;
   const engine::Vec3 target = hit.collider->transform().position() - direction;
   if (engine::Vector3::Distance(position, target) > 0) {
+    if (_player->SlideCounter != nullptr) ++*_player->SlideCounter;
     _player->SwitchToState(std::make_unique<PlayerWalkState>(target, direction));
     return;
   }

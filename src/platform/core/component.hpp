@@ -1,9 +1,8 @@
 // Components and behaviours: the parts of an object the frame loop calls.
 #pragma once
 
-#include "platform/core/coroutine.hpp"
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -57,6 +56,7 @@ class Component : public Object {
   bool enableCalled_ = false;  // between OnEnable and OnDisable
   bool started_ = false;
   bool destroying_ = false;
+  bool destroyMarked_ = false;
   bool startQueued_ = false;
   // Which per-frame hooks the concrete class overrides; the frame loop calls only those.
   uint8_t hooks_ = 0xFF;

@@ -43,9 +43,11 @@ void Engine::RunFrame(double realSeconds) {
   if (realSeconds < 0) realSeconds = 0;
   ++frameCount_;
   clock_->Advance(realSeconds);
-  unscaledDeltaTime_ = static_cast<float>(std::min<double>(realSeconds, kMaximumDeltaTime));
-  deltaTime_ = unscaledDeltaTime_ * timeScale_;
-  unscaledTime_ += unscaledDeltaTime_;
+  // The cap keeps a stall from turning into a leap of game time; unscaled time is the real
+  // clock's and follows it whole.
+  unscaledDeltaTime_ = static_cast<float>(realSeconds);
+  deltaTime_ = static_cast<float>(std::min<double>(realSeconds, kMaximumDeltaTime)) * timeScale_;
+  unscaledTime_ += realSeconds;
   time_ += deltaTime_;
 
   for (EngineSystem* s : systems_) s->PollInput();
@@ -78,6 +80,15 @@ void Engine::RunFrame(double realSeconds) {
 void Engine::RunFixedSteps(float scaledDelta) {
   constexpr double kEpsilon = 1e-7;
   fixedAccumulator_ += scaledDelta;
+  // A frame that needs more steps than allowed drops the oldest ones instead of spiralling, and
+  // the fixed clock skips them, so time read in a physics step stays within a step of frame
+  // time however slow the frames.
+  const auto wanted = static_cast<int64_t>((fixedAccumulator_ + kEpsilon) / kFixedDeltaTime);
+  if (wanted > kMaxFixedStepsPerFrame) {
+    const auto dropped = static_cast<double>(wanted - kMaxFixedStepsPerFrame);
+    fixedTime_ += dropped * kFixedDeltaTime;
+    fixedAccumulator_ -= dropped * kFixedDeltaTime;
+  }
   int steps = 0;
   while (fixedAccumulator_ + kEpsilon >= kFixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
     inFixed_ = true;
@@ -91,7 +102,6 @@ void Engine::RunFixedSteps(float scaledDelta) {
     fixedAccumulator_ -= kFixedDeltaTime;
     ++steps;
   }
-  // A frame that needed more steps than allowed drops the rest instead of spiralling.
   if (fixedAccumulator_ >= kFixedDeltaTime) fixedAccumulator_ = 0;
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
@@ -149,6 +159,12 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int index) {
   if (index < 0 || index >= sceneCount()) {
     Log::Errorf("Scene with build index {} is not in the build ({} scenes)", index, sceneCount());
     return op;
+  }
+  if (pendingAsync_) {
+    // Only one scene can be the next; whoever waits on the first load is told it ended.
+    Log::Infof("Loading scene {} replaces the unfinished load of scene {}", index, asyncScene_);
+    pendingAsync_->cancelled = true;
+    pendingAsync_->isDone = true;
   }
   pendingAsync_ = op;
   asyncScene_ = index;
@@ -329,12 +345,20 @@ void Engine::OnActiveChanged(GameObject& go) {
 }
 
 void Engine::Destroy(GameObject& go) {
-  if (go.destroying_) return;
+  if (go.destroying_ || go.destroyMarked_) return;
+  // Marked at once, children too, so code later in the frame can tell the object is going.
+  MarkDestroyed(go);
   destroyQueue_.push_back(&go);
 }
 
+void Engine::MarkDestroyed(GameObject& go) {
+  go.destroyMarked_ = true;
+  for (Transform* child : go.transform_.children_) MarkDestroyed(child->gameObject());
+}
+
 void Engine::Destroy(Component& c) {
-  if (c.destroying_) return;
+  if (c.destroying_ || c.destroyMarked_) return;
+  c.destroyMarked_ = true;
   componentDestroyQueue_.push_back(&c);
 }
 

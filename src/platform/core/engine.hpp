@@ -1,8 +1,8 @@
 // The engine: owns the objects of the running scene and runs the frame loop.
 #pragma once
 
-#include <functional>
 #include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -35,6 +35,8 @@ class Scene {
 struct AsyncOperation {
   float progress = 0;  // 0..0.9 while loading, 1 once active
   bool isDone = false;
+  // A later LoadSceneAsync took this one's place: it ends (isDone) without activating.
+  bool cancelled = false;
 };
 
 // A subsystem that joins the frame loop at fixed points (physics, input, render, audio...).
@@ -143,6 +145,7 @@ class Engine {
   void Sleep(GameObject& go);
   void RefreshActive(GameObject& go, bool parentActive);
   void DestroyNow(GameObject& go);
+  void MarkDestroyed(GameObject& go);
   void DestroyComponentNow(Component& c);
   void Resume(detail::SequenceEntry& e);
   void ReleaseFinishedSequences();

@@ -45,7 +45,9 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_->activeInHierarchy() && !destroying_;
 }
 
-bool Component::isDestroying() const { return destroying_; }
+bool Component::isDestroying() const {
+  return destroying_ || destroyMarked_ || gameObject().isDestroying();
+}
 
 Behaviour::~Behaviour() = default;
 

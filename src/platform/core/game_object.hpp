@@ -81,7 +81,8 @@ class GameObject : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  bool isDestroying() const { return destroying_; }
+  // True from the Destroy call on (the object still runs until the end of that frame).
+  bool isDestroying() const { return destroying_ || destroyMarked_; }
   Engine& engine() const { return *engine_; }
 
  private:
@@ -105,6 +106,8 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
+  // Destroy was called; the object goes at the end of the frame.
+  bool destroyMarked_ = false;
   bool persistent_ = false;
   bool building_ = false;
   Transform transform_;

@@ -1,34 +1,43 @@
 // Log lines go through spdlog so the file and the console share one format.
 #include "platform/core/log.hpp"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include <deque>
+#include <array>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace engine::Log {
 namespace {
 
-constexpr size_t kRecentLines = 256;
-
 struct State {
+  explicit State(std::shared_ptr<spdlog::logger> l) : logger(std::move(l)) {}
   std::shared_ptr<spdlog::logger> logger;
   LogLevel minimum = LogLevel::Info;
-  std::vector<std::string> recent;
+  bool recording = true;
+  bool fileOpen = false;
+  // A ring of slots that keep their capacity: recording a line reuses the slot's storage.
+  std::mutex recentMutex;
+  std::array<std::string, kRecentLines> recent;
+  size_t next = 0;
+  size_t count = 0;
 };
 
+std::shared_ptr<spdlog::logger> MakeLogger() {
+  auto logger = std::make_shared<spdlog::logger>(
+      "furrow", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+  logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
+  logger->set_level(spdlog::level::trace);
+  // The file is what is left after a crash: every line is written through at once.
+  logger->flush_on(spdlog::level::trace);
+  return logger;
+}
+
 State& state() {
-  static State s = [] {
-    State st;
-    st.logger = std::make_shared<spdlog::logger>(
-        "furrow", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
-    st.logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
-    st.logger->set_level(spdlog::level::trace);
-    return st;
-  }();
+  static State s(MakeLogger());
   return s;
 }
 
@@ -48,12 +57,22 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 }  // namespace
 
-void OpenFile(const std::string& path) {
+namespace detail {
+fmt::memory_buffer& LineBuffer() {
+  thread_local fmt::memory_buffer buffer;
+  return buffer;
+}
+}  // namespace detail
+
+void OpenFile(const std::string& path, size_t maxBytes) {
   auto& s = state();
   try {
-    auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+    auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, 1);
     file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    // The file keeps every line; the minimum level only quiets the console.
+    file->set_level(spdlog::level::info);
     s.logger->sinks().push_back(file);
+    s.fileOpen = true;
   } catch (const spdlog::spdlog_ex& e) {
     s.logger->warn("cannot open log file {}: {}", path, e.what());
   }
@@ -63,20 +82,50 @@ void Close() {
   auto& s = state();
   s.logger->flush();
   while (s.logger->sinks().size() > 1) s.logger->sinks().pop_back();
+  s.fileOpen = false;
 }
 
-void SetMinimumLevel(LogLevel level) { state().minimum = level; }
+void SetMinimumLevel(LogLevel level) {
+  auto& s = state();
+  s.minimum = level;
+  s.logger->sinks().front()->set_level(ToSpd(level));
+}
+
+void SetRecording(bool on) { state().recording = on; }
+
+bool Wanted(LogLevel level) {
+  const auto& s = state();
+  return s.recording || s.fileOpen || level >= s.minimum;
+}
 
 void Write(LogLevel level, std::string_view line) {
   auto& s = state();
-  if (s.recent.size() >= kRecentLines) s.recent.erase(s.recent.begin());
-  s.recent.emplace_back(line);
-  if (level < s.minimum) return;
+  if (!Wanted(level)) return;
+  {
+    std::lock_guard lock(s.recentMutex);
+    s.recent[s.next].assign(line);
+    s.next = (s.next + 1) % kRecentLines;
+    if (s.count < kRecentLines) ++s.count;
+  }
+  if (level < s.minimum && !s.fileOpen) return;
   s.logger->log(ToSpd(level), "{}", line);
-  if (level >= LogLevel::Error) s.logger->flush();
 }
 
-const std::vector<std::string>& Recent() { return state().recent; }
-void ClearRecent() { state().recent.clear(); }
+std::vector<std::string> Recent() {
+  auto& s = state();
+  std::lock_guard lock(s.recentMutex);
+  std::vector<std::string> out;
+  out.reserve(s.count);
+  const size_t first = (s.next + kRecentLines - s.count) % kRecentLines;
+  for (size_t i = 0; i < s.count; ++i) out.push_back(s.recent[(first + i) % kRecentLines]);
+  return out;
+}
+
+void ClearRecent() {
+  auto& s = state();
+  std::lock_guard lock(s.recentMutex);
+  s.next = 0;
+  s.count = 0;
+}
 
 }  // namespace engine::Log

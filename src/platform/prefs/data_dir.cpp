@@ -1,8 +1,12 @@
 // Resolves the per-user data folder by the XDG base-directory rules.
 #include "platform/prefs/data_dir.hpp"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +45,26 @@ std::string DefaultDataDir() {
 
 std::string PrefsPathIn(const std::string& dataDir) {
   return (std::filesystem::path(dataDir) / "prefs.sqlite3").string();
+}
+
+std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::string& dataDir, std::string& error) {
+  const std::string path = (std::filesystem::path(dataDir) / "furrow.lock").string();
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return std::unique_ptr<DataDirLock>(new DataDirLock(-1));
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int why = errno;
+    close(fd);
+    if (why == EWOULDBLOCK) {
+      error = "another copy of the game is already running with the data folder " + dataDir;
+      return nullptr;
+    }
+    return std::unique_ptr<DataDirLock>(new DataDirLock(-1));
+  }
+  return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
+}
+
+DataDirLock::~DataDirLock() {
+  if (fd_ >= 0) close(fd_);
 }
 
 }  // namespace engine

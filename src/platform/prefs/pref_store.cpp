@@ -4,13 +4,16 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -30,8 +33,16 @@ enum TypeTag : int { kInt = 0, kFloat = 1, kString = 2 };
 
 // A failing disk is retried this often from EndFrame; Save retries at once.
 constexpr auto kRetryInterval = std::chrono::seconds(2);
-// Long enough to ride out another connection's short write, short enough not to stall start-up.
+// Long enough to ride out another connection's short write, short enough not to stall a frame.
 constexpr int kBusyTimeoutMs = 200;
+// Start-up may wait a little longer for a lock, and tries a few times, before it gives up on
+// reading the saves for this session.
+constexpr int kOpenBusyTimeoutMs = 500;
+constexpr int kOpenAttempts = 3;
+constexpr auto kOpenRetryPause = std::chrono::milliseconds(100);
+// Beside the store: the write counter as of the last durable Save, so that a log that lost
+// synced commits on the way back in can be told from one that simply had nothing more.
+constexpr const char* kMarkSuffix = ".mark";
 
 enum class OpenStatus { Ok, Damaged, Unavailable };
 
@@ -40,17 +51,45 @@ struct Opened {
   std::string reason;
 };
 
-bool IsDamageCode(int rc) {
+// Only a file SQLite has read and found wanting is damage. A lock, a full disk or an I/O error
+// says nothing about the saves inside, so they never send the file aside.
+bool IsDamageCode(int rc, bool schemaStep) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_IOERR:
       return true;
+    case SQLITE_ERROR:
+      // A statement on our own table that does not compile: the table has another shape.
+      return schemaStep;
     default:
       return false;
   }
+}
+
+int64_t ReadMark(const std::string& path) {
+  std::FILE* f = std::fopen((path + kMarkSuffix).c_str(), "rb");
+  if (!f) return 0;
+  char buf[32] = {};
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  int64_t value = 0;
+  const auto [end, ec] = std::from_chars(buf, buf + n, value);
+  return ec == std::errc() && value > 0 ? value : 0;
+}
+
+void WriteMark(const std::string& path, int64_t value) {
+  const std::string mark = path + kMarkSuffix;
+  const std::string temp = mark + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return;
+  const std::string text = std::to_string(value);
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !ok) {
+    std::remove(temp.c_str());
+    return;
+  }
+  std::error_code ec;
+  fs::rename(temp, mark, ec);
 }
 
 std::string Timestamp() {
@@ -80,6 +119,8 @@ std::string MoveAside(const std::string& path) {
     // A WAL left beside the fresh file would be replayed into it.
     if (ec) fs::remove(companion, ec);
   }
+  // The fresh store counts its writes from zero again.
+  fs::remove(path + kMarkSuffix, ec);
   return aside;
 }
 
@@ -93,7 +134,14 @@ struct PrefStore::Impl {
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* erase = nullptr;
   sqlite3_stmt* clear = nullptr;
+  sqlite3_stmt* bump = nullptr;
   bool inTransaction = false;
+  // Commits made to the file, counted inside it; `markedWrites` is what the mark file says.
+  int64_t writes = 0;
+  int64_t markedWrites = 0;
+  // The file held saves that could not be read at start-up: this session must never write
+  // over them, so it keeps to memory until it ends.
+  bool protectUnread = false;
   // Commits since the last sync of the WAL.
   bool unsynced = false;
   // A file store whose file failed; the cache is the whole truth until it is written back.
@@ -104,7 +152,7 @@ struct PrefStore::Impl {
   ~Impl() { CloseDb(); }
 
   void CloseDb() {
-    for (sqlite3_stmt** s : {&begin, &commit, &upsert, &erase, &clear}) {
+    for (sqlite3_stmt** s : {&begin, &commit, &upsert, &erase, &clear, &bump}) {
       sqlite3_finalize(*s);
       *s = nullptr;
     }
@@ -126,7 +174,7 @@ struct PrefStore::Impl {
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, false);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, rows ? kOpenBusyTimeoutMs : kBusyTimeoutMs);
     // Until the file has passed its checks, closing must not delete a WAL that may be all
     // that is left of the last frames: it goes aside with the damaged file.
     SetPersistWal(true);
@@ -151,6 +199,17 @@ struct PrefStore::Impl {
       // A prefs table of some other shape is a file that is not ours.
       if (rc != SQLITE_OK) return Fail(rc, true);
     }
+    // The write counter's table, made only once the file has proven to be ours.
+    rc = sqlite3_exec(db,
+                      "CREATE TABLE IF NOT EXISTS furrow_meta (name TEXT PRIMARY KEY NOT NULL, "
+                      "value INTEGER NOT NULL) WITHOUT ROWID",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, true);
+    rc = sqlite3_prepare_v3(db,
+                            "INSERT INTO furrow_meta (name, value) VALUES ('writes', 1) "
+                            "ON CONFLICT(name) DO UPDATE SET value = value + 1",
+                            -1, SQLITE_PREPARE_PERSISTENT, &bump, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, true);
     // Only a file that passed its checks is switched to WAL, which rewrites its header.
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, false);
@@ -160,8 +219,35 @@ struct PrefStore::Impl {
       Opened read = ReadRows(*rows);
       if (read.status != OpenStatus::Ok) return read;
     }
+    Opened counted = ReadWrites();
+    if (counted.status != OpenStatus::Ok) return counted;
     SetPersistWal(false);
     return {};
+  }
+
+  Opened ReadWrites() {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT value FROM furrow_meta WHERE name = 'writes'", -1,
+                                &stmt, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, true);
+    writes = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) writes = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return Fail(rc, true);
+    return {};
+  }
+
+  // A log that SQLite found torn is rolled back to its last whole commit without a word; the
+  // mark written at the last durable Save tells when that dropped saves the game had made.
+  void CheckMark() {
+    markedWrites = ReadMark(path);
+    if (markedWrites > writes) {
+      Log::Warningf(
+          "prefs: {} came back with fewer saved changes than were written (write {} of {}); "
+          "its write-ahead log was damaged and the last changes are lost",
+          path, writes, markedWrites);
+    }
+    markedWrites = writes;
   }
 
   void SetPersistWal(bool persist) {
@@ -222,19 +308,31 @@ struct PrefStore::Impl {
   }
 
   Opened Fail(int rc, bool schemaStep) {
-    Opened result{(IsDamageCode(rc) || schemaStep) && (rc & 0xff) != SQLITE_FULL &&
-                          (rc & 0xff) != SQLITE_READONLY && (rc & 0xff) != SQLITE_CANTOPEN
-                      ? OpenStatus::Damaged
-                      : OpenStatus::Unavailable,
+    Opened result{IsDamageCode(rc, schemaStep) ? OpenStatus::Damaged : OpenStatus::Unavailable,
                   ErrorText(rc)};
     CloseDb();
     return result;
   }
 
-  // Opens the file, moving a damaged one aside and starting again. Logs at most one line.
+  // An empty file is a save that lost everything (SQLite would take it for a new store); a
+  // log that still holds pages means the file is only waiting for its checkpoint.
+  bool IsEmptyFile() const {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != 0 || ec) return false;
+    const auto wal = fs::file_size(path + "-wal", ec);
+    return ec || wal == 0;
+  }
+
+  // Opens the file, moving a damaged one aside and starting again. Logs at most one line, and
+  // none when the file is only unavailable: then `unavailable` gets the reason.
   // Returns whether the file is open.
-  bool Attach(std::unordered_map<std::string, Value>* rows, bool logUnavailable) {
-    Opened opened = OpenDb(rows);
+  bool Attach(std::unordered_map<std::string, Value>* rows, std::string* unavailable) {
+    Opened opened;
+    if (rows && IsEmptyFile()) {
+      opened = {OpenStatus::Damaged, "the file is empty (0 bytes)"};
+    } else {
+      opened = OpenDb(rows);
+    }
     if (opened.status == OpenStatus::Damaged) {
       std::error_code ec;
       if (rows) rows->clear();
@@ -256,13 +354,11 @@ struct PrefStore::Impl {
       }
       Log::Warningf("prefs: {} was unreadable ({}); moved it to {} and started a fresh store", path,
                     opened.reason, aside);
+      markedWrites = writes;
       return true;
     }
     if (opened.status == OpenStatus::Unavailable) {
-      if (logUnavailable) {
-        Log::Warningf("prefs: cannot open {} ({}); keeping preferences in memory", path,
-                      opened.reason);
-      }
+      if (unavailable) *unavailable = opened.reason;
       return false;
     }
     return true;
@@ -280,13 +376,15 @@ struct PrefStore::Impl {
 
   // Brings a detached store back onto its file by writing the whole cache into it.
   void Reattach() {
+    if (protectUnread) return;
     nextRetry = Clock::now() + kRetryInterval;
-    if (!Attach(nullptr, false)) return;
+    if (!Attach(nullptr, nullptr)) return;
     int rc = Step(begin);
     if (rc == SQLITE_DONE) rc = Step(clear);
     for (auto it = cache.begin(); rc == SQLITE_DONE && it != cache.end(); ++it) {
       rc = Upsert(it->first, it->second);
     }
+    if (rc == SQLITE_DONE) rc = Step(bump);
     if (rc == SQLITE_DONE) rc = Step(commit);
     if (rc == SQLITE_DONE) rc = Checkpoint();
     if (rc != SQLITE_DONE && rc != SQLITE_OK) {
@@ -294,7 +392,15 @@ struct PrefStore::Impl {
       return;
     }
     detached = false;
+    ++writes;
+    MarkDurable();
     Log::Infof("prefs: writing {} again ({} keys)", path, cache.size());
+  }
+
+  void MarkDurable() {
+    if (writes == markedWrites) return;
+    WriteMark(path, writes);
+    markedWrites = writes;
   }
 
   static int Step(sqlite3_stmt* stmt) {
@@ -384,18 +490,24 @@ struct PrefStore::Impl {
     }
     if (!db) return;
     if (inTransaction) {
-      int rc = Step(commit);
+      int rc = Step(bump);
+      if (rc == SQLITE_DONE) rc = Step(commit);
       if (rc != SQLITE_DONE) {
         Detach("committing to", rc);
         return;
       }
       inTransaction = false;
       unsynced = true;
+      ++writes;
     }
     if (durable && unsynced) {
       int rc = SyncWal();
-      if (rc != SQLITE_OK) Detach("syncing", rc);
+      if (rc != SQLITE_OK) {
+        Detach("syncing", rc);
+        return;
+      }
     }
+    if (durable) MarkDurable();
   }
 
   template <class T>
@@ -436,8 +548,8 @@ PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PrefStore::~PrefStore() {
   if (impl_->detached) {
     impl_->Reattach();
-  } else if (impl_->inTransaction) {
-    impl_->Commit(false);
+  } else if (impl_->db) {
+    impl_->Commit(true);
   }
 }
 
@@ -447,9 +559,33 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::string& path) {
   std::error_code ec;
   const fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
-  if (!impl->Attach(&impl->cache, true)) {
+  // Saves that exist but cannot be read right now (locked, I/O error, no space for the
+  // shared-memory file) are worth a few tries at start-up; after that they are left alone.
+  const bool hadSaves = fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
+  bool attached = false;
+  std::string unavailable;
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(kOpenRetryPause);
+    unavailable.clear();
+    impl->cache.clear();
+    attached = impl->Attach(&impl->cache, &unavailable);
+    if (attached || unavailable.empty() || !hadSaves) break;
+  }
+  if (attached) {
+    impl->CheckMark();
+  } else {
+    impl->cache.clear();
     impl->detached = true;
     impl->nextRetry = Clock::now() + kRetryInterval;
+    if (!unavailable.empty() && hadSaves && fs::is_regular_file(path, ec)) {
+      impl->protectUnread = true;
+      Log::Errorf(
+          "prefs: cannot read {} ({}); it is left untouched and this session's progress is "
+          "kept in memory only",
+          path, unavailable);
+    } else if (!unavailable.empty()) {
+      Log::Warningf("prefs: cannot open {} ({}); keeping preferences in memory", path, unavailable);
+    }
   }
   return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
 }

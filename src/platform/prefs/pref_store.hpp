@@ -3,9 +3,11 @@
 // Reads come from an in-memory copy of the table, so they cost a hash lookup. A write is
 // visible at once and goes into a transaction that stays open until the end of the frame
 // (EndFrame) or an explicit Save, so a crash loses at most the frame it happened in.
-// A file that cannot be read is moved aside and replaced by a fresh store; a file that
-// stops accepting writes leaves the store running from memory until it can be written
-// again. Nothing here throws or aborts the game.
+// Only a file proven bad (not a database, failed integrity check, a table of another shape,
+// an empty file) is moved aside and replaced by a fresh store. A file that exists but cannot
+// be read at start-up (locked, I/O error, disk full) is never moved nor written: the session
+// runs from memory. A file that stops accepting writes mid-run leaves the store running from
+// memory until it can be written again. Nothing here throws or aborts the game.
 #pragma once
 
 #include <cstdint>

@@ -214,6 +214,20 @@ void main() {
 }
 )";
 
+// Pictures: most of the interface's pixels, so the plainest shader.
+constexpr const char* kUiImageFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)";
+
+// Text from the glyph atlas.
 constexpr const char* kUiFs = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
@@ -371,14 +385,14 @@ struct Renderer::Impl {
   GLuint meshPrograms[4] = {0, 0, 0, 0};
   MeshUniforms meshUniforms[4] = {};
   MeshUniforms mu{};  // of the program in use
-  GLuint depthProgram = 0, particleProgram = 0, uiProgram = 0;
+  GLuint depthProgram = 0, particleProgram = 0, uiProgram = 0, glyphProgram = 0;
   GLint depthLightViewProj = -1;
   struct {
     GLint viewProj, right, up, uv, tex;
   } pu{};
   struct {
     GLint screen, tex;
-  } uu{};
+  } uu{}, gu{};
 
   GLuint instanceVbo = 0;
   GLuint particleVao = 0, particleCornerVbo = 0, particleIbo = 0, particleInstanceVbo = 0;
@@ -552,12 +566,13 @@ struct Renderer::Impl {
     FreeShadowMap();
     glDeleteProgram(particleProgram);
     glDeleteProgram(uiProgram);
+    glDeleteProgram(glyphProgram);
     for (int v = 0; v < 4; ++v) {
       meshPrograms[v] = 0;
       meshBuilt[v] = Built::No;
     }
-    depthProgram = particleProgram = uiProgram = 0;
-    depthBuilt = particleBuilt = Built::No;
+    depthProgram = particleProgram = uiProgram = glyphProgram = 0;
+    depthBuilt = particleBuilt = glyphBuilt = Built::No;
     generation = 0;
     ready = false;
   }
@@ -724,7 +739,7 @@ struct Renderer::Impl {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     description = std::string(version ? version : "?") + " | " + (renderer ? renderer : "?");
     // Only the interface's program now: the others are compiled when first drawn with.
-    uiProgram = Link(kUiVs, kUiFs, "ui");
+    uiProgram = Link(kUiVs, kUiImageFs, "ui");
     if (!uiProgram) return false;
     uu = {Loc(uiProgram, "uScreen"), Loc(uiProgram, "uTex")};
 
@@ -793,7 +808,16 @@ struct Renderer::Impl {
   // logged once (by Link) and its draws are skipped from then on.
   enum class Built : uint8_t { No, Yes, Failed };
   Built meshBuilt[4] = {Built::No, Built::No, Built::No, Built::No};
-  Built depthBuilt = Built::No, particleBuilt = Built::No;
+  Built depthBuilt = Built::No, particleBuilt = Built::No, glyphBuilt = Built::No;
+
+  bool EnsureGlyphProgram() {
+    if (glyphBuilt == Built::No) {
+      glyphProgram = Link(kUiVs, kUiFs, "ui text");
+      glyphBuilt = glyphProgram ? Built::Yes : Built::Failed;
+      if (glyphProgram) gu = {Loc(glyphProgram, "uScreen"), Loc(glyphProgram, "uTex")};
+    }
+    return glyphBuilt == Built::Yes;
+  }
 
   static GLint Loc(GLuint p, const char* n) { return glGetUniformLocation(p, n); }
 
@@ -1229,6 +1253,7 @@ struct Renderer::Impl {
     glUseProgram(uiProgram);
     glUniform2f(uu.screen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(uu.tex, 0);
+    bool glyphsBound = false, glyphUniformsSet = false;
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UiVertex)),
@@ -1248,6 +1273,17 @@ struct Renderer::Impl {
         glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
       } else {
         glDisable(GL_SCISSOR_TEST);
+      }
+      // Distance-field text takes its own shader, pictures the plain one.
+      const bool glyphs = b.glyphs && EnsureGlyphProgram();
+      if (glyphs != glyphsBound) {
+        glUseProgram(glyphs ? glyphProgram : uiProgram);
+        if (glyphs && !glyphUniformsSet) {
+          glUniform2f(gu.screen, static_cast<float>(width), static_cast<float>(height));
+          glUniform1i(gu.tex, 0);
+          glyphUniformsSet = true;
+        }
+        glyphsBound = glyphs;
       }
       Bind(b.texture);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,

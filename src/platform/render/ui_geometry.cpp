@@ -47,13 +47,14 @@ Vec4 UiGeometry::Tint(Vec4 c) const {
   return {overrideColor_.x, overrideColor_.y, overrideColor_.z, overrideColor_.w * c.w};
 }
 
-void UiGeometry::Use(const Texture* texture) {
+void UiGeometry::Use(const Texture* texture, bool glyphs) {
   if (!batches_.empty()) {
     UiBatch& b = batches_.back();
     const bool sameClip = b.clipped == clipped_ && (!clipped_ || b.clip == clip_);
-    if (b.texture == texture && sameClip) return;
+    if (b.texture == texture && b.glyphs == glyphs && sameClip) return;
     if (b.indexCount == 0) {
       b.texture = texture;
+      b.glyphs = glyphs;
       b.clipped = clipped_;
       b.clip = clip_;
       return;
@@ -61,6 +62,7 @@ void UiGeometry::Use(const Texture* texture) {
   }
   UiBatch b;
   b.texture = texture;
+  b.glyphs = glyphs;
   b.clipped = clipped_;
   b.clip = clip_;
   b.firstIndex = static_cast<uint32_t>(indices_.size());
@@ -161,7 +163,7 @@ void UiGeometry::AddText(const Frame& f, Vec2 size, const ui::UiDrawItem& item) 
                           SpriteUv(s, 0.5f, 0.5f)};
       Quad(p, uv, c * q.color, 0);
     } else {
-      Use(atlas);
+      Use(atlas, mode > 0.5f);
       const Vec2 uv[4] = {{q.u0, q.t1}, {q.u1, q.t1}, {q.u1, q.t0}, {q.u0, q.t0}};
       Quad(p, uv, c * q.color, mode);
     }

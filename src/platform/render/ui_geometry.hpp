@@ -24,6 +24,7 @@ struct UiVertex {
 
 struct UiBatch {
   const Texture* texture = nullptr;
+  bool glyphs = false;  // distance-field text, drawn with its own shader
   bool clipped = false;
   ui::UiRect clip;
   uint32_t firstIndex = 0;
@@ -49,7 +50,7 @@ class UiGeometry {
   };
   void AddShape(const ui::UiDrawItem& item, const Frame& f);
   void AddText(const Frame& f, Vec2 size, const ui::UiDrawItem& item);
-  void Use(const Texture* texture);
+  void Use(const Texture* texture, bool glyphs = false);
   void Quad(const Vec2 (&p)[4], const Vec2 (&uv)[4], Vec4 color, float mode);
   uint32_t Vertex(Vec2 p, Vec2 uv, Vec4 color, float mode);
   Vec4 Tint(Vec4 c) const;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -67,6 +68,11 @@ std::string ReadFile(const std::string& relative) {
   std::error_code ec;
   if (!fs::exists(full, ec)) throw AssetError(fmt::format("{}: file not found", shown));
   if (!fs::is_regular_file(full, ec)) throw AssetError(fmt::format("{}: not a file", shown));
+  const auto size = fs::file_size(full, ec);
+  if (!ec && size > Resources::kMaxFileBytes) {
+    throw AssetError(fmt::format("{}: {} bytes is more than the {} a data file may hold", shown,
+                                 size, Resources::kMaxFileBytes));
+  }
   std::ifstream in(full, std::ios::binary);
   if (!in) throw AssetError(fmt::format("{}: cannot open ({})", shown, std::strerror(errno)));
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -102,9 +108,73 @@ std::string ParseProblem(const char* what) {
   return std::string(bracket == std::string_view::npos ? s : s.substr(bracket + 2));
 }
 
+// Where the parser was when it gave up, as a field path ("Players[2].Speed"): the failing
+// text is parsed again, following objects and arrays, up to the point of failure.
+std::string FailingField(const std::string& text) {
+  struct Frame {
+    bool array;
+    size_t started = 0;
+    std::string key;
+  };
+  std::vector<Frame> stack;
+  using Event = nlohmann::json::parse_event_t;
+  auto follow = [&](int, Event event, nlohmann::json& parsed) {
+    switch (event) {
+      case Event::object_start:
+      case Event::array_start:
+        if (!stack.empty() && stack.back().array) ++stack.back().started;
+        stack.push_back({event == Event::array_start, 0, {}});
+        break;
+      case Event::object_end:
+      case Event::array_end:
+        if (!stack.empty()) stack.pop_back();
+        break;
+      case Event::key:
+        if (!stack.empty() && parsed.is_string()) stack.back().key = parsed.get<std::string>();
+        break;
+      case Event::value:
+        if (!stack.empty() && stack.back().array) ++stack.back().started;
+        break;
+    }
+    return true;
+  };
+  try {
+    const nlohmann::json partial = nlohmann::json::parse(text, follow);
+    (void)partial;
+  } catch (const nlohmann::json::exception&) {
+  }
+  std::string path;
+  for (size_t i = 0; i < stack.size(); ++i) {
+    const Frame& f = stack[i];
+    if (f.array) {
+      // Elements before this frame's own are finished; the last frame's failing element has
+      // not been counted yet.
+      const size_t index = i + 1 < stack.size() ? f.started - 1 : f.started;
+      path += fmt::format("[{}]", index);
+    } else if (!f.key.empty()) {
+      if (!path.empty()) path += '.';
+      path += f.key;
+    }
+  }
+  return path;
+}
+
 }  // namespace
 
 namespace Resources {
+
+nlohmann::json ParseJson(const std::string& text, const std::string& shownName) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    const auto [line, column] = LineColumn(text, e.byte);
+    throw AssetError(fmt::format("{}: invalid JSON at line {}, column {}: {}", shownName, line,
+                                 column, ParseProblem(e.what())));
+  } catch (const nlohmann::json::exception& e) {
+    // A number beyond double range, for one: the library's own words, at the field.
+    AssetContext(shownName, FailingField(text)).Fail(ParseProblem(e.what()));
+  }
+}
 
 void SetRoot(const std::string& path) { RootStorage() = path; }
 const std::string& Root() { return RootStorage(); }
@@ -112,14 +182,7 @@ const std::string& Root() { return RootStorage(); }
 nlohmann::json LoadJson(const std::string& name) {
   CheckName(name);
   const std::string relative = name + ".json";
-  const std::string text = ReadFile(relative);
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    const auto [line, column] = LineColumn(text, e.byte);
-    throw AssetError(fmt::format("{}: invalid JSON at line {}, column {}: {}",
-                                 DisplayName(relative), line, column, ParseProblem(e.what())));
-  }
+  return ParseJson(ReadFile(relative), DisplayName(relative));
 }
 
 std::string LoadText(const std::string& nameWithExtension) {
@@ -135,6 +198,17 @@ const nlohmann::json& ObjectField(const nlohmann::json& obj, const char* field,
                                   const AssetContext& ctx) {
   const nlohmann::json* v = detail::Find(obj, field, ctx);
   if (!v) ctx.Member(field).Fail("missing");
+  if (!v->is_object()) {
+    ctx.Member(field).Fail(fmt::format("expected object, got {}", v->type_name()));
+  }
+  return *v;
+}
+
+const nlohmann::json& ObjectFieldOr(const nlohmann::json& obj, const char* field,
+                                    const AssetContext& ctx) {
+  static const nlohmann::json empty = nlohmann::json::object();
+  const nlohmann::json* v = detail::Find(obj, field, ctx);
+  if (!v) return empty;
   if (!v->is_object()) {
     ctx.Member(field).Fail(fmt::format("expected object, got {}", v->type_name()));
   }

@@ -54,6 +54,9 @@ class AssetContext {
 
 namespace Resources {
 
+// No data file of the game comes near this; a bigger one is refused before it is read.
+inline constexpr uintmax_t kMaxFileBytes = 4u << 20;
+
 // The assets folder; FURROW_ASSETS_DIR until overridden.
 void SetRoot(const std::string& path);
 const std::string& Root();
@@ -61,6 +64,9 @@ const std::string& Root();
 // Loads <root>/<name>.json. Names are relative and may hold subfolders
 // ("harvest/layouts/level01"); "..", absolute names and backslashes are refused.
 nlohmann::json LoadJson(const std::string& name);
+// The one way JSON text becomes a value: every failure of the JSON library (bad syntax, a
+// number beyond double range) becomes an AssetError naming `shownName` and the line or field.
+nlohmann::json ParseJson(const std::string& text, const std::string& shownName);
 // Loads <root>/<nameWithExtension> as it is.
 std::string LoadText(const std::string& nameWithExtension);
 // The context for fields of the JSON asset `name`, naming it as it appears in messages.
@@ -151,10 +157,33 @@ T FieldOr(const nlohmann::json& obj, const char* field, T def, const AssetContex
   return detail::Convert<T>(*v, ctx.Member(field));
 }
 
+// `value` when lo <= value <= hi; otherwise (a NaN too) fails at `where` with the range.
+template <class T>
+T CheckRange(T value, T lo, T hi, const AssetContext& where) {
+  if (!(value >= lo && value <= hi)) {
+    where.Fail(fmt::format("{} is outside the valid range {} to {}", value, lo, hi));
+  }
+  return value;
+}
+
+// Field and FieldOr for numbers with a valid range (a tuning value that cannot soft-lock).
+template <class T>
+T FieldIn(const nlohmann::json& obj, const char* field, T lo, T hi, const AssetContext& ctx) {
+  return CheckRange(Field<T>(obj, field, ctx), lo, hi, ctx.Member(field));
+}
+template <class T>
+T FieldOrIn(const nlohmann::json& obj, const char* field, T def, T lo, T hi,
+            const AssetContext& ctx) {
+  return CheckRange(FieldOr<T>(obj, field, def, ctx), lo, hi, ctx.Member(field));
+}
+
 // The member as an object or array to read further, without copying it.
 const nlohmann::json& ObjectField(const nlohmann::json& obj, const char* field,
                                   const AssetContext& ctx);
 const nlohmann::json& ArrayField(const nlohmann::json& obj, const char* field,
                                  const AssetContext& ctx);
+// As ObjectField, but a missing member reads as an empty object.
+const nlohmann::json& ObjectFieldOr(const nlohmann::json& obj, const char* field,
+                                    const AssetContext& ctx);
 
 }  // namespace engine

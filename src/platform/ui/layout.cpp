@@ -77,7 +77,7 @@ void LayoutGroup::Apply() {
       vertical_ ? innerMin.y + inner.y - surplus * alignAlong : innerMin.x + surplus * alignAlong;
   for (size_t i = 0; i < children.size(); ++i) {
     const Vec2 s = sizes[i];
-    Vec2 min;
+    Vec2 min(0.0f);
     min[across] = innerMin[across] + (inner[across] - s[across]) * alignAcross;
     if (vertical_) {
       min.y = cursor - s.y;

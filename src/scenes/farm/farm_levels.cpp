@@ -72,8 +72,11 @@ GameObject& BuildZone(Transform& level, const ZoneData& z) {
     }
     case ZoneKind::Load: {
       art::BuildZoneMark(t, z.size, Color::Hex(0xe8742a));
-      art::BuildPen(t);
-      GameObject& herd = art::Node(t, "Herd", Vec3(0, 0, 6.5f));
+      // The pen lies behind the loading place, where the trolley's ramp comes down.
+      GameObject& pen = art::BuildPen(t);
+      pen.transform().SetLocalPosition(Vec3(0, 0, -5));
+      pen.transform().SetLocalRotation(engine::Rotation::Euler(0, 180, 0));
+      GameObject& herd = art::Node(t, "Herd", Vec3(0, 0, -11.5f));
       for (int a = 0; a < 4; ++a)
         art::BuildAnimal(herd.transform(), z.transportId,
                          Vec3(-2.0f + 1.3f * static_cast<float>(a), 0, (a % 2) ? 0.8f : -0.6f),

@@ -38,6 +38,7 @@
 #include "scenes/farm_art/art_kit.hpp"
 #include "scenes/farm_art/farm_models.hpp"
 #include "scenes/farm_art/tractor_models.hpp"
+#include "scenes/menus/settings_panel.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace scenes {
@@ -81,6 +82,17 @@ class FadeCover : public engine::Behaviour {
       a = t < 0.5f ? t / 0.5f : 1.0f - (t - 0.5f) / 0.5f;
     }
     group->SetAlpha(a < 0 ? 0 : (a > 1 ? 1 : a));
+  }
+};
+
+// Keeps an object shown while either of two others is.
+class ShownWithEither : public engine::Behaviour {
+ public:
+  engine::Ref<GameObject> object, a, b;
+  void LateUpdate() override {
+    if (!object) return;
+    const bool on = (a && a->activeSelf()) || (b && b->activeSelf());
+    if (object->activeSelf() != on) object->SetActive(on);
   }
 };
 
@@ -324,6 +336,11 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
         if (GameManager* g = Manager()) g->HarvertStop();
       });
   GameObject& icon = kit::Place(vt, "MachineIcon", Vec2(1, 0), Vec2(-270, 300), Vec2(70, 70));
+  // The tool's icon shows beside its lower and raise buttons only.
+  auto& follow = vehicleCanvas.AddComponent<ShownWithEither>();
+  follow.object = &icon;
+  follow.a = uim.PloughBtn;
+  follow.b = uim.StopPloghBtn;
   uim.MachineIconImg = &kit::Fill(icon, Vec4(1), "");
   uim.MachineIconImg->SetSprite(IconSprite(0));
   for (int k = 0; k < art::kImplementCount; ++k) uim.IconImg.push_back(IconSprite(k));
@@ -449,45 +466,42 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
   // Pause panel.
   GameObject& pause = kit::Box(ov, "Pausepanel", Vec2(0), Vec2(1));
   kit::Fill(pause, pal::kShade);
-  GameObject& pp = Panel(pause.transform(), "Panel", Vec2(0.5f), Vec2(0), Vec2(460, 380));
+  GameObject& pp = Panel(pause.transform(), "Panel", Vec2(0.5f), Vec2(0), Vec2(460, 470));
   GameObject& pt = kit::Place(pp.transform(), "Title", Vec2(0.5f, 1), Vec2(0, -45), Vec2(400, 60));
   kit::Label(pt, "Paused", 44);
-  kit::Button(pp.transform(), "ResumeBtn", "Resume", Vec2(0.5f), Vec2(0, 40), Vec2(300, 70),
+  kit::Button(pp.transform(), "ResumeBtn", "Resume", Vec2(0.5f), Vec2(0, 80), Vec2(300, 70),
               pal::kButtonGo, [] {
                 if (UiManager* u = Ui()) u->ResumeBtnfn();
               });
-  kit::Button(pp.transform(), "RestartBtn", "Restart", Vec2(0.5f), Vec2(0, -40), Vec2(300, 70),
+  kit::Button(pp.transform(), "RestartBtn", "Restart", Vec2(0.5f), Vec2(0, 0), Vec2(300, 70),
               pal::kButton, [] {
                 if (UiManager* u = Ui()) u->RestartBtnfn();
               });
-  kit::Button(pp.transform(), "HomeBtn", "Home", Vec2(0.5f), Vec2(0, -120), Vec2(300, 70),
+  kit::Button(pp.transform(), "HomeBtn", "Home", Vec2(0.5f), Vec2(0, -80), Vec2(300, 70),
               pal::kButtonAlt, [] {
                 if (UiManager* u = Ui()) u->HomeBtnfn();
               });
   uim.Pausepanel = &Hide(pause);
 
-  // Settings: the music switch and the way back.
-  GameObject& settings = kit::Box(ov, "SettingPanel", Vec2(0), Vec2(1));
-  kit::Fill(settings, pal::kShade);
-  GameObject& sp = Panel(settings.transform(), "Panel", Vec2(0.5f), Vec2(0), Vec2(460, 320));
-  GameObject& st = kit::Place(sp.transform(), "Title", Vec2(0.5f, 1), Vec2(0, -45), Vec2(400, 60));
-  kit::Label(st, "Settings", 44);
-  uim.SoundOffButton = &kit::Button(sp.transform(), "SoundOffButton", "Music: on", Vec2(0.5f),
-                                    Vec2(0, 20), Vec2(300, 70), pal::kButtonGo,
+  // The pause panel also carries the music switch.
+  uim.SoundOffButton = &kit::Button(pp.transform(), "SoundOffButton", "Music: on", Vec2(0.5f, 0),
+                                    Vec2(0, 50), Vec2(220, 56), pal::kButtonGo,
                                     [] {
                                       if (GameManager* g = Manager()) g->PauseSound();
                                     })
                             .gameObject();
-  uim.SoundOnButton = &Hide(kit::Button(sp.transform(), "SoundOnButton", "Music: off", Vec2(0.5f),
-                                        Vec2(0, 20), Vec2(300, 70), pal::kButton,
+  uim.SoundOnButton = &Hide(kit::Button(pp.transform(), "SoundOnButton", "Music: off",
+                                        Vec2(0.5f, 0), Vec2(0, 50), Vec2(220, 56), pal::kButton,
                                         [] {
                                           if (GameManager* g = Manager()) g->ResumeSound();
                                         })
                                 .gameObject());
-  kit::Button(sp.transform(), "BackBtn", "Back", Vec2(0.5f), Vec2(0, -80), Vec2(300, 70),
-              pal::kButtonAlt, [] {
-                if (UiManager* u = Ui()) u->SettingBackBtnFn();
-              });
+  // The game's settings, as the main menu has them; closing goes back to the level.
+  GameObject& settings = kit::Box(ov, "SettingPanel", Vec2(0), Vec2(1));
+  kit::Fill(settings, pal::kShade);
+  BuildSettingsPanel(settings.transform(), [] {
+    if (UiManager* u = Ui()) u->SettingBackBtnFn();
+  });
   uim.SettingPanel = &Hide(settings);
 
   // The win panel with its banner and the reward.

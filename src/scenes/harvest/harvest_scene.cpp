@@ -24,6 +24,7 @@
 #include "platform/render/particle_system.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_scaler.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
@@ -214,6 +215,12 @@ engine::Prefab LevelPrefab(const Game::Level::Layout& source,
         marker.transform().SetPosition(CellToWorld(layout->spawn));
 
         auto& levelView = root.AddComponent<G::LevelView>();
+        // The field with its hedges: cell centres run from 0 to w-1 (x) and 0 to -(h-1) (z).
+        const Vec3 far = CellToWorld({layout->width - 1, layout->height - 1});
+        levelView._boardMin = Vec2(-0.5f * Geo::kCellSize, far.z - 0.5f * Geo::kCellSize);
+        levelView._layoutFile = layout->fileName;
+        levelView._par = layout->par;
+        levelView._boardMax = Vec2(far.x + 0.5f * Geo::kCellSize, 0.5f * Geo::kCellSize);
         levelView._playerPosition = &spawn.transform();
         levelView._playerGround = &ground.transform();
         levelView._positionMarker = &marker;
@@ -238,6 +245,7 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   auto& camera = cameraObject.AddComponent<engine::Camera>();
   camera.fieldOfView = 55.0f;
   camera.backgroundColor = Color::Hex(0x8fc4e8);
+  cameraController._camera = &camera;
 
   GameObject& light = scene.Create("Sun");
   light.transform().SetRotation(engine::Rotation::Euler(52, -30, 0));
@@ -269,8 +277,12 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   auto& touch = surface.AddComponent<TouchManager>();
   touch.SetEnabled(false);
 
+  // Both canvases show the whole 1280x720 layout on any screen; the spare room goes to the long
+  // side, where the anchors spread the HUD out.
   GameObject& hudCanvas = ui::CreateCanvas("HudCanvas", 10);
+  hudCanvas.AddComponent<ui::CanvasScaler>();
   GameObject& overlay = ui::CreateCanvas("OverlayCanvas", 20);
+  overlay.AddComponent<ui::CanvasScaler>();
   GameObject& popups = ui::CreateWidget("Popups", &overlay.transform());
   Stretch(popups);
 
@@ -289,8 +301,9 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   auto& ads = GameStartBehaviour::AddEntryComponent<AdsController>(entry);
   {
     const nlohmann::json adsJson = engine::Resources::LoadJson("ads");
-    ads.ReadSettings(adsJson.value("harvestController", nlohmann::json::object()),
-                     engine::Resources::Context("ads").Member("harvestController"));
+    ads.ReadSettings(
+        engine::ObjectFieldOr(adsJson, "harvestController", engine::Resources::Context("ads")),
+        engine::Resources::Context("ads").Member("harvestController"));
   }
   auto& initializer = GameStartBehaviour::AddEntryComponent<GameInitializer>(entry);
   auto& keys = GameStartBehaviour::AddEntryComponent<Game::HarvestKeys>(entry);

@@ -497,9 +497,21 @@ Game::UI::Hud::LevelCompleteHudView& BuildLevelComplete(Transform& canvas,
   Label(At(t, "Title", Vec2(0.5f, 1), Vec2(0, -24), Vec2(800, 80), Vec2(0.5f, 1)).transform(),
         "Text", "Level Complete!", 64, kGold, TextAnchor::MiddleCenter, true);
 
+  // Stars under the title, with the slides it took against the field's par.
+  GameObject& stars = At(t, "Stars", Vec2(0.5f, 1), Vec2(0, -100), Vec2(560, 50), Vec2(0.5f, 1));
+  view._starsHolder.Reset(&stars);
+  for (int i = 0; i < 3; ++i) {
+    GameObject& star = At(stars.transform(), "Star" + std::to_string(i), Vec2(0, 0.5f),
+                          Vec2(28 + 54.0f * static_cast<float>(i), 0), Vec2(50, 50));
+    view._starImages[static_cast<size_t>(i)].Reset(&Icon(star, "StarIcon", kGold));
+  }
+  view._movesText.Reset(
+      &Write(Node(stars.transform(), "Moves", Vec2(0), Vec2(1), Vec2(90, 0), Vec2(-180, 0)), "", 26,
+             kWhite, TextAnchor::MiddleLeft, true));
+
   // The vehicle on offer, top centre: dark icon, the bright one filling over it.
   GameObject& player =
-      At(t, "PlayerHolder", Vec2(0.5f, 1), Vec2(0, -118), Vec2(560, 190), Vec2(0.5f, 1));
+      At(t, "PlayerHolder", Vec2(0.5f, 1), Vec2(0, -156), Vec2(560, 190), Vec2(0.5f, 1));
   view._playerHolder.Reset(&player);
   Transform& p = player.transform();
   GameObject& iconBack = At(p, "IconBack", Vec2(0, 0.5f), Vec2(95, 0), Vec2(170, 170));

@@ -108,6 +108,27 @@ engine::Image PaintShape(const std::string& shape) {
         },
         [](Vec2) { return Vec4(0.85f, 0.85f, 0.88f, 1); });
   }
+  if (shape == "Star") {
+    // Five points: a triangle per point and the pentagon between them.
+    return Paint(
+        [](Vec2 p) {
+          constexpr float kOuter = 30.0f;
+          constexpr float kInner = 12.5f;
+          const auto corner = [](float radius, int i, float turn) {
+            const float a = glm::radians(90.0f + 72.0f * static_cast<float>(i) + turn);
+            return kCentre + Vec2(std::cos(a), std::sin(a)) * radius;
+          };
+          float d = 1e9f;
+          for (int i = 0; i < 5; ++i) {
+            const Vec2 tip = corner(kOuter, i, 0);
+            const Vec2 right = corner(kInner, i, -36);
+            const Vec2 left = corner(kInner, i, 36);
+            d = std::min({d, Triangle(p, right, tip, left), Triangle(p, kCentre, right, left)});
+          }
+          return d;
+        },
+        White);
+  }
   if (shape == "Arrow") {
     return Paint(
         [](Vec2 p) {
@@ -124,11 +145,9 @@ struct Icon {
   const char* painted;  // the game's painted sprite, when registered
   const char* standIn;  // the shape painted here otherwise
 };
-constexpr Icon kIcons[] = {{"CashIcon", "Cash", "Coin"},
-                           {"AdsIcon", "AdsIcon", "Ad"},
-                           {"CheckIcon", "Check", "Check"},
-                           {"LockIcon", "Lock", "Lock"},
-                           {"ArrowIcon", "Arrow", "Arrow"}};
+constexpr Icon kIcons[] = {{"CashIcon", "Cash", "Coin"},    {"AdsIcon", "AdsIcon", "Ad"},
+                           {"CheckIcon", "Check", "Check"}, {"LockIcon", "Lock", "Lock"},
+                           {"ArrowIcon", "Arrow", "Arrow"}, {"StarIcon", "HarvestStar", "Star"}};
 
 const Icon* FindIcon(const std::string& name) {
   for (const Icon& icon : kIcons) {

@@ -62,7 +62,8 @@ void EnsureProcessServices(Scene& scene) {
   if (!AdsManager::instance) {
     auto& ads = scene.Create("AdsManager").AddComponent<AdsManager>();
     const auto json = Resources::LoadJson("ads");
-    ads.ReadSettings(json.value("manager", nlohmann::json::object()), Resources::Context("ads"));
+    ads.ReadSettings(engine::ObjectFieldOr(json, "manager", Resources::Context("ads")),
+                     Resources::Context("ads"));
   }
   if (!CurrencyManager::instance) scene.Create("CurrencyManager").AddComponent<CurrencyManager>();
   if (!ScreenshotKey()) {

@@ -70,6 +70,11 @@ struct Forward : Recorded {
     journal.push_back(id() + " back");
   }
 };
+// Ends the whole machine from inside its own entry, as a state that closes the mode does.
+struct Quitter : Recorded {
+  Quitter() : Recorded('Q') {}
+  void OnInitialize() override { _machine->Dispose(); }
+};
 // Made by the caller; switches on to a new caller-made state from its own handler.
 struct Hopper : Recorded {
   explicit Hopper(int hopsLeft) : Recorded('H'), hops(hopsLeft) {}
@@ -90,7 +95,7 @@ struct StateFixture : testing::Test {
   StateFixture() {
     journal.clear();
     freed.clear();
-    for (char c : std::string("ABFH")) Recorded::Made(c) = 0;
+    for (char c : std::string("ABFHQ")) Recorded::Made(c) = 0;
     context.Install(injector, machine, marker);
     context.ApplyInstall();
     machine.CHANGE_STATE() += Heard::Of<&StateFixture::OnChange>(this);
@@ -131,6 +136,15 @@ TEST_F(StateFixture, SwitchingToTheCurrentTypeReentersTheSameObject) {
   // clears stays cleared for this entry.
   EXPECT_EQ(journal, (Journal{"A1-", "A1+?", "=A1"}));
   EXPECT_EQ(ChangeLines().size(), 2u);
+}
+
+// Nobody is told of a state that no longer exists: the machine is simply left without one.
+TEST_F(StateFixture, DisposingTheMachineInsideInitializeAnnouncesNothing) {
+  machine.SwitchToState<A>();
+  journal.clear();
+  machine.SwitchToState<Quitter>();
+  EXPECT_EQ(machine.Current(), nullptr);
+  EXPECT_EQ(journal, (Journal{"A1-", "Q1+", "Q1-"}));
 }
 
 TEST_F(StateFixture, DisposeEndsTheStateQuietlyAndForgetsTheCache) {

@@ -199,8 +199,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "assets/GameConfig.json: field 'StartPlayerPrice': expected integer, got "
                 "string"},
         BadCase{"NegativePickUpKind", [](json& j) { j["Collectibles"][0]["PickUpItemIndex"] = -1; },
-                "assets/GameConfig.json: field 'Collectibles[0].PickUpItemIndex': must not be "
-                "negative"}),
+                "assets/GameConfig.json: field 'Collectibles[0].PickUpItemIndex': -1 is outside "
+                "the valid range 0 to 63"},
+        // Tuning values that would stall or break the mode.
+        BadCase{"VehicleThatCannotMove",
+                [](json& j) { j["Players"][0]["Levels"][1]["SpeedMove"] = 0; },
+                "assets/GameConfig.json: field 'Players[0].Levels[1].SpeedMove': 0 is outside "
+                "the valid range 0.1 to 100"},
+        BadCase{"EndlessSplash", [](json& j) { j["SplashScreenDuration"] = 1e9; },
+                "assets/GameConfig.json: field 'SplashScreenDuration': 1000000000 is outside the "
+                "valid range 0 to 30"},
+        BadCase{"NegativeReward", [](json& j) { j["Collectibles"][0]["CashReward"] = -4; },
+                "assets/GameConfig.json: field 'Collectibles[0].CashReward': -4 is outside the "
+                "valid range 0 to 1000000"},
+        BadCase{"NegativePrice", [](json& j) { j["StartPlayerPrice"] = -1000; },
+                "assets/GameConfig.json: field 'StartPlayerPrice': -1000 is outside the valid "
+                "range 0 to 2147483647"},
+        BadCase{"LevelWithNoRoomToCount", [](json& j) { j["DefaultLevel"] = 2147483647; },
+                "assets/GameConfig.json: field 'DefaultLevel': 2147483647 is outside the valid "
+                "range 0 to 100000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The content the game ships: enough vehicles of both kinds, levels that get faster and cut

@@ -69,14 +69,23 @@ TEST_F(GameModelTest, RoundTripKeepsAllButTheLostCash) {
   GameModel model;
   model.SelectedPlayer = 3;
   model.Cash = kMax;
-  model.CashLvl = -12;
+  model.CashLvl = 12;
   model.CashLvlLost = 77;
-  model.Level = kMin;
+  model.Level = 100000;
   model.Save();
   EXPECT_EQ(engine::Prefs::GetString("model"),
-            R"({"SelectedPlayer":3,"Cash":2147483647,"CashLvl":-12,"CashLvlLost":77,)"
-            R"("Level":-2147483648})");
-  EXPECT_EQ(Of(GameModel::Load(*config_)), (Values{3, kMax, -12, 0, kMin}));
+            R"({"SelectedPlayer":3,"Cash":2147483647,"CashLvl":12,"CashLvlLost":77,)"
+            R"("Level":100000})");
+  EXPECT_EQ(Of(GameModel::Load(*config_)), (Values{3, kMax, 12, 0, 100000}));
+}
+
+// A level with no room to count past, or a negative sum, is brought into range and the
+// repaired model replaces the stored one.
+TEST_F(GameModelTest, OutOfRangeValuesAreRepairedAndWrittenBack) {
+  engine::Prefs::SetString("model", R"({"Cash":-5,"CashLvl":-1,"Level":2147483647})");
+  EXPECT_EQ(Of(GameModel::Load(*config_)), (Values{0, 0, 0, 0, 100000}));
+  EXPECT_EQ(engine::Prefs::GetString("model"),
+            R"({"SelectedPlayer":0,"Cash":0,"CashLvl":0,"CashLvlLost":0,"Level":100000})");
 }
 
 struct LoadCase {
@@ -122,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         LoadCase{"LimitsOfTheRange",
                  R"({"Cash":2147483647,"Level":-2147483648})",
-                 {0, kMax, 0, 0, kMin},
-                 0},
+                 {0, kMax, 0, 0, 0},
+                 1},
+        LoadCase{"NumberBeyondDouble", R"({"Cash":1e400})", kFresh, 1},
         LoadCase{"NotJson", R"({"Cash":5)", kFresh, 1},
         LoadCase{"NotAnObject", "[1,2,3]", kFresh, 1},
         // One damaged member costs that member alone; the rest of the progress is kept.

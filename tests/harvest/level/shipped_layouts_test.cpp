@@ -43,6 +43,19 @@ TEST_P(ShippedLayoutTest, PlannedSlidesFinishTheLevel) {
       [&] { return scene.In<Game::States::GameLevelCompleteState>(); }, 200));
 }
 
+// Every shipped field is proven winnable by the planner, and its stored par is the planner's
+// move count; there are enough of them for a long career.
+TEST(ShippedLayouts, EachIsWinnableAndCarriesThePlannersPar) {
+  const auto config = Game::Config::GameConfig::Load();
+  const auto& layouts = scenes::harvest::ShippedLayouts(*config);
+  EXPECT_GE(layouts.size(), 60u);
+  for (const Game::Level::Layout& layout : layouts) {
+    const Game::Level::SlidePlan plan = Game::Level::SlidePlanner(layout).Plan();
+    EXPECT_TRUE(plan.Complete()) << layout.fileName;
+    EXPECT_EQ(layout.par, static_cast<int32_t>(plan.moves.size())) << layout.fileName;
+  }
+}
+
 // The first field and one from the middle (the largest takes long under the sanitizers).
 INSTANTIATE_TEST_SUITE_P(Layouts, ShippedLayoutTest, ::testing::Values(0, 9));
 

@@ -12,6 +12,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/screen.hpp"
+#include "platform/core/time.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -172,6 +173,23 @@ TEST_F(LocalAds, HouseAdCoversTheGameAndCountsDown) {
   h.Frame();
   h.Tap({640, 100});
   EXPECT_EQ(gameClicks, 1) << "the game takes presses again once the ad is gone";
+}
+
+// The countdown is the player's wait, so it runs on the real clock: slow frames (a software
+// renderer, a stall) and a paused game neither stretch nor stop it.
+TEST_F(LocalAds, HouseAdCountdownFollowsTheRealClock) {
+  h.Build([](engine::Scene&) {});
+  auto ad = LoadedRewarded();
+  ad->Show();
+  h.Frame();
+  ASSERT_NE(net.houseAdObject(), nullptr);
+  engine::Time::SetTimeScale(0);
+  h.Frame(1.0);
+  EXPECT_GT(net.countdownRemaining(), 0.0f);
+  h.Frame(2.5);  // one slow frame covers the rest of the 3 s
+  h.Frame(0.5);
+  EXPECT_TRUE(net.countdownFinished());
+  engine::Time::SetTimeScale(1);
 }
 
 struct ShowRecorder : engine::PlacementInitializationListener,

@@ -234,6 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  EXPECT_FALSE(fs::exists(path + "-wal"));
                                  fs::resize_file(path, fs::file_size(path) / 2);
                                }},
+                    DamageCase{"EmptyFile", [](const std::string& path) { WriteFile(path, ""); }},
                     DamageCase{"ForeignTable",
                                [](const std::string& path) {
                                  sqlite3* db = nullptr;
@@ -257,32 +258,121 @@ TEST(PrefStore, StaleWalIsMovedWithTheDamagedFile) {
   EXPECT_FALSE(fs::exists(path + "-wal") && ReadFile(path + "-wal") == std::string(4096, 'w'));
 }
 
-// Another connection holding the file exclusively: the store starts fresh beside it, and the
-// old file keeps its contents for whoever wants them.
-TEST(PrefStore, LockedFileIsMovedAside) {
+// Saves that exist but cannot be read at start-up for a reason that is not damage: the file is
+// never moved aside and never written over, the session runs from memory with one log line,
+// and once the condition passes the saves read exactly as they were.
+struct UnreadableCase {
+  const char* name;
+  // Makes `path` unreadable inside the forked child that opens it; nothing to undo there.
+  std::function<void(const std::string& path)> block;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefStoreUnreadable : public testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(PrefStoreUnreadable, SavesAreLeftUntouched) {
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite3");
-  PrefStore::OpenFile(path)->SetInt("kept", 9);
+  PrefStore::OpenFile(path)->SetInt("Coins", 9000);
+  const int code = RunInChild([&] {
+    Log::SetMinimumLevel(LogLevel::Exception);
+    GetParam().block(path);
+    Log::ClearRecent();
+    auto store = PrefStore::OpenFile(path);
+    if (store->WritingToFile()) return 2;
+    if (Log::Recent().size() != 1) return 3;
+    if (Log::Recent().back().find("left untouched") == std::string::npos) return 4;
+    // A fresh session writes its own starting values...
+    if (store->HasKey("Coins")) return 5;
+    store->SetInt("Coins", 500);
+    store->EndFrame();
+    store->Save();
+    if (store->GetInt("Coins") != 500) return 6;
+    store.reset();
+    _exit(0);
+  });
+  ASSERT_EQ(code, 0);
+  // ...which never reach the file.
+  EXPECT_TRUE(DamagedNames(dir).empty());
+  auto store = PrefStore::OpenFile(path);
+  EXPECT_TRUE(store->WritingToFile());
+  EXPECT_EQ(store->GetInt("Coins"), 9000);
+}
 
-  sqlite3* locker = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &locker), SQLITE_OK);
-  Exec(locker, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs");
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrefStoreUnreadable,
+    testing::Values(
+        // Another program holds the file exclusively for longer than the start-up waits.
+        UnreadableCase{"Locked",
+                       [](const std::string& path) {
+                         static sqlite3* locker = nullptr;
+                         sqlite3_open(path.c_str(), &locker);
+                         Exec(locker,
+                              "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                              "SELECT count(*) FROM prefs");
+                       }},
+        // A full disk: not even the shared-memory file beside the store can be made.
+        UnreadableCase{"DiskFull",
+                       [](const std::string&) {
+                         signal(SIGXFSZ, SIG_IGN);
+                         rlimit none{};
+                         getrlimit(RLIMIT_FSIZE, &none);
+                         none.rlim_cur = 0;
+                         setrlimit(RLIMIT_FSIZE, &none);
+                       }}),
+    [](const auto& info) { return info.param.name; });
+
+// SQLite quietly rolls a torn log back to its last whole commit; the store notices when that
+// dropped changes it had saved durably, and says so.
+TEST(PrefStore, TornLogThatLosesSavedChangesIsLogged) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite3");
+  ASSERT_EQ(RunInChild([&]() -> int {
+              auto store = PrefStore::OpenFile(path);
+              store->SetInt("Level", 1);
+              store->Save();
+              store->SetInt("Level", 2);
+              store->Save();
+              _exit(0);  // no close, no checkpoint: both commits live only in the log
+            }),
+            0);
+  ASSERT_TRUE(fs::exists(path + "-wal"));
+  // Tear the last frame of the log.
+  const auto size = fs::file_size(path + "-wal");
+  std::string wal = ReadFile(path + "-wal");
+  wal[size - 10] = static_cast<char>(wal[size - 10] ^ 0x5a);
+  WriteFile(path + "-wal", wal);
 
   Log::ClearRecent();
   auto store = PrefStore::OpenFile(path);
-  EXPECT_EQ(Log::Recent().size(), 1u);
-  EXPECT_TRUE(store->WritingToFile());
-  EXPECT_FALSE(store->HasKey("kept"));
-  store->SetInt("new", 1);
+  EXPECT_EQ(store->GetInt("Level"), 1);
+  ASSERT_EQ(Log::Recent().size(), 1u);
+  EXPECT_NE(Log::Recent().back().find("last changes are lost"), std::string::npos)
+      << Log::Recent().back();
+  EXPECT_TRUE(DamagedNames(dir).empty());
+  // Once written again the store is consistent and quiet.
+  store->SetInt("Level", 3);
   store->Save();
+  store.reset();
+  Log::ClearRecent();
+  store = PrefStore::OpenFile(path);
+  EXPECT_EQ(store->GetInt("Level"), 3);
+  EXPECT_TRUE(Log::Recent().empty());
+}
 
-  Exec(locker, "COMMIT");
-  sqlite3_close(locker);
-  const auto aside = DamagedNames(dir);
-  ASSERT_FALSE(aside.empty());
-  auto old = PrefStore::OpenFile(dir.File(aside.front()));
-  EXPECT_EQ(old->GetInt("kept"), 9);
-  EXPECT_FALSE(old->HasKey("new"));
+TEST(DataDir, OneRunningGamePerDataFolder) {
+  TempDir dir;
+  std::string error;
+  auto first = DataDirLock::Acquire(dir.Path(), error);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(error.empty());
+  EXPECT_FALSE(DataDirLock::Acquire(dir.Path(), error));
+  EXPECT_NE(error.find("already running"), std::string::npos) << error;
+  EXPECT_NE(error.find(dir.Path()), std::string::npos) << error;
+  first.reset();
+  error.clear();
+  EXPECT_TRUE(DataDirLock::Acquire(dir.Path(), error)) << error;
 }
 
 TEST(PrefStore, UnopenableLocationRunsFromMemory) {

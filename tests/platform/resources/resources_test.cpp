@@ -80,6 +80,39 @@ TEST_F(ResourcesTest, BrokenFilesNameTheFileAndWhere) {
   EXPECT_EQ(ErrorOf([] { Resources::LoadJson("Folder"); }), "assets/Folder.json: not a file");
 }
 
+// Text the JSON library itself refuses past its syntax (numbers beyond double range) takes the
+// same road as a syntax error: an AssetError naming the file and the field, never a library
+// exception escaping start-up.
+TEST_F(ResourcesTest, NumbersBeyondRangeNameTheFileAndField) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"SplashScreenDuration": 1e400})",
+       "assets/Bad.json: field 'SplashScreenDuration': number overflow parsing '1e400'"},
+      {R"({"Players": [{}, {"Levels": [{"SpeedMove": 3}, {"SpeedMove": -1e999}]}]})",
+       "assets/Bad.json: field 'Players[1].Levels[1].SpeedMove': number overflow parsing "
+       "'-1e999'"},
+      {R"([1, [2, 3], 1E+400])", "assets/Bad.json: field '[2]': number overflow parsing '1E+400'"},
+      {"1e400", "assets/Bad.json: number overflow parsing '1e400'"},
+  };
+  for (const Case& c : cases) {
+    Write("Bad.json", c.text);
+    EXPECT_EQ(ErrorOf([] { Resources::LoadJson("Bad"); }), c.message) << c.text;
+  }
+  // The saved model's text goes through the same parse.
+  EXPECT_EQ(ErrorOf([] { Resources::ParseJson(R"({"Cash": 1e400})", "saved model"); }),
+            "saved model: field 'Cash': number overflow parsing '1e400'");
+}
+
+TEST_F(ResourcesTest, OversizedFilesAreRefusedUnread) {
+  Write("Huge.json", std::string(Resources::kMaxFileBytes + 1, ' '));
+  const std::string huge = ErrorOf([] { Resources::LoadJson("Huge"); });
+  EXPECT_EQ(huge.rfind("assets/Huge.json: ", 0), 0u) << huge;
+  EXPECT_NE(huge.find("more than"), std::string::npos) << huge;
+}
+
 TEST_F(ResourcesTest, NamesCannotLeaveTheAssetsFolder) {
   // Real files outside the root, so that a name that slipped through would load.
   WriteFile(dir_.File("secret.json"), "{}");

@@ -27,7 +27,7 @@ class Pilot {
  public:
   explicit Pilot(testing_support::Harness& h) : h_(h) {}
 
-  static constexpr double kFrame = 1.0 / 30.0;
+  static constexpr double kFrame = 1.0 / 20.0;
 
   void Frame() { h_.Frame(kFrame); }
   bool Until(const std::function<bool()>& pred, double seconds) {

@@ -126,6 +126,22 @@ TEST_P(FarmScreenshot, IntroWalkingDrivingAndWinAreDrawn) {
   EXPECT_GT(Count(shot, s.w / 3, s.h / 4, s.w * 2 / 3, s.h * 3 / 4, Color::Hex(0xd2463c), 60), 6)
       << "the farmer";
 
+  // The pause panel stops the game; the settings panel opens over the level and goes back.
+  ASSERT_TRUE(pilot_.Click("PauseBtn"));
+  pilot_.Frame();
+  EXPECT_TRUE(IsShown("Pausepanel"));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  ASSERT_TRUE(Shot(*backend, shot, "pause"));
+  ASSERT_TRUE(pilot_.Click("ResumeBtn"));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  ASSERT_TRUE(pilot_.Click("SettingBtn"));
+  pilot_.Frame();
+  ASSERT_TRUE(Shot(*backend, shot, "settings"));
+  EXPECT_TRUE(IsShown("SettingsCloseButton"));
+  ASSERT_TRUE(pilot_.Click("SettingsCloseButton"));
+  EXPECT_FALSE(IsShown("SettingPanel"));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+
   // Driving with the plough lowered: the tractor in the middle, the dust behind the plough.
   ASSERT_TRUE(pilot_.WalkTo(
       door->transform().position(), [] { return IsShown("DoorBtn"); }, 30));
