@@ -18,6 +18,22 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
   run=(xvfb-run -a -s "-screen 0 1280x720x24")
 fi
 "${run[@]}" ctest --output-on-failure -j "$(nproc)" "$@"
+# The bots play every shipped level through the real input path. Under the sanitizers that
+# takes many minutes, so they run on an optimised build of the game alone.
+rel="$root/build/rel"
+cmake -S "$root" -B "$rel" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFURROW_TESTS=OFF \
+  -DFURROW_BENCH=OFF >/dev/null
+cmake --build "$rel" --target furrow
+play="$(mktemp -d)"
+trap 'rm -rf "$play"' EXIT
+for mode in harvest; do
+  if ! "$rel/furrow" --headless --autoplay "$mode" --data-dir "$play/$mode" >"$play/$mode.log" 2>&1
+  then
+    tail -n 20 "$play/$mode.log"
+    exit 1
+  fi
+  grep '^autoplay' "$play/$mode.log"
+done
 # A short bounded run of each fuzz target when clang is there; scripts/fuzz.sh runs them longer.
 if command -v clang++ >/dev/null 2>&1; then
   "$root/scripts/fuzz.sh" "${FURROW_FUZZ_SECONDS:-15}"

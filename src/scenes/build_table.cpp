@@ -8,13 +8,12 @@
 namespace scenes {
 
 std::vector<engine::SceneBuilder> BuildTable() {
-  std::vector<engine::SceneBuilder> table = {
-      BuildSplash,
-      BuildMainMenu,
-      BuildModeScreen,
-      BuildLoadingHub,
-      [](engine::Scene& s) { BuildFarmLevel(s); },
-      BuildHarvestScene};
+  std::vector<engine::SceneBuilder> table = {BuildSplash,
+                                             BuildMainMenu,
+                                             BuildModeScreen,
+                                             BuildLoadingHub,
+                                             [](engine::Scene& s) { BuildFarmLevel(s); },
+                                             BuildHarvestScene};
   // Whatever scene opens first, the process-wide services exist before its own objects.
   for (auto& b : table)
     b = [inner = std::move(b)](engine::Scene& s) {

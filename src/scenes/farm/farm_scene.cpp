@@ -33,12 +33,14 @@
 #include "platform/ui/ui.hpp"
 #include "platform/vehicle/chase_camera.hpp"
 #include "platform/vehicle/on_screen_controls.hpp"
+#include "rewards/rewarded_ad_manager.hpp"
 #include "scenes/farm/farm_level_data.hpp"
 #include "scenes/farm/farm_parts.hpp"
 #include "scenes/farm_art/art_kit.hpp"
 #include "scenes/farm_art/farm_models.hpp"
 #include "scenes/farm_art/tractor_models.hpp"
 #include "scenes/menus/settings_panel.hpp"
+#include "scenes/rewards/reward_panels.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace scenes {
@@ -510,7 +512,7 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
   GameObject& banner = Panel(win.transform(), "Banner", Vec2(0.5f, 1), Vec2(0, -110),
                              Vec2(720, 130), Vec4(0.36f, 0.72f, 0.25f, 1));
   TextIn(banner, "LEVEL COMPLETE!", 64, pal::kWhite);
-  GameObject& wp = Panel(win.transform(), "Panel", Vec2(0.5f), Vec2(0, -40), Vec2(520, 330));
+  GameObject& wp = Panel(win.transform(), "Panel", Vec2(0.5f), Vec2(0, -50), Vec2(520, 400));
   GameObject& coin =
       kit::Place(wp.transform(), "Coin", Vec2(0.5f, 1), Vec2(-120, -80), Vec2(80, 80));
   kit::Fill(coin, Vec4(1), "Coin");
@@ -535,6 +537,17 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
               pal::kButtonAlt, [] {
                 if (UiManager* u = Ui()) u->HomeBtnfn();
               });
+  // The rewarded video doubles the reward once; the button goes when pressed.
+  const RewardedAdServices video = BuildRewardedAdServices(ov);
+  engine::Ref<RewardedAdManager> videoAds = video.ads;
+  GameObject& twice = kit::Button(wp.transform(), "Reward2xBtn", "Double it", Vec2(0.5f, 1),
+                                  Vec2(0, -170), Vec2(260, 64), pal::kButtonAlt, nullptr)
+                          .gameObject();
+  engine::Ref<GameObject> twiceRef = &twice;
+  twice.GetComponent<ui::Button>()->onClick().AddListener([videoAds, twiceRef] {
+    if (twiceRef) twiceRef->SetActive(false);
+    if (videoAds) videoAds->ShowRewardedAd(1);
+  });
   auto& wcp = win.AddComponent<WinCompletePanel>();
   wcp.NextBtn = &next;
   wcp.Notisfication = &notice;

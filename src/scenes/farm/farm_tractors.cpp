@@ -312,6 +312,13 @@ engine::Prefab TractorTemplate(int index) {
                                      Vec3(-(s.cabSize.x * 0.5f + 1.2f), 1.0f, s.cabCentre.z));
         door.AddComponent<engine::BoxCollider>(Vec3(2.4f, 2.0f, 3.0f), true);
         door.AddComponent<TractorTrigger>();
+        // Until the farmer gets in, an arrow and a marking show where the door is; both go with
+        // the zone.
+        GameObject& mark = art::Node(door.transform(), "DoorMark", Vec3(0, -0.95f, 0));
+        art::BuildZoneMark(mark.transform(), Vec3(2.4f, 0.05f, 3.0f), engine::Color::Hex(0xffd23f));
+        art::BuildArrow(door.transform(), engine::Color::Hex(0xffd23f))
+            .transform()
+            .SetLocalPosition(Vec3(0, 2.4f, 0));
       }};
 }
 
