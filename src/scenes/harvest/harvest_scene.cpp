@@ -230,6 +230,9 @@ engine::Prefab LevelPrefab(const Game::Level::Layout& source,
 
 void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layout>& layouts) {
   std::shared_ptr<Game::Config::GameConfig> config = Game::Config::GameConfig::Load();
+  for (const Game::Config::PlayerConfig& vehicle : config->Players) {
+    Scenes::HarvestHud::RegisterVehicleIcon(vehicle);
+  }
 
   // Camera rig, with the camera looking down at the field at an angle from behind the vehicle.
   GameObject& rig = scene.Create("CameraRig");

@@ -3,6 +3,8 @@
 // view left inactive for the HUD manager to show.
 #pragma once
 
+#include "harvest/flow/game_config.hpp"
+
 #include <vector>
 
 #include "harvest/core/hud.hpp"
@@ -69,5 +71,9 @@ inline constexpr float kPlayerSlotHeight = 210.0f;
 // The sprites the layouts use: the game's painted ones when registered ("CashIcon", "AdsIcon",
 // ...), otherwise simple shapes painted here. Registers the shapes on first use.
 const engine::Sprite* HudSprite(const char* name);
+
+// Registers the side-view icon of a vehicle under the name its configuration asks for, painted
+// from its kind and colours, unless a sprite of that name exists already.
+void RegisterVehicleIcon(const Game::Config::PlayerConfig& vehicle);
 
 }  // namespace Scenes::HarvestHud
