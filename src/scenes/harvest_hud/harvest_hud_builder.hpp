@@ -3,11 +3,10 @@
 // view left inactive for the HUD manager to show.
 #pragma once
 
-#include "harvest/flow/game_config.hpp"
-
 #include <vector>
 
 #include "harvest/core/hud.hpp"
+#include "harvest/flow/game_config.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/transform.hpp"
@@ -21,6 +20,7 @@ class GameOverHudView;
 class GamePlayHudView;
 class LevelCompleteHudView;
 class NotEnoughCashHudView;
+class FieldsRegrownHudView;
 class PlayersHudView;
 class SettingsHudView;
 class ShopHudView;
@@ -42,6 +42,7 @@ struct HarvestHudLayout {
   Game::UI::Hud::LevelCompleteHudView* levelComplete = nullptr;
   Game::UI::Hud::GameOverHudView* gameOver = nullptr;
   Game::UI::Hud::NotEnoughCashHudView* notEnoughCash = nullptr;
+  Game::UI::Hud::FieldsRegrownHudView* fieldsRegrown = nullptr;
   Game::UI::Hud::SplashScreenHudView* splash = nullptr;
   // HarvestGameManager's TutorialPanel: tells the player to swipe; inactive, lets swipes through.
   engine::GameObject* tutorialPanel = nullptr;
