@@ -31,6 +31,7 @@
 #include "platform/ui/ui_system.hpp"
 #include "scenes/harvest/harvest_models.hpp"
 #include "scenes/harvest_hud/harvest_hud_builder.hpp"
+#include "scenes/ui_kit.hpp"
 
 namespace scenes {
 
@@ -104,6 +105,7 @@ ui::Button& MakeButton(engine::Transform& parent, std::string name, const std::s
   auto& image = go.AddComponent<ui::Image>();
   image.SetColor(engine::Vec4(color.r, color.g, color.b, color.a));
   auto& button = go.AddComponent<ui::Button>();
+  kit::AddButtonFeel(go);
   Label(go.transform(), "Label", text, 30, Vec2(0.5f), Vec2(0), size);
   return button;
 }

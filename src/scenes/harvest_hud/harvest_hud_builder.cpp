@@ -21,6 +21,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "scenes/ui_kit.hpp"
 
 namespace Scenes::HarvestHud {
 
@@ -130,6 +131,7 @@ ButtonParts MakeButton(Transform& parent, const std::string& name, const std::st
   Image& face = Panel(go, color, true);
   Button& button = go.AddComponent<Button>();
   button.SetTargetGraphic(&face);
+  scenes::kit::AddButtonFeel(go);
   auto& rim = go.AddComponent<engine::ui::Outline>();
   rim.SetEffectColor(Vec4(glm::vec3(color) * 0.6f, 1));
   rim.SetEffectDistance(Vec2(0, -4));
@@ -230,6 +232,7 @@ void BuildPlayerSlot(GameObject& root) {
   Image& face = Panel(card, kCard, true);
   Button& button = root.AddComponent<Button>();
   button.SetTargetGraphic(&face);
+  scenes::kit::AddButtonFeel(root);
   slot._button.Reset(&button);
 
   // Left column: icon, with the lock over it while not owned.
@@ -428,6 +431,7 @@ Game::UI::Hud::ShopHudView& BuildShop(Transform& canvas) {
   auto& slot = slotObject.AddComponent<Game::UI::Hud::ShopSlotView>();
   Button& slotButton = slotObject.AddComponent<Button>();
   slotButton.SetTargetGraphic(&card);
+  scenes::kit::AddButtonFeel(slotObject);
   slot._button.Reset(&slotButton);
   Transform& s = slotObject.transform();
   slot._titleText.Reset(&Write(
