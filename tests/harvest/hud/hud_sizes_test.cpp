@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harvest/flow/game_states.hpp"
+#include "harvest/hud/fields_regrown_hud.hpp"
 #include "harvest/hud/game_menu_hud.hpp"
 #include "harvest/hud/game_over_hud.hpp"
 #include "harvest/hud/game_play_hud.hpp"
@@ -162,6 +163,10 @@ TEST_P(HudSizesTest, NothingOverlapsOrLeavesTheScreenAndTheFieldIsFramed) {
   huds.ShowAdditional<NotEnoughCashHudMediator>();
   ExpectLaidOut({Root<NotEnoughCashHudView>()}, "notice", W, H);
   huds.HideAdditional<NotEnoughCashHudMediator>();
+  huds.ShowAdditional<FieldsRegrownHudMediator>();
+  ExpectLaidOut({Root<FieldsRegrownHudView>()}, "fields regrown", W, H);
+  picture("harvest_regrown");
+  huds.HideAdditional<FieldsRegrownHudMediator>();
 
   // The garage: its list, its actions and the back button.
   scene.States().SwitchToState<St::GameMenuState>();
