@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ads/ads_manager.hpp"
 #include "harvest/flow/game_start_behaviour.hpp"
 #include "platform/ads/ad_networks.hpp"
 #include "platform/ads/placements.hpp"
@@ -117,7 +118,13 @@ void AdsController::ShowRewarded(const std::string& ID) {
 }
 
 void AdsController::ShowInterstitial() {
-  if (_interstitial && _interstitial->IsLoaded()) _interstitial->Show();
+  if (!_interstitial || !_interstitial->IsLoaded()) return;
+  // The process's ad manager paces every interstitial, this mode's included.
+  if (AdsManager* pacing = AdsManager::instance.get()) {
+    if (!pacing->InterstitialAllowed()) return;
+    pacing->InterstitialShown();
+  }
+  _interstitial->Show();
 }
 
 void AdsController::SetDebugText(const char* text) {

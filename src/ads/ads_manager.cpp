@@ -9,6 +9,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/screen.hpp"
+#include "platform/core/time.hpp"
 
 using engine::AdNetworks::Placements;
 using engine::AdNetworks::Units;
@@ -27,7 +28,26 @@ void AdsManager::ReadSettings(const nlohmann::json& json, const engine::AssetCon
   testAppId = FieldOr(json, "testAppId", testAppId, ctx);
   testBannerAdId = FieldOr(json, "testBannerAdId", testBannerAdId, ctx);
   testInterstitialAdId = FieldOr(json, "testInterstitialAdId", testInterstitialAdId, ctx);
+  if (json.contains("interstitialGraceLevels")) {
+    interstitialGraceLevels = engine::FieldIn(json, "interstitialGraceLevels", 0, 1000, ctx);
+  }
+  interstitialGraceSeconds =
+      FieldOr(json, "interstitialGraceSeconds", interstitialGraceSeconds, ctx);
+  interstitialMinGapSeconds =
+      FieldOr(json, "interstitialMinGapSeconds", interstitialMinGapSeconds, ctx);
 }
+
+void AdsManager::Update() { _playSeconds += engine::Time::deltaTime(); }
+
+bool AdsManager::InterstitialAllowed() {
+  ++_interstitialChances;
+  if (_interstitialChances <= interstitialGraceLevels) return false;
+  if (_playSeconds < interstitialGraceSeconds) return false;
+  return _lastInterstitialAt < 0.0f ||
+         _playSeconds - _lastInterstitialAt >= interstitialMinGapSeconds;
+}
+
+void AdsManager::InterstitialShown() { _lastInterstitialAt = _playSeconds; }
 
 bool AdsManager::Online() {
   return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
@@ -69,6 +89,8 @@ void AdsManager::Start() {
 void AdsManager::ShowInter() {
   if (!Online()) return;
   if (interstitial && interstitial->IsLoaded()) {
+    if (!InterstitialAllowed()) return;
+    InterstitialShown();
     interstitial->Show();
   } else {
     RequestInterstitial();
@@ -77,6 +99,8 @@ void AdsManager::ShowInter() {
 
 void AdsManager::ShowPlacementAd() {
   if (!Online()) return;
+  if (!InterstitialAllowed()) return;
+  InterstitialShown();
   Placements().Show(VIDEO_PLACEMENT, this);
 }
 

@@ -46,6 +46,22 @@ class AdsManager : public engine::Behaviour,
   std::string testBannerAdId = "ca-app-pub-3940256099942544/6300978111";
   std::string testInterstitialAdId = "ca-app-pub-3940256099942544/1033173712";
 
+  // Interstitial pacing, in seconds of play (scaled game time, so pauses and ads on screen do
+  // not count): no interstitial before the player has passed `interstitialGraceLevels` level
+  // ends and `interstitialGraceSeconds` of play, and none sooner than
+  // `interstitialMinGapSeconds` after the last one. All 0: every request is let through.
+  // Rewarded videos are never paced.
+  int interstitialGraceLevels = 0;
+  float interstitialGraceSeconds = 0.0f;
+  float interstitialMinGapSeconds = 0.0f;
+
+  // One chance to show an interstitial (a level end, a restart, a way home): counts it and
+  // answers whether the pacing lets one show now.
+  bool InterstitialAllowed();
+  // Marks an interstitial as shown now, for the gap.
+  void InterstitialShown();
+  float PlaySeconds() const { return _playSeconds; }
+
   // Build settings: every key names a field above (appId, BannerAdId, ..., showTestAds);
   // keys left out keep the field's value.
   void ReadSettings(const nlohmann::json& json, const engine::AssetContext& context);
@@ -53,6 +69,7 @@ class AdsManager : public engine::Behaviour,
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  void Update() override;
 
   void ShowInter();
   void ShowPlacementAd();
@@ -80,6 +97,10 @@ class AdsManager : public engine::Behaviour,
                       engine::PlacementCompletionState state) override;
 
  private:
+  float _playSeconds = 0.0f;
+  int _interstitialChances = 0;
+  float _lastInterstitialAt = -1.0f;
+
   static bool Online();
   void RequestBanner();
   void RequestBigBanner();

@@ -12,6 +12,8 @@
 #include "platform/app/application.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/screen.hpp"
+#include "platform/core/time.hpp"
+#include "platform/resources/resources.hpp"
 #include "support/harness.hpp"
 
 using engine::Application;
@@ -311,6 +313,74 @@ TEST(AdsManagerSettings, ReadsFieldsByNameAndKeepsTheRest) {
   EXPECT_TRUE(m.showTestAds);
   EXPECT_EQ(m.InterstitialAdId, "ca-app-pub-3940256099942544/1033173712");
   EXPECT_THROW(m.ReadSettings(nlohmann::json::parse(R"({"bHasBanner": "yes"})"),
+                              engine::AssetContext("ads.json")),
+               engine::AssetError);
+}
+
+// Pacing: the grace of the first level ends and minutes of play, then a gap between two
+// interstitials; rewarded videos are never held back. All settings at 0 lets every one show.
+class AdsPacingTest : public AdsManagerTest {
+ protected:
+  // One chance for an interstitial with one loaded; a shown one is closed again.
+  size_t Interstitial(AdsManager& m) {
+    if (!m.interstitial->IsLoaded()) ads.units.Fill(*m.interstitial);
+    h.Frame();
+    const size_t before = ads.units.shownAdUnitIds.size();
+    m.ShowInter();
+    if (ads.units.shownAdUnitIds.size() > before) {
+      ads.units.Close();
+      h.Frame();
+    }
+    return ads.units.shownAdUnitIds.size();
+  }
+  size_t Rewarded(AdsManager& m) {
+    m.LoadRewardedAd();
+    ads.placements.Fill("Rewarded_Android");
+    h.Frame();
+    m.ShowRewardedAd();
+    ads.placements.Start();
+    ads.placements.Complete(engine::PlacementCompletionState::Completed);
+    h.Frame();
+    return ads.placements.shows.size();
+  }
+};
+
+TEST_F(AdsPacingTest, InterstitialsWaitForTheGraceAndTheGapButRewardedVideosNever) {
+  AdsManager& m = Start();
+  m.interstitialGraceLevels = 3;
+  m.interstitialGraceSeconds = 180;
+  m.interstitialMinGapSeconds = 90;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Interstitial(m), 0u) << "three level ends of grace";
+  EXPECT_EQ(Rewarded(m), 1u);
+  h.Seconds(170);
+  EXPECT_EQ(Interstitial(m), 0u) << "under three minutes of play";
+  h.Seconds(11);
+  EXPECT_EQ(Interstitial(m), 1u);
+  h.Seconds(80);
+  EXPECT_EQ(Interstitial(m), 1u) << "within the gap";
+  EXPECT_EQ(Rewarded(m), 2u) << "rewarded videos are never held back";
+  // Paused play does not count towards the gap.
+  engine::Time::SetTimeScale(0.0f);
+  h.Seconds(30);
+  engine::Time::SetTimeScale(1.0f);
+  EXPECT_EQ(Interstitial(m), 1u);
+  h.Seconds(11);
+  EXPECT_EQ(Interstitial(m), 2u);
+}
+
+TEST_F(AdsPacingTest, WithPacingAtZeroEveryInterstitialShows) {
+  AdsManager& m = Start();
+  for (size_t i = 1; i <= 4; ++i) EXPECT_EQ(Interstitial(m), i);
+}
+
+TEST(AdsManagerSettings, TheShippedSettingsPaceInterstitials) {
+  AdsManager m;
+  const nlohmann::json json = engine::Resources::LoadJson("ads");
+  m.ReadSettings(json.at("manager"), engine::AssetContext("ads.json"));
+  EXPECT_EQ(m.interstitialGraceLevels, 3);
+  EXPECT_FLOAT_EQ(m.interstitialGraceSeconds, 180.0f);
+  EXPECT_FLOAT_EQ(m.interstitialMinGapSeconds, 90.0f);
+  EXPECT_THROW(m.ReadSettings(nlohmann::json::parse(R"({"interstitialGraceLevels": -1})"),
                               engine::AssetContext("ads.json")),
                engine::AssetError);
 }

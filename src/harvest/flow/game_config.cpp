@@ -61,9 +61,14 @@ engine::Vec4 ColorField(const json& obj, const char* field, const AssetContext& 
 
 PlayerViewKind ViewField(const json& obj, const AssetContext& ctx) {
   const std::string text = Field<std::string>(obj, "View", ctx);
-  if (text == ToString(PlayerViewKind::Forager)) return PlayerViewKind::Forager;
-  if (text == ToString(PlayerViewKind::Harvester)) return PlayerViewKind::Harvester;
-  ctx.Member("View").Fail(fmt::format("expected \"Forager\" or \"Harvester\", got \"{}\"", text));
+  for (PlayerViewKind kind :
+       {PlayerViewKind::Forager, PlayerViewKind::Harvester, PlayerViewKind::Mower,
+        PlayerViewKind::Combine, PlayerViewKind::Crawler}) {
+    if (text == ToString(kind)) return kind;
+  }
+  ctx.Member("View").Fail(fmt::format(
+      "expected \"Mower\", \"Forager\", \"Harvester\", \"Combine\" or \"Crawler\", got \"{}\"",
+      text));
 }
 
 std::unique_ptr<CollectibleConfig> ReadCollectible(const json& obj, const AssetContext& ctx) {
@@ -90,8 +95,19 @@ std::string_view ToString(PlayerViewKind kind) {
       return "Forager";
     case PlayerViewKind::Harvester:
       return "Harvester";
+    case PlayerViewKind::Mower:
+      return "Mower";
+    case PlayerViewKind::Combine:
+      return "Combine";
+    case PlayerViewKind::Crawler:
+      return "Crawler";
   }
   return "Forager";
+}
+
+bool HasRotor(PlayerViewKind kind) {
+  return kind == PlayerViewKind::Harvester || kind == PlayerViewKind::Combine ||
+         kind == PlayerViewKind::Crawler;
 }
 
 std::shared_ptr<GameConfig> GameConfig::Load() {

@@ -39,10 +39,13 @@ struct PlayerLevelConfig {
   bool CanCollect(const CollectibleConfig& collectible) const;
 };
 
-// Which animated model a vehicle gets: knives at the front, or a rotor header.
-enum class PlayerViewKind { Forager, Harvester };
+// Which model a vehicle gets. Mowers and foragers cut with spinning knives at the front; the
+// harvester, the combine and the crawler gather with a rotor header.
+enum class PlayerViewKind { Forager, Harvester, Mower, Combine, Crawler };
 
 std::string_view ToString(PlayerViewKind kind);
+// True for the models whose cutter is a rotor (PlayerHarvesterView), false for knives.
+bool HasRotor(PlayerViewKind kind);
 
 struct PlayerConfig {
   int32_t Index = 0;

@@ -2,6 +2,7 @@
 #include "harvest/flow/game_states.hpp"
 
 #include "harvest/flow/harvest_game_manager.hpp"
+#include "harvest/hud/fields_regrown_hud.hpp"
 #include "harvest/hud/game_menu_hud.hpp"
 #include "harvest/hud/game_over_hud.hpp"
 #include "harvest/hud/game_play_hud.hpp"
@@ -75,6 +76,12 @@ void GameLoadLevelState::Initialize() {
   }
   _context->Install(*view);
   _gameStateManager->SwitchToState<GamePlayState>();
+  // Once per round, the first field grown back tells why its crops are tougher.
+  const int32_t tier = _gameView->_manager->Tier(_lvl);
+  if (tier > engine::Prefs::GetInt(HarvestGameManager::kTierSeenKey, 0)) {
+    engine::Prefs::SetInt(HarvestGameManager::kTierSeenKey, tier);
+    _hudManager->ShowAdditional<UI::Hud::FieldsRegrownHudMediator>();
+  }
 }
 
 GamePlayState::GamePlayState() = default;

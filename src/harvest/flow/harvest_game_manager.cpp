@@ -30,14 +30,23 @@ int32_t HarvestGameManager::LayoutIndex(int32_t n) const {
   return ((n % count) + count) % count;
 }
 
+int32_t HarvestGameManager::Tier(int32_t n) const {
+  const auto count = static_cast<int32_t>(Levels.size());
+  if (count == 0) throw std::logic_error("the harvest scene has no level layouts");
+  return n > 0 ? n / count : 0;
+}
+
 engine::GameObject& HarvestGameManager::Spawn(int32_t n) {
   const auto index = static_cast<size_t>(LayoutIndex(n));
+  const int32_t tier = Tier(n);
   if (engine::GameObject* previous = _spawned.get()) {
     // Out of the tag search at once; the object itself goes at the end of the frame.
     previous->SetActive(false);
     engine::Destroy(*previous);
   }
-  engine::GameObject& level = engine::Instantiate(Levels[index]);
+  engine::GameObject& level =
+      tier > 0 && TierLevel ? engine::Instantiate(TierLevel(static_cast<int32_t>(index), tier))
+                            : engine::Instantiate(Levels[index]);
   _spawned = &level;
   return level;
 }

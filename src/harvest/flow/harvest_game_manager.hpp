@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -14,6 +15,9 @@ class HarvestGameManager : public engine::Behaviour {
  public:
   // One template per shipped layout; each holds the object tagged "Level" with its LevelView.
   std::vector<engine::Prefab> Levels;
+  // The template of a layout grown back tougher (tier 1 and up); without it every tier plays
+  // the shipped templates.
+  std::function<engine::Prefab(int32_t layout, int32_t tier)> TierLevel;
   engine::Ref<engine::GameObject> PausePanel;
   engine::Ref<engine::GameObject> TutorialPanel;
 
@@ -23,11 +27,17 @@ class HarvestGameManager : public engine::Behaviour {
   void Start() override;
 
   // Instantiates the layout of level n. Levels past the last layout play the layouts again
-  // from the first: layout n mod the number of layouts. A level spawned before by this manager
-  // is destroyed first, so a start-up run again in place never plays over a second field.
+  // from the first, grown back tougher: layout n mod the number of layouts, at tier n div the
+  // number of layouts. A level spawned before by this manager is destroyed first, so a
+  // start-up run again in place never plays over a second field.
   engine::GameObject& Spawn(int32_t n);
   // Which layout level n plays.
   int32_t LayoutIndex(int32_t n) const;
+  // How many times every field had been harvested before level n: 0 on the first round.
+  int32_t Tier(int32_t n) const;
+
+  // The highest tier whose notice the player has seen.
+  static constexpr const char* kTierSeenKey = "HarvestTierSeen";
 
   void Home();
   void Restart();

@@ -3,6 +3,7 @@
 #include "harvest/hud/players_hud.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "harvest/hud/collectible_slot_view.hpp"
 #include "harvest/hud/not_enough_cash_hud.hpp"
 #include "platform/core/time.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/ui/layout.hpp"
 
@@ -157,6 +159,21 @@ void PlayersHudView::InstantiatePlayer(PlayerModel& model) {
   _playerView.Reset(player.GetComponent<Level::Player::PlayerView>());
   player.transform().SetLocalScale(engine::Vec3(_unitScale));
   player.transform().SetLocalEulerAngles(engine::Vec3(0, _unitRotationY, 0));
+  // The preview turns, so what must fit beside the list is the circle its parts sweep about
+  // its up axis: the big vehicles reach farther from their pivot and are drawn smaller to fit.
+  const float unit = std::abs(player.transform().lossyScale().x);
+  if (unit <= 0.0f) return;
+  float reach = 0.0f;
+  for (auto* part : player.GetComponentsInChildren<engine::MeshRenderer>()) {
+    const engine::Transform& t = part->gameObject().transform();
+    const engine::Vec3 at = player.transform().InverseTransformPoint(t.position());
+    const engine::Vec3 size = glm::abs(t.lossyScale()) / unit;
+    reach = std::max(reach, std::sqrt(at.x * at.x + at.z * at.z) +
+                                0.5f * std::max(size.x, std::max(size.y, size.z)));
+  }
+  if (reach > kPreviewReach) {
+    player.transform().SetLocalScale(engine::Vec3(_unitScale * kPreviewReach / reach));
+  }
 }
 
 void PlayersHudView::DestroyPlayer() {

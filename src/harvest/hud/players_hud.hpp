@@ -67,6 +67,8 @@ class PlayersHudView : public BaseHudWithModel<Level::Player::PlayerModel> {
 
   static constexpr float _unitScale = 325.0f;
   static constexpr float _unitRotationY = 15.0f;
+  // How far from its pivot, in model units, a preview may reach before it is drawn smaller.
+  static constexpr float kPreviewReach = 1.15f;
 
   // Set by the layout. The preview's parent (its object: transforms have no handle of their own).
   engine::Ref<engine::GameObject> _spawnPlace;

@@ -376,4 +376,16 @@ std::vector<Layout> LoadLayouts(const std::vector<std::string>& knownCrops) {
   return layouts;
 }
 
+Layout RaiseCrops(Layout layout, int32_t tier, const std::vector<std::string>& cropOrder) {
+  if (tier <= 0 || cropOrder.empty()) return layout;
+  const auto last = static_cast<int32_t>(cropOrder.size()) - 1;
+  for (CropLegend& legend : layout.crops) {
+    const auto found = std::find(cropOrder.begin(), cropOrder.end(), legend.name);
+    if (found == cropOrder.end()) continue;
+    const auto index = static_cast<int32_t>(found - cropOrder.begin());
+    legend.name = cropOrder[static_cast<size_t>(std::min(last, index + tier))];
+  }
+  return layout;
+}
+
 }  // namespace Game::Level

@@ -120,6 +120,11 @@ Layout Parse(std::string_view text, std::string_view fileName,
 // The shipped layouts, in the order of assets/harvest/layouts/index.txt (one file name a line).
 // Throws engine::AssetError (a LayoutError for a bad layout) naming the file and line.
 std::vector<Layout> LoadLayouts(const std::vector<std::string>& knownCrops);
+
+// The layout as it grows back after every field has been harvested `tier` times: each crop is
+// replaced by the one `tier` places tougher in `cropOrder` (the configuration's order, easiest
+// first), the toughest staying what it is. Crops not in the order are kept.
+Layout RaiseCrops(Layout layout, int32_t tier, const std::vector<std::string>& cropOrder);
 // Refuses (LayoutError at the first such tile) a layout with a crop tile that no sequence of
 // slides from the spawn crosses: walled in, off every slide line, or beyond the wall ray.
 void CheckFinishable(const Layout& layout);

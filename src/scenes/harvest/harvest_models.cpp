@@ -142,6 +142,119 @@ void BuildHarvester(engine::GameObject& root, const Game::Config::PlayerConfig& 
   view.SetParts(bodyNode.transform(), rotor.transform(), front.transform(), back.transform());
 }
 
+// A compact tractor with a disc mower deck: big rear wheels, a short bonnet and an open roll
+// frame; the starter vehicle, small and friendly.
+void BuildMower(engine::GameObject& root, const Game::Config::PlayerConfig& config) {
+  const engine::Color body(config.BodyColor);
+  const engine::Color accent(config.AccentColor);
+  engine::GameObject& bodyNode = Node(root, "Body", engine::Vec3(0, 0.4f, 0));
+  Part(bodyNode, "Bonnet", engine::Vec3(0, 0, 0.12f), engine::Vec3(0.42f, 0.3f, 0.62f), body);
+  Part(bodyNode, "Grille", engine::Vec3(0, -0.02f, 0.44f), engine::Vec3(0.34f, 0.22f, 0.04f),
+       kTyre);
+  Part(bodyNode, "Seat", engine::Vec3(0, 0.14f, -0.3f), engine::Vec3(0.3f, 0.1f, 0.26f), kTyre);
+  Part(bodyNode, "Fender", engine::Vec3(0, 0.04f, -0.32f), engine::Vec3(0.74f, 0.08f, 0.4f), body);
+  Part(bodyNode, "Lamp", engine::Vec3(0, 0.2f, 0.4f), engine::Vec3(0.12f), accent, kSphere);
+  for (float x : {-0.24f, 0.24f}) {
+    Part(bodyNode, "RollBar", engine::Vec3(x, 0.42f, -0.42f), engine::Vec3(0.05f, 0.6f, 0.05f),
+         kTyre, kCylinder);
+  }
+  Part(bodyNode, "RollTop", engine::Vec3(0, 0.72f, -0.42f), engine::Vec3(0.54f, 0.06f, 0.06f),
+       kTyre);
+  Part(bodyNode, "Canopy", engine::Vec3(0, 0.77f, -0.32f), engine::Vec3(0.6f, 0.05f, 0.42f),
+       accent);
+  Part(root, "Deck", engine::Vec3(0, 0.14f, 0.68f), engine::Vec3(0.9f, 0.08f, 0.3f), accent);
+  engine::GameObject& front = Axle(root, "WheelsFront", 0.32f, 0.16f, 0.28f);
+  engine::GameObject& back = Axle(root, "WheelsBack", -0.32f, 0.3f, 0.42f);
+  std::vector<engine::Transform*> right{Knife(root, 0.22f, body)};
+  std::vector<engine::Transform*> left{Knife(root, -0.22f, body)};
+  auto& view = root.AddComponent<Game::Level::Player::PlayerForagerView>();
+  view.WheelsSpeed = 240.0f;
+  view.KnifeSpeed = 200.0f;
+  view.SetParts(bodyNode.transform(), front.transform(), back.transform(), std::move(right),
+                std::move(left));
+}
+
+// A rotor header on a frame across the front, shared by the big rotor models.
+engine::GameObject& Rotor(engine::GameObject& root, float z, float width, engine::Color accent,
+                          int bats) {
+  Part(root, "HeaderFrame", engine::Vec3(0, 0.3f, z - 0.1f),
+       engine::Vec3(width + 0.05f, 0.06f, 0.3f), accent);
+  Part(root, "HeaderSideL", engine::Vec3(-width * 0.5f - 0.02f, 0.34f, z),
+       engine::Vec3(0.05f, 0.2f, 0.3f), accent);
+  Part(root, "HeaderSideR", engine::Vec3(width * 0.5f + 0.02f, 0.34f, z),
+       engine::Vec3(0.05f, 0.2f, 0.3f), accent);
+  engine::GameObject& rotor = Node(root, "Rotor", engine::Vec3(0, 0.32f, z));
+  engine::GameObject& drum =
+      Part(rotor, "Drum", engine::Vec3(0), engine::Vec3(0.12f, width, 0.12f), kSteel, kCylinder);
+  drum.transform().SetLocalRotation(engine::Rotation::Euler(0, 0, 90));
+  for (int i = 0; i < bats; ++i) {
+    engine::GameObject& bat = Node(rotor, "Bat", engine::Vec3(0));
+    bat.transform().SetLocalRotation(
+        engine::Rotation::Euler(360.0f / static_cast<float>(bats) * static_cast<float>(i), 0, 0));
+    Part(bat, "Tine", engine::Vec3(0, 0.14f, 0), engine::Vec3(width, 0.03f, 0.05f), accent);
+  }
+  return rotor;
+}
+
+// The big combine: a tall grain tank with its unloading auger, a wide reel and twin front
+// wheels.
+void BuildCombine(engine::GameObject& root, const Game::Config::PlayerConfig& config) {
+  const engine::Color body(config.BodyColor);
+  const engine::Color accent(config.AccentColor);
+  engine::GameObject& bodyNode = Node(root, "Body", engine::Vec3(0, 0.55f, -0.1f));
+  Part(bodyNode, "Hull", engine::Vec3(0), engine::Vec3(0.82f, 0.55f, 1.05f), body);
+  Part(bodyNode, "Tank", engine::Vec3(0, 0.4f, -0.18f), engine::Vec3(0.74f, 0.3f, 0.62f), body);
+  Part(bodyNode, "TankRim", engine::Vec3(0, 0.56f, -0.18f), engine::Vec3(0.78f, 0.04f, 0.66f),
+       accent);
+  Part(bodyNode, "Cabin", engine::Vec3(0, 0.5f, 0.36f), engine::Vec3(0.46f, 0.42f, 0.34f), kGlass);
+  Part(bodyNode, "Roof", engine::Vec3(0, 0.73f, 0.36f), engine::Vec3(0.52f, 0.06f, 0.4f), body);
+  Part(bodyNode, "Beacon", engine::Vec3(0.18f, 0.8f, 0.36f), engine::Vec3(0.08f), accent, kSphere);
+  engine::GameObject& auger = Part(bodyNode, "Auger", engine::Vec3(-0.5f, 0.5f, -0.1f),
+                                   engine::Vec3(0.08f, 0.7f, 0.08f), accent, kCylinder);
+  auger.transform().SetLocalRotation(engine::Rotation::Euler(60, 0, 30));
+  engine::GameObject& rotor = Rotor(root, 0.78f, 1.15f, accent, 5);
+  engine::GameObject& front = Axle(root, "WheelsFront", 0.3f, 0.3f, 0.44f);
+  Wheel(front, 0.6f, 0.3f, 0.16f);
+  Wheel(front, -0.6f, 0.3f, 0.16f);
+  engine::GameObject& back = Axle(root, "WheelsBack", -0.45f, 0.2f, 0.36f);
+  auto& view = root.AddComponent<Game::Level::Player::PlayerHarvesterView>();
+  view.SetParts(bodyNode.transform(), rotor.transform(), front.transform(), back.transform());
+}
+
+// The flagship crawler: tracked, wide, with a twin-reel header and a low, long cab.
+void BuildCrawler(engine::GameObject& root, const Game::Config::PlayerConfig& config) {
+  const engine::Color body(config.BodyColor);
+  const engine::Color accent(config.AccentColor);
+  engine::GameObject& bodyNode = Node(root, "Body", engine::Vec3(0, 0.62f, -0.1f));
+  Part(bodyNode, "Hull", engine::Vec3(0), engine::Vec3(0.78f, 0.5f, 1.1f), body);
+  Part(bodyNode, "Stripe", engine::Vec3(0, 0.0f, 0), engine::Vec3(0.8f, 0.08f, 1.12f), accent);
+  Part(bodyNode, "Tank", engine::Vec3(0, 0.36f, -0.25f), engine::Vec3(0.66f, 0.24f, 0.5f), body);
+  Part(bodyNode, "Cabin", engine::Vec3(0, 0.44f, 0.3f), engine::Vec3(0.6f, 0.36f, 0.42f), kGlass);
+  Part(bodyNode, "Roof", engine::Vec3(0, 0.64f, 0.3f), engine::Vec3(0.66f, 0.06f, 0.48f), body);
+  for (float x : {-0.22f, 0.22f}) {
+    Part(bodyNode, "Lamp", engine::Vec3(x, 0.68f, 0.5f), engine::Vec3(0.08f), accent, kSphere);
+  }
+  Part(bodyNode, "Exhaust", engine::Vec3(-0.28f, 0.5f, -0.45f), engine::Vec3(0.07f, 0.5f, 0.07f),
+       kTyre, kCylinder);
+  engine::GameObject& rotor = Rotor(root, 0.82f, 1.25f, accent, 6);
+  // The tracks: a belt each side, the rollers inside it turn as the wheels of the others do.
+  for (float x : {-0.44f, 0.44f}) {
+    Part(root, "Track", engine::Vec3(x, 0.22f, -0.08f), engine::Vec3(0.2f, 0.36f, 0.9f), kTyre);
+    Part(root, "TrackFront", engine::Vec3(x, 0.22f, 0.37f), engine::Vec3(0.2f, 0.36f, 0.36f), kTyre,
+         kCylinder)
+        .transform()
+        .SetLocalRotation(engine::Rotation::Euler(0, 0, 90));
+    Part(root, "TrackBack", engine::Vec3(x, 0.22f, -0.53f), engine::Vec3(0.2f, 0.36f, 0.36f), kTyre,
+         kCylinder)
+        .transform()
+        .SetLocalRotation(engine::Rotation::Euler(0, 0, 90));
+  }
+  engine::GameObject& front = Axle(root, "WheelsFront", 0.3f, 0.16f, 0.56f);
+  engine::GameObject& back = Axle(root, "WheelsBack", -0.46f, 0.16f, 0.56f);
+  auto& view = root.AddComponent<Game::Level::Player::PlayerHarvesterView>();
+  view.SetParts(bodyNode.transform(), rotor.transform(), front.transform(), back.transform());
+}
+
 }  // namespace
 
 engine::GameObject& Part(engine::GameObject& parent, std::string name, engine::Vec3 position,
@@ -158,10 +271,23 @@ engine::Prefab VehiclePrefab(const Game::Config::PlayerConfig& config) {
   const Game::Config::PlayerConfig data = config;
   return engine::Prefab{"Vehicle " + config.Label, [data](engine::GameObject& root) {
                           root.transform().SetLocalScale(engine::Vec3(data.Size));
-                          if (data.View == Game::Config::PlayerViewKind::Harvester) {
-                            BuildHarvester(root, data);
-                          } else {
-                            BuildForager(root, data);
+                          using Kind = Game::Config::PlayerViewKind;
+                          switch (data.View) {
+                            case Kind::Mower:
+                              BuildMower(root, data);
+                              break;
+                            case Kind::Forager:
+                              BuildForager(root, data);
+                              break;
+                            case Kind::Harvester:
+                              BuildHarvester(root, data);
+                              break;
+                            case Kind::Combine:
+                              BuildCombine(root, data);
+                              break;
+                            case Kind::Crawler:
+                              BuildCrawler(root, data);
+                              break;
                           }
                         }};
 }

@@ -1,4 +1,4 @@
-// The harvest scene's procedural models: the two kinds of vehicle with their moving parts,
+// The harvest scene's procedural models: the five kinds of vehicle with their moving parts,
 // plants per crop kind, walls, ground and the cash pick-up.
 #pragma once
 

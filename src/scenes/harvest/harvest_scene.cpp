@@ -31,6 +31,7 @@
 #include "platform/ui/ui_system.hpp"
 #include "scenes/harvest/harvest_models.hpp"
 #include "scenes/harvest_hud/harvest_hud_builder.hpp"
+#include "scenes/ui_kit.hpp"
 
 namespace scenes {
 
@@ -104,6 +105,7 @@ ui::Button& MakeButton(engine::Transform& parent, std::string name, const std::s
   auto& image = go.AddComponent<ui::Image>();
   image.SetColor(engine::Vec4(color.r, color.g, color.b, color.a));
   auto& button = go.AddComponent<ui::Button>();
+  kit::AddButtonFeel(go);
   Label(go.transform(), "Label", text, 30, Vec2(0.5f), Vec2(0), size);
   return button;
 }
@@ -230,6 +232,9 @@ engine::Prefab LevelPrefab(const Game::Level::Layout& source,
 
 void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layout>& layouts) {
   std::shared_ptr<Game::Config::GameConfig> config = Game::Config::GameConfig::Load();
+  for (const Game::Config::PlayerConfig& vehicle : config->Players) {
+    Scenes::HarvestHud::RegisterVehicleIcon(vehicle);
+  }
 
   // Camera rig, with the camera looking down at the field at an angle from behind the vehicle.
   GameObject& rig = scene.Create("CameraRig");
@@ -402,6 +407,12 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   for (const Game::Level::Layout& layout : layouts) {
     manager.Levels.push_back(LevelPrefab(layout, *config));
   }
+  auto shipped = std::make_shared<const std::vector<Game::Level::Layout>>(layouts);
+  manager.TierLevel = [shipped, config](int32_t index, int32_t tier) {
+    return LevelPrefab(Game::Level::RaiseCrops(shipped->at(static_cast<size_t>(index)), tier,
+                                               config->CollectibleNames()),
+                       *config);
+  };
 
   gameView.TouchManager = &touch;
   gameView.CameraController = &cameraController;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "harvest/hud/collectible_slot_view.hpp"
+#include "harvest/hud/fields_regrown_hud.hpp"
 #include "harvest/hud/game_menu_hud.hpp"
 #include "harvest/hud/game_over_hud.hpp"
 #include "harvest/hud/game_play_hud.hpp"
@@ -20,6 +21,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "scenes/ui_kit.hpp"
 
 namespace Scenes::HarvestHud {
 
@@ -129,6 +131,7 @@ ButtonParts MakeButton(Transform& parent, const std::string& name, const std::st
   Image& face = Panel(go, color, true);
   Button& button = go.AddComponent<Button>();
   button.SetTargetGraphic(&face);
+  scenes::kit::AddButtonFeel(go);
   auto& rim = go.AddComponent<engine::ui::Outline>();
   rim.SetEffectColor(Vec4(glm::vec3(color) * 0.6f, 1));
   rim.SetEffectDistance(Vec2(0, -4));
@@ -229,6 +232,7 @@ void BuildPlayerSlot(GameObject& root) {
   Image& face = Panel(card, kCard, true);
   Button& button = root.AddComponent<Button>();
   button.SetTargetGraphic(&face);
+  scenes::kit::AddButtonFeel(root);
   slot._button.Reset(&button);
 
   // Left column: icon, with the lock over it while not owned.
@@ -427,6 +431,7 @@ Game::UI::Hud::ShopHudView& BuildShop(Transform& canvas) {
   auto& slot = slotObject.AddComponent<Game::UI::Hud::ShopSlotView>();
   Button& slotButton = slotObject.AddComponent<Button>();
   slotButton.SetTargetGraphic(&card);
+  scenes::kit::AddButtonFeel(slotObject);
   slot._button.Reset(&slotButton);
   Transform& s = slotObject.transform();
   slot._titleText.Reset(&Write(
@@ -601,6 +606,20 @@ Game::UI::Hud::NotEnoughCashHudView& BuildNotEnoughCash(Transform& canvas) {
   return view;
 }
 
+Game::UI::Hud::FieldsRegrownHudView& BuildFieldsRegrown(Transform& canvas) {
+  GameObject& root = ModalRoot(canvas, "FieldsRegrownHud");
+  auto& view = root.AddComponent<Game::UI::Hud::FieldsRegrownHudView>();
+  GameObject& window = Window(root.transform(), "A new season", Vec2(560, 340));
+  Transform& w = window.transform();
+  Icon(At(w, "Icon", Vec2(0.5f, 0.5f), Vec2(0, 40), Vec2(80)), "StarIcon", kGold);
+  Write(At(w, "Text", Vec2(0.5f, 0.5f), Vec2(0, -30), Vec2(500, 80)),
+        Game::UI::Hud::FieldsRegrownHudView::kMessage, 26, kInk);
+  view._closeButton.Reset(
+      MakeButton(w, "CloseButton", "OK", Vec2(0.5f, 0), Vec2(0, 60), Vec2(200, 76), kGreen, 36)
+          .button);
+  return view;
+}
+
 Game::UI::Hud::SplashScreenHudView& BuildSplash(Transform& canvas) {
   GameObject& root = Stretch(canvas, "SplashScreenHud");
   Paint(Stretch(root.transform(), "Background"), Vec4(0.36f, 0.62f, 0.27f, 1),
@@ -645,6 +664,7 @@ HarvestHudLayout BuildHarvestHuds(Transform& canvas) {
   layout.levelComplete = &BuildLevelComplete(canvas, layout);
   layout.gameOver = &BuildGameOver(canvas);
   layout.notEnoughCash = &BuildNotEnoughCash(canvas);
+  layout.fieldsRegrown = &BuildFieldsRegrown(canvas);
   layout.splash = &BuildSplash(canvas);
 
   GameObject& debugLine =
@@ -652,9 +672,9 @@ HarvestHudLayout BuildHarvestHuds(Transform& canvas) {
   layout.adsDebugText = &Write(debugLine, "", 20, kWhite, TextAnchor::MiddleLeft, true);
   debugLine.SetActive(false);
 
-  layout.huds = {layout.gamePlay, layout.gameMenu,      layout.players,
-                 layout.shop,     layout.settings,      layout.levelComplete,
-                 layout.gameOver, layout.notEnoughCash, layout.splash};
+  layout.huds = {layout.gamePlay,      layout.gameMenu,      layout.players,  layout.shop,
+                 layout.settings,      layout.levelComplete, layout.gameOver, layout.notEnoughCash,
+                 layout.fieldsRegrown, layout.splash};
   for (Game::UI::Hud::BaseHud* hud : layout.huds) hud->gameObject().SetActive(false);
   layout.tutorialPanel->SetActive(false);
   return layout;

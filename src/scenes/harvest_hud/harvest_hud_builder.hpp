@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "harvest/core/hud.hpp"
+#include "harvest/flow/game_config.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/transform.hpp"
@@ -19,6 +20,7 @@ class GameOverHudView;
 class GamePlayHudView;
 class LevelCompleteHudView;
 class NotEnoughCashHudView;
+class FieldsRegrownHudView;
 class PlayersHudView;
 class SettingsHudView;
 class ShopHudView;
@@ -40,6 +42,7 @@ struct HarvestHudLayout {
   Game::UI::Hud::LevelCompleteHudView* levelComplete = nullptr;
   Game::UI::Hud::GameOverHudView* gameOver = nullptr;
   Game::UI::Hud::NotEnoughCashHudView* notEnoughCash = nullptr;
+  Game::UI::Hud::FieldsRegrownHudView* fieldsRegrown = nullptr;
   Game::UI::Hud::SplashScreenHudView* splash = nullptr;
   // HarvestGameManager's TutorialPanel: tells the player to swipe; inactive, lets swipes through.
   engine::GameObject* tutorialPanel = nullptr;
@@ -69,5 +72,9 @@ inline constexpr float kPlayerSlotHeight = 210.0f;
 // The sprites the layouts use: the game's painted ones when registered ("CashIcon", "AdsIcon",
 // ...), otherwise simple shapes painted here. Registers the shapes on first use.
 const engine::Sprite* HudSprite(const char* name);
+
+// Registers the side-view icon of a vehicle under the name its configuration asks for, painted
+// from its kind and colours, unless a sprite of that name exists already.
+void RegisterVehicleIcon(const Game::Config::PlayerConfig& vehicle);
 
 }  // namespace Scenes::HarvestHud

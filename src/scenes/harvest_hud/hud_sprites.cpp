@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/render/painter.hpp"
 #include "platform/render/sprite.hpp"
 #include "scenes/harvest_hud/harvest_hud_builder.hpp"
 
@@ -156,7 +157,102 @@ const Icon* FindIcon(const std::string& name) {
   return nullptr;
 }
 
+// ---- vehicle icons: a side view facing right, on a 128-pixel square, lit from the top left.
+
+using engine::Color;
+using engine::Painter;
+
+void IconWheel(Painter& p, Vec2 c, float r, Color hub) {
+  p.FillCircle(c, r, Color::Hex(0x262626));
+  p.Ring(c, r * 0.74f, r * 0.08f, Color::Hex(0x444444));
+  p.FillCircle(c, r * 0.46f,
+               engine::Paint::Vertical(c.y - r * 0.5f, Color::Lerp(hub, Color(1, 1, 1), 0.25f),
+                                       c.y + r * 0.5f, hub.Scaled(0.8f)));
+  p.FillCircle(c, r * 0.14f, Color::Hex(0x555555));
+}
+
+void IconGlass(Painter& p, Vec2 lo, Vec2 hi) {
+  p.FillRoundedRect(
+      lo, hi, 4, engine::Paint::Vertical(lo.y, Color::Hex(0xe1f5fe), hi.y, Color::Hex(0x81d4fa)));
+  p.Line(lo + Vec2(6, hi.y - lo.y - 6), lo + Vec2(hi.x - lo.x - 10, 6), 3,
+         Color::Hex(0xffffff, 0.6f));
+}
+
+void PaintVehicle(Painter& p, Game::Config::PlayerViewKind kind, Color body, Color accent) {
+  using Kind = Game::Config::PlayerViewKind;
+  const Color dark = body.Scaled(0.62f);
+  const auto shade = [&](float top, float bottom) {
+    return engine::Paint::Vertical(top, Color::Lerp(body, Color(1, 1, 1), 0.3f), bottom,
+                                   body.Scaled(0.75f));
+  };
+  switch (kind) {
+    case Kind::Mower:
+      p.FillRoundedRect({20, 60}, {84, 80}, 6, shade(60, 80));           // fender
+      p.FillRoundedRect({56, 52}, {108, 84}, 10, shade(52, 84));         // bonnet
+      p.FillRoundedRect({104, 58}, {112, 80}, 3, Color::Hex(0x333333));  // grille
+      p.Line({30, 60}, {30, 22}, 5, Color::Hex(0x333333));               // roll frame
+      p.Line({30, 22}, {60, 22}, 5, Color::Hex(0x333333));
+      p.Line({60, 22}, {60, 54}, 5, Color::Hex(0x333333));
+      p.FillRoundedRect({22, 14}, {68, 22}, 4, accent);                // canopy
+      p.FillRoundedRect({36, 50}, {52, 58}, 3, Color::Hex(0x333333));  // seat
+      p.FillRoundedRect({92, 92}, {126, 102}, 4, accent);              // mower deck
+      IconWheel(p, {42, 92}, 26, accent);
+      IconWheel(p, {96, 98}, 14, accent);
+      break;
+    case Kind::Forager:
+      p.Arc({54, 50}, 34, 190, 320, 9, dark);  // spout
+      p.FillRoundedRect({12, 44}, {92, 94}, 8, shade(44, 94));
+      p.FillRoundedRect({52, 22}, {84, 50}, 6, dark);
+      IconGlass(p, {56, 26}, {82, 46});
+      p.FillRoundedPolygon({{92, 72}, {122, 80}, {122, 96}, {92, 94}}, 3, accent);
+      IconWheel(p, {68, 98}, 20, accent);
+      IconWheel(p, {28, 104}, 14, accent);
+      break;
+    case Kind::Harvester:
+    case Kind::Combine:
+    case Kind::Crawler: {
+      const bool big = kind != Kind::Harvester;
+      if (big) p.Line({14, 40}, {52, 20}, 7, accent);  // auger
+      p.FillRoundedRect({12, big ? 30.0f : 36.0f}, {92, 92}, 8, shade(30, 92));
+      p.FillRoundedRect({20, 40}, {50, 58}, 3, dark.WithAlpha(0.5f));  // tank hatch
+      p.FillRoundedRect({58, 8}, {92, 40}, 6, dark);
+      IconGlass(p, {62, 12}, {90, 36});
+      const float reel = big ? 16.0f : 13.0f;
+      p.FillRoundedPolygon({{90, 70}, {126, 76}, {126, 96}, {90, 92}}, 3, accent);
+      p.Ring({108, 64}, reel, 3, accent.Scaled(0.85f));
+      for (int i = 0; i < 4; ++i) {
+        const float a = static_cast<float>(i) * 0.785398f;
+        const Vec2 d(std::cos(a) * reel, std::sin(a) * reel);
+        p.Line(Vec2(108, 64) - d, Vec2(108, 64) + d, 2.5f, accent.Scaled(0.85f));
+      }
+      if (kind == Kind::Crawler) {
+        p.FillRoundedRect({10, 88}, {92, 120}, 16, Color::Hex(0x262626));  // track
+        for (float x : {26.0f, 51.0f, 76.0f}) IconWheel(p, {x, 104}, 11, accent);
+        p.FillRoundedRect({12, 60}, {92, 66}, 2, accent);  // stripe
+      } else {
+        IconWheel(p, {70, 96}, big ? 24.0f : 22.0f, accent);
+        IconWheel(p, {30, 104}, 14, accent);
+      }
+      break;
+    }
+  }
+}
+
 }  // namespace
+
+void RegisterVehicleIcon(const Game::Config::PlayerConfig& vehicle) {
+  if (vehicle.Icon.empty() || engine::Sprites::Find(vehicle.Icon) != nullptr) return;
+  const Game::Config::PlayerViewKind kind = vehicle.View;
+  const Color body(vehicle.BodyColor);
+  const Color accent(vehicle.AccentColor);
+  engine::Sprites::RegisterPainted(vehicle.Icon, 128, 128, [kind, body, accent] {
+    engine::Image image(128, 128);
+    Painter p(image);
+    PaintVehicle(p, kind, body, accent);
+    p.DropShadow({0, 3}, 3, Color::Hex(0x000000, 0.35f));
+    return image;
+  });
+}
 
 const engine::Sprite* HudSprite(const char* name) {
   const std::string wanted(name);

@@ -71,6 +71,7 @@ engine::ui::Button& CloseButton(Transform& parent, const std::string& name,
   auto& b = go.AddComponent<engine::ui::Button>();
   b.SetTargetGraphic(&img);
   b.onClick().AddListener(std::move(onClick));
+  AddButtonFeel(go);
   return b;
 }
 
@@ -85,6 +86,7 @@ engine::ui::Button& IconButton(Transform& parent, const std::string& name, const
     rt->SetOffsetMin(Vec2(size.y * 0.9f, 4));
   }
   Icon(t, "Icon", sprite, Vec2(0, 0.5f), Vec2(size.y * 0.55f, 0), Vec2(size.y * 0.7f));
+  AddButtonFeel(b.gameObject());
   return b;
 }
 

@@ -184,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "assets/GameConfig.json: field 'Collectibles[1].Name': crop \"Wheat\" is listed "
                 "twice"},
         BadCase{"UnknownView", [](json& j) { j["Players"][0]["View"] = "Tractor"; },
-                "assets/GameConfig.json: field 'Players[0].View': expected \"Forager\" or "
-                "\"Harvester\", got \"Tractor\""},
+                "assets/GameConfig.json: field 'Players[0].View': expected \"Mower\", "
+                "\"Forager\", \"Harvester\", \"Combine\" or \"Crawler\", got \"Tractor\""},
         BadCase{"BadColour", [](json& j) { j["Players"][2]["BodyColor"] = "#12345G"; },
                 "assets/GameConfig.json: field 'Players[2].BodyColor': \"#12345G\" is not a "
                 "hexadecimal colour"},
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "range 0 to 100000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The content the game ships: enough vehicles of both kinds, levels that get faster and cut
+// The content the game ships: enough vehicles, each of its own kind, levels that get faster and cut
 // more, and crop kinds that each pay through their own pick-up.
 TEST(GameConfig, ShippedAssetHasTheHarvestContent) {
   const auto config = GameConfig::Load();
@@ -241,7 +241,11 @@ TEST(GameConfig, ShippedAssetHasTheHarvestContent) {
     }
     EXPECT_GT(p.Levels.back().Collectibles.size(), p.Levels.front().Collectibles.size());
   }
-  EXPECT_EQ(kinds.size(), 2u);
+  // Every vehicle looks like itself: its own model and its own icon.
+  EXPECT_EQ(kinds.size(), config->Players.size());
+  std::set<std::string> icons;
+  for (const PlayerConfig& p : config->Players) icons.insert(p.Icon);
+  EXPECT_EQ(icons.size(), config->Players.size());
 
   ASSERT_GE(config->Collectibles.size(), 4u);
   std::set<int32_t> pickUps;

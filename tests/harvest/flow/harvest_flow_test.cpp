@@ -2,7 +2,12 @@
 // repair of a bad vehicle choice, level wrapping and the pause buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "harvest/flow/game_states.hpp"
+#include "harvest/hud/fields_regrown_hud.hpp"
 #include "harvest/hud/game_over_hud.hpp"
 #include "harvest/hud/level_complete_hud.hpp"
 #include "harvest/level/harvest_scene_fixture.hpp"
@@ -137,6 +142,59 @@ TEST_F(HarvestFlowTest, LevelsPastTheLastLayoutPlayTheLayoutsAgain) {
   EXPECT_EQ(scene.Standing().size(), 2u) << "level 3 of two layouts plays layout 1";
   EXPECT_EQ(scene.Levels().LayoutIndex(4), 0);
   EXPECT_EQ(scene.Levels().LayoutIndex(-1), 1);
+}
+
+bool FieldsRegrownShown(Game::Managers::HudManager& huds) {
+  for (const auto& hud : huds.AdditionalHuds()) {
+    if (dynamic_cast<Game::UI::Hud::FieldsRegrownHudMediator*>(hud.get()) != nullptr) return true;
+  }
+  return false;
+}
+
+// After the last layout the first field grows back with each crop one kind tougher per round,
+// a notice says so once per round, and the "Level" key goes on counting.
+TEST_F(HarvestFlowTest, AfterTheLastLayoutTheFieldsGrowBackTougherWithOneNotice) {
+  struct Case {
+    int32_t level;
+    std::vector<std::string> crops;  // of the standing tiles, in reading order
+    int32_t seen;                    // the round whose notice was seen last
+    bool notice;
+  };
+  for (const Case& c : {Case{1, {"Wheat", "Wheat"}, 0, false}, Case{2, {"Corn"}, 0, true},
+                        Case{2, {"Corn"}, 1, false}, Case{3, {"Corn", "Corn"}, 1, false},
+                        Case{5, {"Carrot", "Carrot"}, 1, true}, Case{200, {"Pumpkin"}, 2, true}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    auto store = engine::PrefStore::OpenMemory();
+    engine::Prefs::Use(store.get());
+    engine::Prefs::SetString("model", R"({"Level":)" + std::to_string(c.level) + "}");
+    engine::Prefs::SetInt("Level", c.level);
+    engine::Prefs::SetInt(HarvestGameManager::kTierSeenKey, c.seen);
+    HarvestScene scene({kOneTile, kTwoRows}, *store);
+    std::vector<std::string> crops;
+    for (auto* tile : scene.Standing()) crops.push_back(tile->Config().Name);
+    EXPECT_EQ(crops, c.crops);
+    auto& huds = scene.Context().Get<Game::Managers::HudManager>();
+    EXPECT_EQ(FieldsRegrownShown(huds), c.notice);
+    EXPECT_EQ(engine::Prefs::GetInt("Level", 0), c.level);
+    EXPECT_EQ(engine::Prefs::GetInt(HarvestGameManager::kTierSeenKey, 0),
+              std::max(c.seen, c.level / 2));
+    EXPECT_EQ(scene.Levels().Tier(c.level), c.level / 2);
+    if (c.notice) {
+      // The notice is modal and closes by its button.
+      auto* view = engine::FindObjectOfType<Game::UI::Hud::FieldsRegrownHudView>();
+      ASSERT_NE(view, nullptr);
+      view->CloseButton()->onClick().Invoke();
+      EXPECT_FALSE(FieldsRegrownShown(huds));
+    }
+  }
+  // The round's first field of tougher crops still plays to the end and counts on.
+  engine::Prefs::Use(store_.get());
+  engine::Prefs::SetString("model", R"({"Level":2})");
+  engine::Prefs::SetInt("Level", 2);
+  HarvestScene scene({kOneTile, kTwoRows}, *store_);
+  scene.SwipeDir({200, 0});
+  ASSERT_TRUE(scene.harness().FramesUntil([&] { return scene.In<GameLevelCompleteState>(); }, 400));
+  EXPECT_EQ(scene.Manager().Model.Level, 3);
 }
 
 TEST_F(HarvestFlowTest, CompletionCountsTheModelLevelUpToTheScenesOfTheBuild) {

@@ -12,6 +12,7 @@
 #include "harvest/hud/players_hud.hpp"
 #include "harvest/hud/splash_screen_hud.hpp"
 #include "harvest/level/harvest_scene_fixture.hpp"
+#include "menus/profile.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "scenes/harvest/harvest_scene.hpp"
@@ -45,6 +46,19 @@ class HarvestHudSceneTest : public ::testing::Test {
 
   std::unique_ptr<engine::PrefStore> store_ = engine::PrefStore::OpenMemory();
 };
+
+// Every button of the mode, shown or not, answers a press like the rest of the game's.
+TEST_F(HarvestHudSceneTest, EveryButtonHasThePressFeel) {
+  HarvestScene scene({kOneTile}, *store_);
+  scene.States().SwitchToState<Game::States::GameMenuState>();
+  scene.harness().Seconds(0.3);  // the garage's slots are made when it opens
+  const auto buttons = engine::FindObjectsOfType<engine::ui::Button>(true);
+  ASSERT_GT(buttons.size(), 20u);
+  for (engine::ui::Button* button : buttons) {
+    EXPECT_NE(button->gameObject().GetComponent<ButtonAnimation>(), nullptr)
+        << button->gameObject().name();
+  }
+}
 
 TEST_F(HarvestHudSceneTest, PlaysALevelThroughTheGarageAndTheNextButton) {
   HarvestScene scene({kOneTile, kOneTile}, *store_);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harvest/flow/game_states.hpp"
+#include "harvest/hud/fields_regrown_hud.hpp"
 #include "harvest/hud/game_menu_hud.hpp"
 #include "harvest/hud/game_over_hud.hpp"
 #include "harvest/hud/game_play_hud.hpp"
@@ -130,18 +131,22 @@ TEST_P(HudSizesTest, NothingOverlapsOrLeavesTheScreenAndTheFieldIsFramed) {
   ASSERT_NE(rig, nullptr);
   EXPECT_TRUE(rig->BoardInView()) << "the field is framed whole at " << shape;
   EXPECT_FALSE(rig->Following());
-  if (!s.resized) {
-    // Drawn for one frame only: rendering every frame would make this slow for nothing.
-    auto backend = engine::CreateBackend(engine::BackendKind::Offscreen, W, H, {});
+  // Drawn for one frame only: rendering every frame would make this slow for nothing.
+  // One backend for every picture: its context is made once per test.
+  std::unique_ptr<engine::RenderBackend> backend;
+  if (!s.resized) backend = engine::CreateBackend(engine::BackendKind::Offscreen, W, H, {});
+  const auto picture = [&](const std::string& name) {
+    if (!backend) return;
     if (backend->hasGl()) {
       backend->SetUiSource(
           [](std::vector<engine::ui::UiDrawItem>& out) { engine::ui::CollectDrawList(out); });
       backend->Attach(h.engine());
-      EXPECT_TRUE(backend->SaveScreenshot("harvest_hud_" + shape + ".png"));
+      EXPECT_TRUE(backend->SaveScreenshot(name + "_" + shape + ".png"));
       backend->Detach();
     }
     engine::Screen::SetSize(W, H);
-  }
+  };
+  picture("harvest_hud");
 
   scene.Levels().pause();
   h.Frame();
@@ -158,11 +163,25 @@ TEST_P(HudSizesTest, NothingOverlapsOrLeavesTheScreenAndTheFieldIsFramed) {
   huds.ShowAdditional<NotEnoughCashHudMediator>();
   ExpectLaidOut({Root<NotEnoughCashHudView>()}, "notice", W, H);
   huds.HideAdditional<NotEnoughCashHudMediator>();
+  huds.ShowAdditional<FieldsRegrownHudMediator>();
+  ExpectLaidOut({Root<FieldsRegrownHudView>()}, "fields regrown", W, H);
+  picture("harvest_regrown");
+  huds.HideAdditional<FieldsRegrownHudMediator>();
 
   // The garage: its list, its actions and the back button.
   scene.States().SwitchToState<St::GameMenuState>();
   h.Seconds(0.3);
   ExpectLaidOut({Root<GameMenuHudView>(), Root<PlayersHudView>()}, "garage", W, H);
+  picture("harvest_garage");
+  // The largest vehicle's preview, turning beside the list, as a picture to look at.
+  if (auto* garage = engine::FindObjectOfType<PlayersHudView>(); garage != nullptr && backend) {
+    engine::ui::UpdateLayout();
+    engine::ui::Button* last = garage->SlotViews().back()->_button.get();
+    ASSERT_NE(last, nullptr);
+    h.Tap(last->GetComponent<engine::ui::RectTransform>()->GetWorldRect().center());
+    h.Seconds(0.4);
+    picture("harvest_garage_last");
+  }
   scene.States().SwitchToState<St::GamePlayState>();
   h.Frame();
 

@@ -78,16 +78,15 @@ float Turned(const engine::Transform& part, engine::Quat start) {
 TEST(PlayerViewTest, WheelsTurnOnlyWhileDrivingAndCuttersFasterThen) {
   testing_support::Harness harness;
   auto config = Game::Config::GameConfig::Load();
-  for (auto kind :
-       {Game::Config::PlayerViewKind::Forager, Game::Config::PlayerViewKind::Harvester}) {
+  using Kind = Game::Config::PlayerViewKind;
+  for (auto kind : {Kind::Mower, Kind::Forager, Kind::Harvester, Kind::Combine, Kind::Crawler}) {
     Game::Config::PlayerConfig vehicle = config->Players[0];
     vehicle.View = kind;
     engine::GameObject& root = engine::Instantiate(scenes::harvest::VehiclePrefab(vehicle));
     auto& view = *root.GetComponent<Game::Level::Player::PlayerView>();
     engine::Transform& wheels = *root.transform().Find("WheelsFront");
-    engine::Transform& cutter = kind == Game::Config::PlayerViewKind::Forager
-                                    ? *root.transform().Find("Knife")
-                                    : *root.transform().Find("Rotor");
+    engine::Transform& cutter = Game::Config::HasRotor(kind) ? *root.transform().Find("Rotor")
+                                                             : *root.transform().Find("Knife");
     harness.Frame();
     const engine::Quat wheels0 = wheels.localRotation();
     engine::Quat cutter0 = cutter.localRotation();

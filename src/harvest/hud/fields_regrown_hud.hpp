@@ -1,0 +1,52 @@
+// The notice shown once per round when every field has been harvested and the first one grows
+// back with tougher crops; it only closes.
+#pragma once
+
+#include "harvest/core/hud.hpp"
+#include "harvest/core/hud_manager.hpp"
+#include "harvest/core/injection.hpp"
+#include "harvest/core/mediator.hpp"
+#include "platform/core/object.hpp"
+#include "platform/ui/graphic.hpp"  // before selectable.hpp, which needs Graphic complete
+#include "platform/ui/selectable.hpp"
+
+namespace Game::UI::Hud {
+
+class FieldsRegrownHudView : public BaseHud {
+ public:
+  static constexpr const char* kMessage = "All fields harvested! The fields grow back tougher.";
+
+  engine::ui::Button* CloseButton() const { return _closeButton.get(); }
+
+  void OnEnable() override {}
+  void OnDisable() override {}
+
+  // Set by the layout.
+  engine::Ref<engine::ui::Button> _closeButton;
+};
+
+class FieldsRegrownHudMediator : public Core::UI::Mediator<FieldsRegrownHudView> {
+ public:
+  // Covers play; the back key does what its close button does.
+  bool IsModal() const override { return true; }
+  bool Back() override {
+    OnCloseButtonClick();
+    return true;
+  }
+
+  ~FieldsRegrownHudMediator() override;
+
+ protected:
+  void Show() override;
+  void Hide() override;
+
+ private:
+  void OnCloseButtonClick();
+
+  Managers::HudManager* _hudManager = nullptr;
+
+ public:
+  using Injections = Injection::Fields<&FieldsRegrownHudMediator::_hudManager>;
+};
+
+}  // namespace Game::UI::Hud
