@@ -177,6 +177,8 @@ void BM_FarmFrameOffscreen(benchmark::State& state) {
   }
   const auto stats = rig.backend()->stats();
   state.counters["triangles"] = stats.triangles;
+  state.counters["shadow_triangles"] = stats.shadowTriangles;
+  state.counters["meshes"] = stats.meshInstances;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetLabel(engine::QualitySettings::names()[static_cast<size_t>(state.range(0))]);

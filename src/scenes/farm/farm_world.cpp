@@ -27,8 +27,9 @@ void Solid(GameObject& go, Vec3 size, Vec3 centre) {
 void BuildWorld(Transform& root) {
   GameObject& ground = art::Node(root, "Ground", Vec3(0, -0.5f, 0));
   ground.AddComponent<engine::BoxCollider>(Vec3(kGroundSize, 1, kGroundSize));
-  art::Part(ground.transform(), "Grass", Vec3(0), Vec3(kGroundSize, 1, kGroundSize),
-            Color::Hex(0x69a84a));
+  // The ground only receives shadows: casting, its top face would just shade itself.
+  art::NoShadows(art::Part(ground.transform(), "Grass", Vec3(0), Vec3(kGroundSize, 1, kGroundSize),
+                           Color::Hex(0x69a84a)));
 
   // Field plots: the level's fields lie on them, so the soil shows around the patches.
   struct Plot {
@@ -39,10 +40,10 @@ void BuildWorld(Transform& root) {
                         {Vec3(40, 0, -40), Vec3(40, 0, 34)},
                         {Vec3(-45, 0, -55), Vec3(40, 0, 40)}};
   for (const Plot& p : plots) {
-    art::Part(root, "Plot", p.centre + Vec3(0, 0.01f, 0), Vec3(p.size.x, 0.02f, p.size.z),
-              Color::Hex(0x8a6a3e));
-    art::Part(root, "PlotEdge", p.centre + Vec3(0, 0.005f, 0),
-              Vec3(p.size.x + 1.5f, 0.01f, p.size.z + 1.5f), Color::Hex(0x6a9a48));
+    art::NoShadows(art::Part(root, "Plot", p.centre + Vec3(0, 0.01f, 0),
+                             Vec3(p.size.x, 0.02f, p.size.z), Color::Hex(0x8a6a3e)));
+    art::NoShadows(art::Part(root, "PlotEdge", p.centre + Vec3(0, 0.005f, 0),
+                             Vec3(p.size.x + 1.5f, 0.01f, p.size.z + 1.5f), Color::Hex(0x6a9a48)));
   }
   // Dirt tracks joining the yard, the fields, the silo and the pen.
   auto track = [&](Vec3 a, Vec3 b) {
@@ -51,6 +52,7 @@ void BuildWorld(Transform& root) {
     GameObject& t = art::Part(root, "Track", (a + b) * 0.5f + Vec3(0, 0.015f, 0),
                               Vec3(5, 0.02f, len), Color::Hex(0xc2a878));
     t.transform().SetLocalRotation(engine::Rotation::Euler(0, std::atan2(d.x, d.z) * 57.29578f, 0));
+    art::NoShadows(t);
   };
   track(Vec3(-6, 0, 10), Vec3(0, 0, -6));
   track(Vec3(0, 0, -6), Vec3(-30, 0, -16));
@@ -75,10 +77,10 @@ void BuildWorld(Transform& root) {
                      Vec3(1.4f, 1.6f, 1.4f), art::palette::kStraw, art::kCylinder, Vec3(0, 0, 90));
     (void)bale;
   }
-  art::Part(root, "Pond", Vec3(30, 0.02f, 28), Vec3(14, 0.04f, 9), art::palette::kWater,
-            art::kCylinder);
-  art::Part(root, "PondBank", Vec3(30, 0.01f, 28), Vec3(15.5f, 0.03f, 10.5f), Color::Hex(0xb8a070),
-            art::kCylinder);
+  art::NoShadows(art::Part(root, "Pond", Vec3(30, 0.02f, 28), Vec3(14, 0.04f, 9),
+                           art::palette::kWater, art::kCylinder));
+  art::NoShadows(art::Part(root, "PondBank", Vec3(30, 0.01f, 28), Vec3(15.5f, 0.03f, 10.5f),
+                           Color::Hex(0xb8a070), art::kCylinder));
 
   // Trees round the farm, kept off the fields and tracks.
   const float trees[][3] = {{-50, 30, 1.2f}, {-56, 12, 1.0f},  {-52, -10, 1.3f}, {-20, 45, 1.1f},

@@ -1,6 +1,8 @@
 // The farm's shape kit over the renderer's shared unit meshes.
 #include "scenes/farm_art/art_kit.hpp"
 
+#include <utility>
+
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_renderer.hpp"
 
@@ -8,8 +10,40 @@ namespace scenes::farm_art {
 
 namespace {
 
+// Past this distance a prop's curve is a few pixels across at play distance, so fewer
+// segments show no difference.
+constexpr float kRoundFarDetail = 40.0f;
+
+engine::MeshPtr WithFar(engine::MeshPtr near, engine::MeshPtr far) {
+  near->lowDetail = std::move(far);
+  near->lowDetailDistance = kRoundFarDetail;
+  return near;
+}
+
+const engine::MeshPtr& RoundSphere() {
+  static const engine::MeshPtr m =
+      WithFar(engine::Meshes::Sphere(0.5f, 14, 9), engine::Meshes::Sphere(0.5f, 9, 6));
+  return m;
+}
+
+const engine::MeshPtr& RoundCone() {
+  static const engine::MeshPtr m =
+      WithFar(engine::Meshes::Cone(0.5f, 1.0f, 14), engine::Meshes::Cone(0.5f, 1.0f, 9));
+  return m;
+}
+
 const engine::MeshPtr& MeshOf(Shape shape) {
   switch (shape) {
+    case kRoundSphere:
+      return RoundSphere();
+    case kRoundCone:
+      return RoundCone();
+    case kLowSphere:
+      return engine::Meshes::LowSphere();
+    case kLowCylinder:
+      return engine::Meshes::LowCylinder();
+    case kLowCone:
+      return engine::Meshes::LowCone();
     case kCylinder:
       return engine::Meshes::UnitCylinder();
     case kCone:
@@ -35,7 +69,7 @@ engine::GameObject& Part(engine::Transform& parent, std::string name, engine::Ve
                          engine::Vec3 size, engine::Color color, Shape shape) {
   engine::GameObject& part = Node(parent, std::move(name), position);
   // The shared cylinder is two units tall; every other shape spans one unit.
-  if (shape == kCylinder) size.y *= 0.5f;
+  if (shape == kCylinder || shape == kLowCylinder) size.y *= 0.5f;
   part.transform().SetLocalScale(size);
   part.AddComponent<engine::MeshRenderer>(MeshOf(shape), color);
   return part;
@@ -47,6 +81,12 @@ engine::GameObject& PartRot(engine::Transform& parent, std::string name, engine:
   engine::GameObject& part = Part(parent, std::move(name), position, size, color, shape);
   part.transform().SetLocalRotation(engine::Rotation::Euler(euler.x, euler.y, euler.z));
   return part;
+}
+
+engine::GameObject& NoShadows(engine::GameObject& root) {
+  for (engine::MeshRenderer* mr : root.GetComponentsInChildren<engine::MeshRenderer>(true))
+    mr->castShadows = false;
+  return root;
 }
 
 engine::GameObject& Wheel(engine::Transform& parent, std::string name, engine::Vec3 position,

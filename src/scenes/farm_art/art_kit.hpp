@@ -10,7 +10,22 @@
 
 namespace scenes::farm_art {
 
-enum Shape { kBox = 0, kCylinder, kCone, kSphere, kTorus };
+// The round shapes come in three weights. The plain ones are for what the player looks at from
+// close by (the tractors, the farmer); the "round" ones for mid-sized props seen from the
+// field (tree crowns, animals), coarser past 40 m; the "low" ones for small things repeated
+// by the hundred (crops, furrows, legs), coarser still past 22 m.
+enum Shape {
+  kBox = 0,
+  kCylinder,
+  kCone,
+  kSphere,
+  kTorus,
+  kRoundSphere,
+  kRoundCone,
+  kLowSphere,
+  kLowCylinder,
+  kLowCone
+};
 
 // An empty placed child.
 engine::GameObject& Node(engine::Transform& parent, std::string name, engine::Vec3 position);
@@ -23,6 +38,11 @@ engine::GameObject& Part(engine::Transform& parent, std::string name, engine::Ve
 engine::GameObject& PartRot(engine::Transform& parent, std::string name, engine::Vec3 position,
                             engine::Vec3 size, engine::Color color, Shape shape,
                             engine::Vec3 euler);
+
+// Keeps every mesh under `root` (inactive children included) out of the sun's shadow map: flat
+// or small things whose shadow is hardly seen but would cost a second pass over their
+// triangles. Returns `root`.
+engine::GameObject& NoShadows(engine::GameObject& root);
 
 // A tyre with a hub lying along X, centred at `position`.
 engine::GameObject& Wheel(engine::Transform& parent, std::string name, engine::Vec3 position,

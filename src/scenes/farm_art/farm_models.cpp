@@ -314,33 +314,34 @@ GameObject& BuildAnimal(Transform& parent, int kind, Vec3 position, float headin
   a.transform().SetLocalRotation(engine::Rotation::Euler(0, heading, 0));
   Transform& t = a.transform();
   if (kind == 0) {
-    Part(t, "Wool", Vec3(0, 0.55f, 0), Vec3(0.7f, 0.55f, 0.95f), p::kWhite, kSphere);
-    Part(t, "Head", Vec3(0, 0.7f, 0.5f), Vec3(0.28f, 0.3f, 0.34f), Color::Hex(0x3a3430), kSphere);
+    Part(t, "Wool", Vec3(0, 0.55f, 0), Vec3(0.7f, 0.55f, 0.95f), p::kWhite, kRoundSphere);
+    Part(t, "Head", Vec3(0, 0.7f, 0.5f), Vec3(0.28f, 0.3f, 0.34f), Color::Hex(0x3a3430),
+         kRoundSphere);
     for (float x : {-0.18f, 0.18f})
       for (float z : {-0.25f, 0.25f})
         Part(t, "Leg", Vec3(x, 0.15f, z), Vec3(0.09f, 0.32f, 0.09f), Color::Hex(0x3a3430),
-             kCylinder);
+             kLowCylinder);
   } else if (kind == 1) {
     const Color hide = Color::Hex(0xf4f1ea), patch = Color::Hex(0x2d2a28);
-    Part(t, "Body", Vec3(0, 0.95f, 0), Vec3(0.9f, 0.8f, 1.6f), hide, kSphere);
-    Part(t, "Spot", Vec3(0.3f, 1.1f, -0.2f), Vec3(0.4f, 0.45f, 0.6f), patch, kSphere);
-    Part(t, "Head", Vec3(0, 1.15f, 0.9f), Vec3(0.42f, 0.45f, 0.55f), hide, kSphere);
+    Part(t, "Body", Vec3(0, 0.95f, 0), Vec3(0.9f, 0.8f, 1.6f), hide, kRoundSphere);
+    Part(t, "Spot", Vec3(0.3f, 1.1f, -0.2f), Vec3(0.4f, 0.45f, 0.6f), patch, kRoundSphere);
+    Part(t, "Head", Vec3(0, 1.15f, 0.9f), Vec3(0.42f, 0.45f, 0.55f), hide, kRoundSphere);
     Part(t, "Muzzle", Vec3(0, 1.02f, 1.12f), Vec3(0.32f, 0.22f, 0.2f), Color::Hex(0xe8a0a0),
-         kSphere);
+         kRoundSphere);
     for (float x : {-0.22f, 0.22f})
-      PartRot(t, "Horn", Vec3(x, 1.38f, 0.85f), Vec3(0.06f, 0.18f, 0.06f), p::kStraw, kCone,
+      PartRot(t, "Horn", Vec3(x, 1.38f, 0.85f), Vec3(0.06f, 0.18f, 0.06f), p::kStraw, kLowCone,
               Vec3(0, 0, x > 0 ? -30.0f : 30.0f));
     for (float x : {-0.28f, 0.28f})
       for (float z : {-0.45f, 0.45f})
-        Part(t, "Leg", Vec3(x, 0.3f, z), Vec3(0.14f, 0.6f, 0.14f), hide, kCylinder);
+        Part(t, "Leg", Vec3(x, 0.3f, z), Vec3(0.14f, 0.6f, 0.14f), hide, kLowCylinder);
   } else {
     const Color pink = Color::Hex(0xf2a7b0);
-    Part(t, "Body", Vec3(0, 0.45f, 0), Vec3(0.6f, 0.5f, 0.9f), pink, kSphere);
+    Part(t, "Body", Vec3(0, 0.45f, 0), Vec3(0.6f, 0.5f, 0.9f), pink, kRoundSphere);
     Part(t, "Snout", Vec3(0, 0.45f, 0.48f), Vec3(0.2f, 0.16f, 0.12f), Color::Hex(0xe08090),
-         kCylinder);
+         kLowCylinder);
     for (float x : {-0.15f, 0.15f})
       for (float z : {-0.22f, 0.22f})
-        Part(t, "Leg", Vec3(x, 0.12f, z), Vec3(0.1f, 0.25f, 0.1f), pink, kCylinder);
+        Part(t, "Leg", Vec3(x, 0.12f, z), Vec3(0.1f, 0.25f, 0.1f), pink, kLowCylinder);
   }
   return a;
 }
@@ -396,14 +397,14 @@ GameObject& BuildTree(Transform& parent, Vec3 at, float scale, int kind) {
   GameObject& tree = Node(parent, "Tree", at);
   tree.transform().SetLocalScale(Vec3(scale));
   Transform& t = tree.transform();
-  Part(t, "Trunk", Vec3(0, 1.0f, 0), Vec3(0.45f, 2.0f, 0.45f), p::kWood, kCylinder);
+  Part(t, "Trunk", Vec3(0, 1.0f, 0), Vec3(0.45f, 2.0f, 0.45f), p::kWood, kLowCylinder);
   if (kind % 2 == 0) {
-    Part(t, "Crown", Vec3(0, 2.8f, 0), Vec3(2.6f, 2.4f, 2.6f), p::kLeaf, kSphere);
-    Part(t, "Crown2", Vec3(0.5f, 3.6f, 0.2f), Vec3(1.7f, 1.6f, 1.7f), p::kDarkLeaf, kSphere);
+    Part(t, "Crown", Vec3(0, 2.8f, 0), Vec3(2.6f, 2.4f, 2.6f), p::kLeaf, kRoundSphere);
+    Part(t, "Crown2", Vec3(0.5f, 3.6f, 0.2f), Vec3(1.7f, 1.6f, 1.7f), p::kDarkLeaf, kRoundSphere);
   } else {
-    Part(t, "Cone1", Vec3(0, 2.4f, 0), Vec3(2.4f, 2.2f, 2.4f), p::kDarkLeaf, kCone);
-    Part(t, "Cone2", Vec3(0, 3.5f, 0), Vec3(1.8f, 1.8f, 1.8f), p::kDarkLeaf, kCone);
-    Part(t, "Cone3", Vec3(0, 4.4f, 0), Vec3(1.2f, 1.4f, 1.2f), p::kDarkLeaf, kCone);
+    Part(t, "Cone1", Vec3(0, 2.4f, 0), Vec3(2.4f, 2.2f, 2.4f), p::kDarkLeaf, kRoundCone);
+    Part(t, "Cone2", Vec3(0, 3.5f, 0), Vec3(1.8f, 1.8f, 1.8f), p::kDarkLeaf, kRoundCone);
+    Part(t, "Cone3", Vec3(0, 4.4f, 0), Vec3(1.2f, 1.4f, 1.2f), p::kDarkLeaf, kRoundCone);
   }
   return tree;
 }
@@ -419,8 +420,9 @@ GameObject& BuildFence(Transform& parent, Vec3 from, Vec3 to) {
   for (int i = 0; i < posts; ++i)
     Part(t, "Post", Vec3(0, 0.55f, len * static_cast<float>(i) / static_cast<float>(posts - 1)),
          Vec3(0.14f, 1.1f, 0.14f), p::kWhite);
+  // The rails' shadows are thin lines on the grass; the posts' are enough.
   for (float y : {0.45f, 0.85f})
-    Part(t, "Rail", Vec3(0, y, len * 0.5f), Vec3(0.07f, 0.12f, len), p::kWhite);
+    NoShadows(Part(t, "Rail", Vec3(0, y, len * 0.5f), Vec3(0.07f, 0.12f, len), p::kWhite));
   return fence;
 }
 
@@ -528,7 +530,7 @@ GameObject& BuildZoneMark(Transform& parent, Vec3 size, Color color) {
     Part(m.transform(), "EdgeZ", Vec3(side * size.x * 0.5f, 0.07f, 0), Vec3(0.18f, 0.03f, size.z),
          color);
   }
-  return m;
+  return NoShadows(m);
 }
 
 void BuildPatchLayers(Transform& patch, float size, GameObject* layers[9]) {
@@ -537,6 +539,8 @@ void BuildPatchLayers(Transform& patch, float size, GameObject* layers[9]) {
   const Color dryLeaf = Color::Hex(0xa8b45a), young = Color::Hex(0x6cc04a);
   const Color mid = Color::Hex(0x5da83e), ripe = Color::Hex(0xe2b942);
   const Color stubble = Color::Hex(0xc8a860), cleared = Color::Hex(0xd9cfb8);
+  // Every layer stands in hundreds of patches and is at most knee high: no shadows, and the
+  // coarse round shapes.
   auto layer = [&](int index, const char* name) -> Transform& {
     GameObject& l = Node(patch, name, Vec3(0));
     l.SetActive(false);
@@ -549,7 +553,7 @@ void BuildPatchLayers(Transform& patch, float size, GameObject* layers[9]) {
     Part(t, "Soil", Vec3(0, 0.06f, 0), Vec3(s, 0.05f, s), soil);
     for (int i = 0; i < 4; ++i)
       PartRot(t, "Furrow", Vec3(0, 0.1f, -s * 0.375f + s * 0.25f * static_cast<float>(i)),
-              Vec3(0.3f, s, 0.16f), darkSoil, kCylinder, Vec3(0, 0, 90));
+              Vec3(0.3f, s, 0.16f), darkSoil, kLowCylinder, Vec3(0, 0, 90));
   }
   // Rows of sprouts; the same rows at three sizes and colours make young, watered, dry.
   auto sprouts = [&](Transform& t, Color c, float h, float w) {
@@ -558,7 +562,7 @@ void BuildPatchLayers(Transform& patch, float size, GameObject* layers[9]) {
         Part(t, "Sprout",
              Vec3(-s * 0.33f + s * 0.33f * static_cast<float>(k), 0.08f + h * 0.5f,
                   -s * 0.33f + s * 0.33f * static_cast<float>(i)),
-             Vec3(w, h, w), c, kCone);
+             Vec3(w, h, w), c, kLowCone);
   };
   sprouts(layer(1, "SmallFeilds"), young, 0.35f, 0.3f);
   {
@@ -575,7 +579,7 @@ void BuildPatchLayers(Transform& patch, float size, GameObject* layers[9]) {
         Part(t, "Tuft",
              Vec3(-s * 0.25f + s * 0.5f * static_cast<float>(k), 0.08f + h * 0.55f,
                   -s * 0.25f + s * 0.5f * static_cast<float>(i)),
-             Vec3(s * 0.5f, h * 0.6f, s * 0.5f), top, kSphere);
+             Vec3(s * 0.5f, h * 0.6f, s * 0.5f), top, kLowSphere);
   };
   tufts(layer(4, "MidGrowFeild"), mid, Color::Hex(0x6db844), 0.7f);
   tufts(layer(5, "DustMidGrowFeild"), Color::Hex(0x5fae55), Color::Hex(0x9fd6b8), 0.7f);
@@ -588,31 +592,32 @@ void BuildPatchLayers(Transform& patch, float size, GameObject* layers[9]) {
         Part(t, "Ears",
              Vec3(-s * 0.33f + s * 0.33f * static_cast<float>(k), 1.0f,
                   -s * 0.33f + s * 0.33f * static_cast<float>(i)),
-             Vec3(s * 0.36f, 0.28f, s * 0.36f), ripe, kSphere);
+             Vec3(s * 0.36f, 0.28f, s * 0.36f), ripe, kLowSphere);
   }
   {
     Transform& t = layer(7, "CuttedWheat");
     Part(t, "Stubble", Vec3(0, 0.12f, 0), Vec3(s, 0.12f, s), stubble);
     for (int i = 0; i < 2; ++i)
       PartRot(t, "Swath", Vec3(-s * 0.25f + s * 0.5f * static_cast<float>(i), 0.2f, 0),
-              Vec3(0.35f, s, 0.3f), Color::Hex(0xe0c070), kCylinder, Vec3(90, 0, 0));
+              Vec3(0.35f, s, 0.3f), Color::Hex(0xe0c070), kLowCylinder, Vec3(90, 0, 0));
   }
   {
     Transform& t = layer(8, "WhiteFeild");
     Part(t, "Cleared", Vec3(0, 0.07f, 0), Vec3(s, 0.05f, s), cleared);
   }
+  for (int i = 0; i < 9; ++i) NoShadows(*layers[i]);
 }
 
 GameObject& BuildPatchGround(Transform& patch, float size) {
-  return Part(patch, "Ground", Vec3(0, 0.03f, 0), Vec3(size * 0.98f, 0.04f, size * 0.98f),
-              Color::Hex(0x9c8a4e));
+  return NoShadows(Part(patch, "Ground", Vec3(0, 0.03f, 0), Vec3(size * 0.98f, 0.04f, size * 0.98f),
+                        Color::Hex(0x9c8a4e)));
 }
 
 GameObject& BuildGrainHeap(Transform& parent, Vec3 size) {
   GameObject& heap = Node(parent, "GrainHeap", Vec3(0));
-  Part(heap.transform(), "Grain", Vec3(0), size, p::kGrain, kSphere);
+  Part(heap.transform(), "Grain", Vec3(0), size, p::kGrain, kRoundSphere);
   Part(heap.transform(), "Top", Vec3(0, size.y * 0.3f, 0), size * 0.6f, Color::Hex(0xf2d47a),
-       kSphere);
+       kRoundSphere);
   return heap;
 }
 

@@ -1,0 +1,80 @@
+// The farm's repeated and flat models stay cheap to draw: hundreds of crop patches must not
+// bring the full round shapes or a shadow each back into the frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/render/mesh.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "scenes/farm_art/farm_models.hpp"
+#include "support/harness.hpp"
+
+namespace art = scenes::farm_art;
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::Vec3;
+
+namespace {
+
+class FarmArtDetailTest : public ::testing::Test {
+ protected:
+  testing_support::Harness h_;
+};
+
+TEST_F(FarmArtDetailTest, PatchesAndMarksCastNoShadowAndUseCoarseShapes) {
+  GameObject* patch = nullptr;
+  GameObject* mark = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    patch = &s.Create("Patch");
+    GameObject* layers[9] = {};
+    art::BuildPatchGround(patch->transform(), 3.0f);
+    art::BuildPatchLayers(patch->transform(), 3.0f, layers);
+    mark = &s.Create("Mark");
+    art::BuildZoneMark(mark->transform(), Vec3(4, 0.05f, 4), engine::Color::Hex(0xffd23f));
+  });
+  const int fullSphere = engine::Meshes::UnitSphere()->triangleCount();
+  for (GameObject* root : {patch, mark}) {
+    const auto renderers = root->GetComponentsInChildren<MeshRenderer>(true);
+    ASSERT_FALSE(renderers.empty());
+    for (MeshRenderer* mr : renderers) {
+      SCOPED_TRACE(mr->gameObject().name());
+      EXPECT_FALSE(mr->castShadows);
+      EXPECT_LE(mr->mesh->triangleCount(), fullSphere / 4);
+    }
+  }
+}
+
+TEST_F(FarmArtDetailTest, FencePostsKeepTheirShadowsAndTreesCoarsenFarAway) {
+  GameObject* fence = nullptr;
+  GameObject* tree = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    fence = &art::BuildFence(s.Create("Yard").transform(), Vec3(0), Vec3(0, 0, 10));
+    tree = &art::BuildTree(s.Create("Wood").transform(), Vec3(0), 1.0f, 0);
+  });
+  int posts = 0, rails = 0;
+  for (MeshRenderer* mr : fence->GetComponentsInChildren<MeshRenderer>(true)) {
+    const std::string& name = mr->gameObject().name();
+    if (name == "Post") {
+      ++posts;
+      EXPECT_TRUE(mr->castShadows);
+    }
+    if (name == "Rail") {
+      ++rails;
+      EXPECT_FALSE(mr->castShadows);
+    }
+  }
+  EXPECT_GE(posts, 2);
+  EXPECT_EQ(rails, 2);
+  int crowns = 0;
+  for (MeshRenderer* mr : tree->GetComponentsInChildren<MeshRenderer>(true)) {
+    if (mr->gameObject().name().rfind("Crown", 0) != 0) continue;
+    ++crowns;
+    EXPECT_TRUE(mr->castShadows);
+    ASSERT_TRUE(mr->mesh->lowDetail);
+    EXPECT_LT(mr->mesh->lowDetail->triangleCount(), mr->mesh->triangleCount());
+    EXPECT_LT(mr->mesh->triangleCount(), engine::Meshes::UnitSphere()->triangleCount());
+  }
+  EXPECT_EQ(crowns, 2);
+}
+
+}  // namespace
