@@ -26,7 +26,7 @@ cmake -S "$root" -B "$rel" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFURROW_TESTS=OF
 cmake --build "$rel" --target furrow
 play="$(mktemp -d)"
 trap 'rm -rf "$play"' EXIT
-for mode in harvest; do
+for mode in harvest farm; do
   if ! "$rel/furrow" --headless --autoplay "$mode" --data-dir "$play/$mode" >"$play/$mode.log" 2>&1
   then
     tail -n 20 "$play/$mode.log"

@@ -119,6 +119,9 @@ void GameManager::spawnytractor() {
   InstantiatedTractror = &tractor;
   engine::VehicleController* vehicle = TractorVehicle();
   if (vehicle) vehicle->StopEngine();
+  // A parked tractor is not shoved about by the farmer walking into it; it wakes when he
+  // gets in.
+  SetTractorKinematic(true);
   if (_vehicleCam) _vehicleCam->SetTarget(vehicle);
   if (UiManager* ui = Ui(); ui && ui->WayPointMarker) ui->WayPointMarker->Player = &tractor;
 }
@@ -133,6 +136,7 @@ void GameManager::GameWinScreen() { StartSequence(winco()); }
 
 engine::Sequence GameManager::ChagingCo() {
   IsDriver = true;
+  SetTractorKinematic(false);
   if (engine::VehicleController* v = TractorVehicle()) v->ToggleEngine();
   UiManager* ui = Ui();
   if (ui) {
