@@ -30,6 +30,7 @@
 #include "scenes/art/sprites.hpp"
 #include "scenes/build_table.hpp"
 #include "scenes/farm/farm_level_data.hpp"
+#include "scenes/rewards/reward_panels.hpp"
 
 namespace {
 
@@ -114,6 +115,7 @@ int Run(const app::Options& o) {
   ads.Install();
   scenes::farm::CheckFarmLevels();
   art::RegisterGameSprites();
+  scenes::CheckRewardAssets();
   eng.SetBuildTable(scenes::BuildTable());
   if (o.mode) AppController::SelectedMode = *o.mode;
   if (o.level) AppController::SelectedLevel = *o.level;

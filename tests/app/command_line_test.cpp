@@ -116,6 +116,9 @@ TEST(CommandLine, BadDataStopsStartUpWithItsFileAndField) {
       {"ads.json", R"({"harvestController": 5})",
        "ads.json: field 'harvestController': expected object, got number"},
       {"AllPlayerData.json", "{}", "AllPlayerData.json: "},
+      // Read only when the main menu is built, so checked at start-up like the rest.
+      {"rewards/calendar.json", R"({"rewardCounts": [1, 2]})",
+       "rewards/calendar.json: field 'rewardCounts': the calendar has exactly 7 days"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.text);

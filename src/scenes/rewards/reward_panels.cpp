@@ -487,6 +487,12 @@ GameObject& Notice(Transform& root, const std::string& name, const std::string& 
 
 }  // namespace
 
+void CheckRewardAssets() {
+  (void)LoadWheel();
+  (void)LoadCalendar();
+  (void)LoadGift();
+}
+
 RewardedAdServices BuildRewardedAdServices(Transform& canvasRoot) {
   GameObject& go = Box(canvasRoot, "RewardedVideos", Vec2(0), Vec2(1));
   auto& ads = go.AddComponent<RewardedAdManager>();

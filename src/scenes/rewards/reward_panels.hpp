@@ -41,4 +41,8 @@ RewardPanels BuildRewardPanels(engine::Transform& canvasRoot);
 // (the farm level's win panel asks ads->ShowRewardedAd(1) for its double reward).
 RewardedAdServices BuildRewardedAdServices(engine::Transform& canvasRoot);
 
+// Reads the prize files as the panels will, so a bad one stops start-up naming its field
+// instead of ending the game when the main menu opens. Needs the sprites registered.
+void CheckRewardAssets();
+
 }  // namespace scenes
