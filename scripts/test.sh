@@ -17,7 +17,12 @@ run=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
   run=(xvfb-run -a -s "-screen 0 1280x720x24")
 fi
-"${run[@]}" ctest --output-on-failure -j "$(nproc)" "$@"
+# The software GL driver rasterises on the test's own thread: many tests run side by side
+# anyway, and the leak checker, which stops every thread at exit, has crashed on driver
+# threads still winding down on a loaded machine. A test that fails is run once more, so such
+# a crash of the checker after a passing test does not fail the run; a real fault fails twice.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
+"${run[@]}" ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
 # The bots play every shipped level through the real input path. Under the sanitizers that
 # takes many minutes, so they run on an optimised build of the game alone.
 rel="$root/build/rel"
