@@ -54,8 +54,12 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class FarmRig {
  public:
-  explicit FarmRig(bool offscreen) : store_(engine::PrefStore::OpenMemory()) {
+  explicit FarmRig(bool offscreen, int quality = engine::QualitySettings::kDefaultLevel)
+      : store_(engine::PrefStore::OpenMemory()) {
     engine::Prefs::Use(store_.get());
+    // The level applies the stored setting when it starts, as for a player.
+    engine::Prefs::SetInt("Quality", quality);
+    engine::QualitySettings::SetQualityLevel(quality);
     engine::Input::Reset();
     engine::Screen::SetSize(1280, 720);
     if (offscreen) {
@@ -160,8 +164,8 @@ void BM_FarmFrameHeadless(benchmark::State& state) {
 BENCHMARK(BM_FarmFrameHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1200);
 
 void BM_FarmFrameOffscreen(benchmark::State& state) {
-  engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
-  FarmRig rig(true);
+  const int quality = static_cast<int>(state.range(0));
+  FarmRig rig(true, quality);
   if (!rig.backend()->hasGl()) {
     state.SkipWithError("no GL context for the offscreen backend");
     return;
@@ -171,6 +175,10 @@ void BM_FarmFrameOffscreen(benchmark::State& state) {
     return;
   }
   for (int i = 0; i < 10; ++i) rig.eng().RunFrame(kFrame);
+  if (engine::QualitySettings::GetQualityLevel() != quality) {
+    state.SkipWithError("the level did not keep the quality level asked for");
+    return;
+  }
   for (auto _ : state) {
     rig.eng().RunFrame(kFrame);
     rig.backend()->WaitForGpu();
@@ -181,7 +189,7 @@ void BM_FarmFrameOffscreen(benchmark::State& state) {
   state.counters["meshes"] = stats.meshInstances;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetLabel(engine::QualitySettings::names()[static_cast<size_t>(state.range(0))]);
+  state.SetLabel(engine::QualitySettings::current().name);
   engine::QualitySettings::SetQualityLevel(engine::QualitySettings::kDefaultLevel);
 }
 BENCHMARK(BM_FarmFrameOffscreen)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/custom_ad_data.hpp"
+#include "menus/app_controller.hpp"
 #include "platform/ads/local_ad_network.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/window_backend.hpp"
@@ -37,9 +38,15 @@ constexpr double kFrame = 1.0 / 60.0;
 
 void BM_ScreenFrameOffscreen(benchmark::State& state) {
   const int scene = static_cast<int>(state.range(0));
-  engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(1)));
+  const int quality = static_cast<int>(state.range(1));
+  const bool garage = state.range(2) != 0;
   auto store = engine::PrefStore::OpenMemory();
   engine::Prefs::Use(store.get());
+  // The scenes apply the stored setting when they start, as for a player.
+  engine::Prefs::SetInt("Quality", quality);
+  engine::QualitySettings::SetQualityLevel(quality);
+  // The main menu opens on the garage when the mode screen sent the player there.
+  AppController::IsFromModeSelection = garage;
   engine::Screen::SetSize(kWidth, kHeight);
   {
     engine::Engine eng(std::make_unique<engine::VirtualClock>());
@@ -64,6 +71,12 @@ void BM_ScreenFrameOffscreen(benchmark::State& state) {
     eng.LoadSceneNow(scene);
     for (int i = 0; i < 30; ++i) eng.RunFrame(kFrame);
     backend->WaitForGpu();
+    if (engine::QualitySettings::GetQualityLevel() != quality) {
+      state.SkipWithError("the scene did not keep the quality level asked for");
+      backend->Detach();
+      engine::Prefs::Use(nullptr);
+      return;
+    }
     const double cpu0 = ProcessCpuSeconds();
     for (auto _ : state) {
       eng.RunFrame(kFrame);
@@ -80,26 +93,29 @@ void BM_ScreenFrameOffscreen(benchmark::State& state) {
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["sceneTarget"] = stats.sceneTarget ? 1 : 0;
     state.counters["shadowTriangles"] = stats.shadowTriangles;
-    state.SetLabel("scene " + std::to_string(eng.activeSceneIndex()) + " " +
-                   engine::QualitySettings::levels()[static_cast<size_t>(state.range(1))].name +
+    state.SetLabel("scene " + std::to_string(eng.activeSceneIndex()) + (garage ? " garage " : " ") +
+                   engine::QualitySettings::current().name +
                    " " + std::to_string(backend->width()) + "x" +
                    std::to_string(backend->height()));
     backend->Detach();
   }
   engine::Application::ResetToDefaults();
+  AppController::IsFromModeSelection = false;
+  engine::QualitySettings::SetQualityLevel(engine::QualitySettings::kDefaultLevel);
   engine::Prefs::Use(nullptr);
 }
-// The main menu, the mode screen, the loading hub and the harvest play with its HUD at the
-// default quality, and the play at the other levels. The splash moves on by itself and the
-// farm level has its own benchmark.
+// The main menu, the garage, the mode screen, the loading hub and the harvest play with its
+// HUD at the default quality, and the play at the other levels. The splash moves on by itself
+// and the farm level has its own benchmark. Arguments: scene, quality, garage open.
 constexpr int kMedium = engine::QualitySettings::kDefaultLevel;
 BENCHMARK(BM_ScreenFrameOffscreen)
-    ->Args({1, kMedium})
-    ->Args({2, kMedium})
-    ->Args({3, kMedium})
-    ->Args({5, kMedium})
-    ->Args({5, 0})
-    ->Args({5, 2})
+    ->Args({1, kMedium, 0})
+    ->Args({1, kMedium, 1})
+    ->Args({2, kMedium, 0})
+    ->Args({3, kMedium, 0})
+    ->Args({5, kMedium, 0})
+    ->Args({5, 0, 0})
+    ->Args({5, 2, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);

@@ -5,7 +5,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh"
 build="$root/build/asan"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DFURROW_SANITIZE=ON -DFURROW_WERROR=ON -DFURROW_BENCH=ON >/dev/null
+  -DFURROW_SANITIZE=ON -DFURROW_WERROR=ON -DFURROW_BENCH=ON -DFURROW_UNITY=ON >/dev/null
 cmake --build "$build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
@@ -27,7 +27,7 @@ export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 # takes many minutes, so they run on an optimised build of the game alone.
 rel="$root/build/rel"
 cmake -S "$root" -B "$rel" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFURROW_TESTS=OFF \
-  -DFURROW_BENCH=OFF >/dev/null
+  -DFURROW_BENCH=OFF -DFURROW_UNITY=ON >/dev/null
 cmake --build "$rel" --target furrow
 play="$(mktemp -d)"
 trap 'rm -rf "$play"' EXIT

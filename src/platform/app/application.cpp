@@ -18,9 +18,9 @@ namespace {
 
 const std::vector<QualityLevel>& Levels() {
   static const std::vector<QualityLevel> levels = {
-      {"Low", 0.75f, 0, 0, 0.5f},
-      {"Medium", 1.0f, 2, 1024, 0.75f},
-      {"High", 1.0f, 4, 2048, 1.0f},
+      {"Low", 0.75f, 0, 0, 0.5f, false},
+      {"Medium", 1.0f, 2, 1024, 0.75f, false},
+      {"High", 1.0f, 4, 2048, 1.0f, true},
   };
   return levels;
 }

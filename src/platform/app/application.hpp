@@ -25,6 +25,7 @@ struct QualityLevel {
   int msaaSamples;        // 0 = no anti-aliasing
   int shadowMapSize;      // texels per side; 0 = no shadows
   float particleDensity;  // fraction of particles a system emits
+  bool softShadows;       // four filtered shadow taps a pixel instead of one
 };
 
 class QualitySettings {

@@ -474,7 +474,7 @@ void RenderBackend::HandleEvent(const void* raw) {
 void RenderBackend::DrawFrame() {
   SDL_GL_MakeCurrent(Win(window_), static_cast<SDL_GLContext>(context_));
   const QualityLevel& q = QualitySettings::current();
-  renderer_->SetQuality({q.resolutionScale, q.msaaSamples, q.shadowMapSize});
+  renderer_->SetQuality({q.resolutionScale, q.msaaSamples, q.shadowMapSize, q.softShadows});
   uiItems_.clear();
   if (uiSource_) uiSource_(uiItems_);
   renderer_->RenderFrame(width_, height_, &uiItems_);

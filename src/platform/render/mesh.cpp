@@ -105,6 +105,18 @@ MeshPtr Box(Vec3 size) {
   for (const auto& f : faces) b.QuadIdx(f[0], f[1], f[2], f[3]);
   MeshPtr m = b.Build("Box");
   m->flatShaded = true;
+  Builder t;
+  const std::vector<Vertex>& corners = m->vertices;
+  for (const auto& f : faces) {
+    Vec3 n(0);
+    // The corner normals of a face cancel out along the two axes the face spans.
+    for (uint32_t k : f) n += corners[k].normal;
+    n = glm::normalize(n);
+    uint32_t i[4];
+    for (int k = 0; k < 4; ++k) i[k] = t.Add(corners[f[k]].position, n, corners[f[k]].uv);
+    t.QuadIdx(i[0], i[1], i[2], i[3]);
+  }
+  m->facetedTwin = t.Build("Box (faceted)");
   return m;
 }
 

@@ -46,6 +46,11 @@ class Mesh {
   // it, since a few pixels on screen cannot show their curvature.
   std::shared_ptr<Mesh> lowDetail;
   float lowDetailDistance = 0;
+  // A flat-shaded mesh's twin with a corner per face and face normals, lit per vertex. It
+  // costs more vertices and less per pixel, so the renderer draws it for instances that fill
+  // much of the screen (a field plot seen from the driver's seat) and the shared-corner mesh
+  // for the many small ones. Both look the same.
+  std::shared_ptr<Mesh> facetedTwin;
 
   void RecalculateBounds();
   // Orders every triangle so that it faces the way its vertex normals point.

@@ -122,13 +122,19 @@ void main() {
   float lit = 1.0;
 #ifdef SHADOWS
   if (all(greaterThan(vShadowPos, vec3(0.0))) && all(lessThan(vShadowPos, vec3(1.0)))) {
-    // Four filtered taps half a texel apart: a soft edge instead of stair steps.
+#ifdef SOFT
+    // Four filtered taps half a texel apart: a softer edge. On a software rasteriser they are
+    // a large share of the frame, so only the highest quality takes them.
     highp float d = uShadowTexel * 0.5;
-    float s = texture(uShadow, vShadowPos + vec3(-d, -d, 0.0)) +
-              texture(uShadow, vShadowPos + vec3(d, -d, 0.0)) +
-              texture(uShadow, vShadowPos + vec3(-d, d, 0.0)) +
-              texture(uShadow, vShadowPos + vec3(d, d, 0.0));
-    lit = mix(1.0, s * 0.25, uShadowStrength);
+    float s = (texture(uShadow, vShadowPos + vec3(-d, -d, 0.0)) +
+               texture(uShadow, vShadowPos + vec3(d, -d, 0.0)) +
+               texture(uShadow, vShadowPos + vec3(-d, d, 0.0)) +
+               texture(uShadow, vShadowPos + vec3(d, d, 0.0))) * 0.25;
+#else
+    // One tap, which the comparison sampler's own filtering already smooths over four texels.
+    float s = texture(uShadow, vShadowPos);
+#endif
+    lit = mix(1.0, s, uShadowStrength);
   }
 #endif
 #ifdef FLAT
@@ -322,8 +328,18 @@ struct MeshBatch {
   Mesh* mesh = nullptr;
   int kind = 0;
   std::vector<MeshInstance> instances;
+  // Opaque camera batches: each instance's depth key (see Gather), in step with instances.
+  std::vector<float> keys;
   size_t offset = 0;  // into the frame's instance buffer, in instances
   float sortDistance = 0;
+};
+
+// How big things look through a camera: an instance fills much of the view when its bounding
+// radius is a large share of the view's half height at its depth (perspective) or of the whole
+// half height (orthographic).
+struct ViewScale {
+  bool orthographic = false;
+  float halfHeight = 1;  // the orthographic half height, or tan(fov / 2)
 };
 
 struct Plane {
@@ -381,9 +397,9 @@ struct Renderer::Impl {
     GLint viewProj, cameraPos, lightDir, lightColor, sky, ground, unlit, fog, fogColor;
     GLint lightViewProj, shadow, shadowStrength, shadowTexel;
   };
-  // Indexed by (flat ? 2 : 0) + (shadows ? 1 : 0).
-  GLuint meshPrograms[4] = {0, 0, 0, 0};
-  MeshUniforms meshUniforms[4] = {};
+  // Indexed by (flat ? 2 : 0) + (shadows ? (soft ? 5 : 1) : 0).
+  GLuint meshPrograms[8] = {};
+  MeshUniforms meshUniforms[8] = {};
   MeshUniforms mu{};  // of the program in use
   GLuint depthProgram = 0, particleProgram = 0, uiProgram = 0, glyphProgram = 0;
   GLint depthLightViewProj = -1;
@@ -534,6 +550,7 @@ struct Renderer::Impl {
   size_t batchCount = 0;
   std::vector<size_t> opaqueOrder, blendedOrder;
   std::vector<MeshInstance> staging;
+  std::vector<std::pair<float, uint32_t>> sortScratch;
   std::vector<ParticleInstance> particleStaging;
   UiGeometry ui;
   uint32_t pass = 0;
@@ -567,7 +584,7 @@ struct Renderer::Impl {
     glDeleteProgram(particleProgram);
     glDeleteProgram(uiProgram);
     glDeleteProgram(glyphProgram);
-    for (int v = 0; v < 4; ++v) {
+    for (int v = 0; v < 8; ++v) {
       meshPrograms[v] = 0;
       meshBuilt[v] = Built::No;
     }
@@ -724,6 +741,7 @@ struct Renderer::Impl {
       b.mesh = &mesh;
       b.kind = kind;
       b.instances.clear();
+      b.keys.clear();
       slot = static_cast<int>(batchCount++);
     }
     return batchPool[static_cast<size_t>(slot)];
@@ -807,7 +825,8 @@ struct Renderer::Impl {
   // seven, and a scene pays once for the variants it draws. A program that does not build is
   // logged once (by Link) and its draws are skipped from then on.
   enum class Built : uint8_t { No, Yes, Failed };
-  Built meshBuilt[4] = {Built::No, Built::No, Built::No, Built::No};
+  Built meshBuilt[8] = {Built::No, Built::No, Built::No, Built::No,
+                       Built::No, Built::No, Built::No, Built::No};
   Built depthBuilt = Built::No, particleBuilt = Built::No, glyphBuilt = Built::No;
 
   bool EnsureGlyphProgram() {
@@ -826,6 +845,7 @@ struct Renderer::Impl {
     std::string defines = "#version 300 es\n";
     if (v & 2) defines += "#define FLAT 1\n";
     if (v & 1) defines += "#define SHADOWS 1\n";
+    if (v & 4) defines += "#define SOFT 1\n";
     const std::string vs = defines + kMeshVs, fs = defines + kMeshFs;
     const GLuint m = Link(vs.c_str(), fs.c_str(), "mesh");
     meshPrograms[v] = m;
@@ -875,7 +895,7 @@ struct Renderer::Impl {
   // instances in one buffer: the opaque batches, then the blended ones far to near. Shadow
   // casters are the opaque renderers only.
   void Gather(const std::array<Plane, 6>& planes, uint32_t mask, bool casters, Vec3 camPos,
-              Vec3 camFwd) {
+              Vec3 camFwd, ViewScale view = ViewScale{}) {
     ++pass;
     batchCount = 0;
     for (MeshRenderer* mr : detail::AllMeshRenderers()) {
@@ -893,6 +913,17 @@ struct Renderer::Impl {
         if (!casters) ++stats.culled;
         continue;
       }
+      if (mesh->facetedTwin && !casters) {
+        // Big on screen: a fifth of the view's half height or more (by the bounding sphere).
+        const float depth = glm::dot(centre - camPos, camFwd);
+        const float r = mesh->boundsRadius * std::max({sx, sy, sz});
+        const bool big = view.orthographic ? r > 0.2f * view.halfHeight
+                                           : depth <= r || r > 0.2f * depth * view.halfHeight;
+        if (big) {
+          mesh = mesh->facetedTwin.get();
+          ++stats.faceted;
+        }
+      }
       if (mesh->lowDetail) {
         const float d2 = glm::dot(centre - camPos, centre - camPos);
         while (mesh->lowDetail && !mesh->lowDetail->indices.empty() &&
@@ -906,9 +937,17 @@ struct Renderer::Impl {
       if (!casters && mr->transparent()) kind |= kTransparent;
       if (glm::determinant(glm::mat3(model)) < 0) kind |= kMirrored;
       MeshBatch& b = BatchFor(*mesh, kind);
+      const float d = glm::dot(centre - camPos, camFwd);
       if (kind & kTransparent) {
-        const float d = glm::dot(centre - camPos, camFwd);
         b.sortDistance = b.instances.empty() ? d : std::max(b.sortDistance, d);
+      } else if (!casters) {
+        // Software rasterisers shade every fragment that passes the depth test, so opaque
+        // things go near to far. The key is the depth of an object's far side: a ground or a
+        // field plot that reaches past everything standing on it comes after those things.
+        float key = d + mesh->boundsRadius * std::max({sx, sy, sz});
+        if (!std::isfinite(key)) key = std::numeric_limits<float>::max();
+        b.sortDistance = b.instances.empty() ? key : std::min(b.sortDistance, key);
+        b.keys.push_back(key);
       }
       b.instances.push_back(MakeInstance(model, mr->color, mr->emission));
     }
@@ -918,12 +957,24 @@ struct Renderer::Impl {
     for (size_t i = 0; i < batchCount; ++i) {
       MeshBatch& b = batchPool[i];
       b.offset = staging.size();
-      staging.insert(staging.end(), b.instances.begin(), b.instances.end());
+      if (b.keys.size() == b.instances.size() && b.instances.size() > 1) {
+        sortScratch.clear();
+        for (size_t k = 0; k < b.keys.size(); ++k)
+          sortScratch.emplace_back(b.keys[k], static_cast<uint32_t>(k));
+        std::sort(sortScratch.begin(), sortScratch.end());
+        for (const auto& [key, k] : sortScratch) staging.push_back(b.instances[k]);
+      } else {
+        staging.insert(staging.end(), b.instances.begin(), b.instances.end());
+      }
       ((b.kind & kTransparent) ? blendedOrder : opaqueOrder).push_back(i);
     }
     std::sort(blendedOrder.begin(), blendedOrder.end(), [&](size_t a, size_t b) {
       return batchPool[a].sortDistance > batchPool[b].sortDistance;
     });
+    if (!casters)
+      std::sort(opaqueOrder.begin(), opaqueOrder.end(), [&](size_t a, size_t b) {
+        return batchPool[a].sortDistance < batchPool[b].sortDistance;
+      });
   }
 
   // ------------------------------------------------------------ shadows
@@ -933,6 +984,8 @@ struct Renderer::Impl {
     int size = 0;
   } shadow;
   bool shadowsOn = false;
+  bool softShadows = false;
+  int ShadowVariant() const { return shadowsOn ? (softShadows ? 5 : 1) : 0; }
   Mat4 lightViewProj{1.0f};
 
   void FreeShadowMap() {
@@ -1070,7 +1123,10 @@ struct Renderer::Impl {
     const Mat4 viewProj = cam.viewProjectionMatrix();
     const Vec3 camPos = cam.transform().position();
     const uint32_t mask = cam.cullingMask;
-    Gather(FrustumPlanes(viewProj), mask, false, camPos, cam.transform().forward());
+    ViewScale view{cam.orthographic, cam.orthographic
+                                         ? cam.orthographicSize
+                                         : std::tan(glm::radians(cam.fieldOfView) * 0.5f)};
+    Gather(FrustumPlanes(viewProj), mask, false, camPos, cam.transform().forward(), view);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -1110,7 +1166,7 @@ struct Renderer::Impl {
     const Color sky = RenderSettings::ambientSky, ground = RenderSettings::ambientGround;
     const Color fc = RenderSettings::fogColor;
     for (int flat = 0; flat < 2; ++flat) {
-      const int v = flat * 2 + (shadowsOn ? 1 : 0);
+      const int v = flat * 2 + ShadowVariant();
       if (!EnsureMeshProgram(v)) continue;
       const MeshUniforms& u = meshUniforms[v];
       glUseProgram(meshPrograms[v]);
@@ -1152,7 +1208,7 @@ struct Renderer::Impl {
     glVertexAttribPointer(7, 3, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshInstance),
                           reinterpret_cast<void*>(base + offsetof(MeshInstance, emission)));
     if (!casters) {
-      const int v = (m.flatShaded ? 2 : 0) + (shadowsOn ? 1 : 0);
+      const int v = (m.flatShaded ? 2 : 0) + ShadowVariant();
       if (meshBuilt[v] != Built::Yes) return;
       if (v != currentVariant) {
         glUseProgram(meshPrograms[v]);
@@ -1327,6 +1383,7 @@ void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawIt
   const auto& cameras = Camera::allCameras();
   // The sun's shadow map follows the main camera (or the first one drawing to the screen).
   d.shadowsOn = false;
+  d.softShadows = settings_.softShadows;
   if (settings_.shadowMapSize > 0) {
     const Camera* view = Camera::main();
     if (!view || view->targetTexture)

@@ -19,6 +19,7 @@ struct RenderQuality {
   float resolutionScale = 1.0f;  // scene size relative to the window; the interface stays sharp
   int msaaSamples = 0;           // 0 or 1 = no multisampling
   int shadowMapSize = 0;         // texels per side of the sun's shadow map; 0 = no shadows
+  bool softShadows = false;      // four filtered taps per pixel instead of one
 };
 
 struct RenderStats {
@@ -27,6 +28,7 @@ struct RenderStats {
   int meshBatches = 0;       // instanced mesh draws
   int meshInstances = 0;     // renderers drawn (after culling), summed over cameras
   int culled = 0;            // renderers outside a camera's view
+  int faceted = 0;           // flat-shaded renderers drawn with their per-vertex-lit twin
   int shadowCasters = 0;     // renderers drawn into the sun's shadow map
   int triangles = 0;         // mesh triangles drawn by the cameras (levels of detail applied)
   int shadowTriangles = 0;   // mesh triangles drawn into the shadow map

@@ -178,6 +178,40 @@ TEST_F(OffscreenRender, TheSunLightsTheFacesTurnedToItAndTheBackgroundIsClear) {
   EXPECT_TRUE(Near(f.At(kWidth - 5, kHeight - 5), ToRgb(sky), 3));
 }
 
+// A box filling much of the view is drawn lit per vertex with a corner per face, a small one
+// with shared corners lit per pixel; a player must not see which.
+TEST_F(OffscreenRender, ABoxLooksTheSameNearAndFarWhicheverWayItIsDrawn) {
+  const Color red = Color::Hex(0xd04030), sky = Color::Hex(0x336699);
+  Camera* cam = nullptr;
+  const Vec3 farCentre(10, 5, 30);
+  h_.Build([&](engine::Scene& s) {
+    cam = &AddCamera(s, {0, 0, -4}, sky);
+    auto& sun = s.Create("Sun");
+    sun.AddComponent<engine::Light>();
+    sun.transform().SetForward({1, -0.3f, 0.2f});
+    for (int k = 0; k < 2; ++k) {
+      auto& box = s.Create("Box");
+      box.AddComponent<MeshRenderer>(engine::Meshes::UnitBox(), red);
+      box.transform().SetEulerAngles({0, 45, 0});
+      if (k == 1) {
+        box.transform().SetPosition(farCentre);
+        box.transform().SetLocalScale(Vec3(3));
+      }
+    }
+  });
+  h_.Frame();
+  EXPECT_EQ(backend_->stats().faceted, 1) << "only the near box is drawn with its twin";
+  const Frame f = Capture();
+  for (float side : {-1.0f, 1.0f}) {
+    const Rgb nearFace = f.At(cam->WorldToScreenPoint({0.3f * side, 0.1f, -0.35f}));
+    const Rgb farFace = f.At(cam->WorldToScreenPoint(farCentre + Vec3(1.0f * side, 0.3f, -1.1f)));
+    EXPECT_TRUE(Near(nearFace, farFace, 4))
+        << "side " << side << ": " << nearFace.r << "," << nearFace.g << "," << nearFace.b
+        << " near against " << farFace.r << "," << farFace.g << "," << farFace.b << " far";
+    EXPECT_GT(nearFace.r, nearFace.b + 30);
+  }
+}
+
 TEST_F(OffscreenRender, RepeatedMeshesDrawInOneInstancedCallEachInItsColour) {
   const Color colours[3] = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1)};
   Camera* cam = nullptr;
