@@ -3,8 +3,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 #include "audio/synth.hpp"
@@ -310,21 +312,61 @@ engine::AudioClipPtr FieldSong2() {
   return MakeClip("field_song_2", t, kMusicPeak, kMusicLevel);
 }
 
+struct ClipMaker {
+  std::string_view name;
+  engine::AudioClipPtr (*make)();
+};
+constexpr ClipMaker kClipMakers[] = {
+    {"click", Click},
+    {"pickup", PickUp},
+    {"coin", Coin},
+    {"checkpoint", CheckPoint},
+    {"level_complete", LevelComplete},
+    {"win_panel", WinPanel},
+    {"win_camera", WinCamera},
+    {"menu_tune", MenuTune},
+    {"gameplay_tune", GameplayTune},
+    {"gameplay_tune_2", GameplayTune2},
+    {"field_song", FieldSong},
+    {"field_song_2", FieldSong2},
+};
+constexpr size_t kClipCount = std::size(kClipMakers);
+
+// Each clip of the process, made the first time it is asked for.
+engine::AudioClipPtr& Made(size_t i) {
+  static std::array<engine::AudioClipPtr, kClipCount> made;
+  return made[i];
+}
+
 }  // namespace
 
 std::vector<engine::AudioClipPtr> SynthesizeClips() {
-  return {Click(),     PickUp(),   Coin(),         CheckPoint(),    LevelComplete(), WinPanel(),
-          WinCamera(), MenuTune(), GameplayTune(), GameplayTune2(), FieldSong(),     FieldSong2()};
+  std::vector<engine::AudioClipPtr> out;
+  for (const ClipMaker& m : kClipMakers) out.push_back(m.make());
+  return out;
 }
 
 const std::vector<engine::AudioClipPtr>& Clips() {
-  static const std::vector<engine::AudioClipPtr> clips = SynthesizeClips();
+  static const std::vector<engine::AudioClipPtr> clips = [] {
+    std::vector<engine::AudioClipPtr> all;
+    for (const ClipMaker& m : kClipMakers) all.push_back(FindClip(m.name));
+    return all;
+  }();
   return clips;
 }
 
+bool HasClip(std::string_view clipName) {
+  return std::any_of(std::begin(kClipMakers), std::end(kClipMakers),
+                     [&](const ClipMaker& m) { return m.name == clipName; });
+}
+
 engine::AudioClipPtr FindClip(std::string_view clipName) {
-  for (const auto& c : Clips())
-    if (c->name() == clipName) return c;
+  for (size_t i = 0; i < kClipCount; ++i)
+    if (kClipMakers[i].name == clipName) {
+      engine::AudioClipPtr& clip = Made(i);
+      if (!clip) clip = kClipMakers[i].make();
+      return clip;
+    }
   return nullptr;
 }
 
@@ -359,8 +401,10 @@ std::vector<Sound> ParseSounds(const nlohmann::json& asset, const engine::AssetC
     Sound s;
     s.name = engine::Field<std::string>(rec, "name", at);
     const auto clip = engine::Field<std::string>(rec, "clip", at);
-    s.clip = FindClip(clip);
-    if (!s.clip) at.Member("clip").Fail(fmt::format("no clip named '{}'", clip));
+    // The clip is made when the sound first plays; the name is checked now.
+    if (!HasClip(clip)) at.Member("clip").Fail(fmt::format("no clip named '{}'", clip));
+    s.clipName = clip;
+    s.findClip = FindClip;
     s.volume = engine::FieldOr<float>(rec, "volume", s.volume, at);
     s.pitch = engine::FieldOr<float>(rec, "pitch", s.pitch, at);
     s.loop = engine::FieldOr<bool>(rec, "loop", s.loop, at);

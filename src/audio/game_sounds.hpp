@@ -25,8 +25,11 @@ inline constexpr std::string_view kSfxVolume = "SfxVolume";
 
 // Makes every clip anew (tests compare two runs).
 std::vector<engine::AudioClipPtr> SynthesizeClips();
-// The clips made once for the process, on first use.
+// Every clip of the process (all made now, if they were not yet).
 const std::vector<engine::AudioClipPtr>& Clips();
+// Whether a clip of that name exists, without making it.
+bool HasClip(std::string_view clipName);
+// The clip of that name, made once for the process on first use; null for an unknown name.
 engine::AudioClipPtr FindClip(std::string_view clipName);
 
 // A fresh mixer: Master, with Music and Sfx routed to it, exposing "MusicVolume" and

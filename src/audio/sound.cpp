@@ -1,6 +1,11 @@
 // One named sound and its source.
 #include "audio/sound.hpp"
 
+const engine::AudioClipPtr& Sound::Clip() {
+  if (!clip && findClip) clip = findClip(clipName);
+  return clip;
+}
+
 void Sound::SetSource(engine::AudioSource& _source) {
   source = &_source;
   _source.clip = clip;
@@ -11,6 +16,7 @@ void Sound::SetSource(engine::AudioSource& _source) {
 void Sound::Play() {
   engine::AudioSource* s = source.get();
   if (!s) return;
+  if (!s->clip) s->clip = Clip();
   s->volume = volume;
   s->pitch = pitch;
   s->Play();

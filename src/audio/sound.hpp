@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_mixer.hpp"
@@ -11,13 +12,19 @@
 
 struct Sound {
   std::string name;  // compared exactly, case-sensitive
+  // The clip, or, while it is not made yet, the name `findClip` makes it from when the sound
+  // first plays: a tune nobody hears in a session is never synthesised.
   engine::AudioClipPtr clip;
+  std::string clipName;
+  engine::AudioClipPtr (*findClip)(std::string_view clipName) = nullptr;
   engine::AudioMixerGroupPtr mixer;  // the music or the effects group
   float volume = 0.7f;               // applied at every play
   float pitch = 1.0f;                // applied at every play
   bool loop = false;                 // applied once, when the source is bound
   engine::Ref<engine::AudioSource> source;
 
+  // The clip, made now if it was left for later.
+  const engine::AudioClipPtr& Clip();
   void SetSource(engine::AudioSource& _source);
   // From the beginning, also when already playing: one source per sound, never two copies.
   void Play();

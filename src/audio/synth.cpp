@@ -11,6 +11,20 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kDt = 1.0 / kRate;
 
+// sin(2π·turns) for any turns, to about 1e-7: the sounds are made at start-up, where the
+// library sine was most of the time.
+double SinTurns(double turns) {
+  double t = turns - std::floor(turns + 0.5);  // [-0.5, 0.5)
+  if (t > 0.25)
+    t = 0.5 - t;
+  else if (t < -0.25)
+    t = -0.5 - t;
+  const double x = kTwoPi * t, x2 = x * x;
+  return x * (1.0 + x2 * (-1.0 / 6 +
+                          x2 * (1.0 / 120 + x2 * (-1.0 / 5040 +
+                                                  x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800))))));
+}
+
 // Smooths the corner of a stepped wave so the bright waves do not alias into hiss.
 double PolyBlep(double t, double dt) {
   if (t < dt) {
@@ -27,7 +41,7 @@ double PolyBlep(double t, double dt) {
 double Oscillator(Wave wave, double phase, double dt) {
   switch (wave) {
     case Wave::Sine:
-      return std::sin(kTwoPi * phase);
+      return SinTurns(phase);
     case Wave::Triangle:
       return 1.0 - 4.0 * std::abs(phase - 0.5);
     case Wave::Square: {
@@ -103,10 +117,18 @@ void Track::Sweep(double start, double duration, double fromHz, double toHz, flo
   const double vibSin = std::sin(kTwoPi * v.vibratoRate * kDt);
   double vibX = 1.0, vibY = 0.0;
   double phase = 0, phase2 = 0.25, filtered = 0;
+  // The glide is exponential, so it runs as one product per sample up to its end.
+  const bool glides = ratio != 1.0 && duration > 0;
+  const double glideStep = glides ? std::pow(ratio, kDt / duration) : 1.0;
+  const auto glideEnd = static_cast<int64_t>(std::ceil(duration * kRate));
+  double glide = 1.0;
   for (int64_t i = 0; i < count; ++i) {
     const double t = i * kDt;
     double hz = fromHz;
-    if (ratio != 1.0 && duration > 0) hz *= std::pow(ratio, std::min(1.0, t / duration));
+    if (glides) {
+      hz *= i < glideEnd ? glide : ratio;
+      glide *= glideStep;
+    }
     if (v.vibratoDepth > 0) {
       const double x = vibX * vibCos - vibY * vibSin;
       vibY = vibY * vibCos + vibX * vibSin;
@@ -164,9 +186,9 @@ void Track::Bell(double start, double duration, double hz, float amp, double rat
   double env = 1.0, index = 1.5;
   for (int64_t i = 0; i < count; ++i) {
     const double t = i * kDt;
-    const double mod = index * std::sin(kTwoPi * hz * ratio * t);
+    const double mod = index * SinTurns(hz * ratio * t);
     const double attack = std::min(1.0, t / 0.002);
-    Add(first + i, static_cast<float>(std::sin(kTwoPi * hz * t + mod) * env * attack * amp));
+    Add(first + i, static_cast<float>(SinTurns(hz * t + mod / kTwoPi) * env * attack * amp));
     env *= envStep;
     index *= indexStep;
   }
@@ -183,7 +205,7 @@ void Track::Kick(double start, float amp) {
     const double t = i * kDt;
     phase += (45.0 + 105.0 * sweep) * kDt;
     const double attack = std::min(1.0, t / 0.001);
-    Add(first + i, static_cast<float>(std::sin(kTwoPi * phase) * env * attack * amp));
+    Add(first + i, static_cast<float>(SinTurns(phase) * env * attack * amp));
     sweep *= sweepStep;
     env *= envStep;
   }
@@ -202,7 +224,7 @@ void Track::Snare(double start, float amp) {
     const float n = NextNoise();
     const float bright = n - last;  // first difference: a rough high-pass
     last = n;
-    const double body = std::sin(kTwoPi * 185.0 * t) * bodyEnv;
+    const double body = SinTurns(185.0 * t) * bodyEnv;
     Add(first + i, static_cast<float>((bright * 0.5 * env + body * 0.6) * amp));
     bodyEnv *= bodyStep;
     env *= envStep;
@@ -232,7 +254,7 @@ void Track::Whoosh(double start, double duration, float amp) {
   double lp = 0, lp2 = 0;
   for (int64_t i = 0; i < count; ++i) {
     const double x = static_cast<double>(i) / static_cast<double>(count);
-    const double swell = std::sin(std::numbers::pi * x);
+    const double swell = SinTurns(0.5 * x);
     const double cutoff = 250.0 + 4500.0 * swell * swell;
     const double k = LowPassCoefficient(cutoff);
     lp += (NextNoise() - lp) * k;

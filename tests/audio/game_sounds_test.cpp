@@ -29,12 +29,12 @@ TEST(GameSounds, EveryNameTheGameUsesHasOneRecordWithARealClip) {
     const auto n =
         std::count_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == name; });
     ASSERT_EQ(n, 1) << name;
-    const Sound& s =
+    Sound s =
         *std::find_if(sounds.begin(), sounds.end(), [&](const Sound& x) { return x.name == name; });
     EXPECT_EQ(s.mixer, isMusic ? musicGroup : effectsGroup) << name;
     EXPECT_EQ(s.loop, isMusic) << name;
     EXPECT_GT(s.volume, 0.0f);
-    ASSERT_TRUE(s.clip) << name;
+    ASSERT_TRUE(s.Clip()) << name;
     float peak = 0;
     for (float v : s.clip->data()) peak = std::max(peak, std::abs(v));
     EXPECT_GT(peak, 0.5f) << name;
@@ -83,6 +83,7 @@ TEST(GameSounds, SynthesisIsTheSameEveryTime) {
   ASSERT_EQ(once.size(), again.size());
   for (size_t i = 0; i < once.size(); ++i) {
     EXPECT_EQ(once[i]->name(), again[i]->name());
+    EXPECT_EQ(GameSounds::FindClip(once[i]->name()), once[i]) << "found by its own name";
     EXPECT_TRUE(once[i]->data() == again[i]->data()) << once[i]->name();
   }
 }

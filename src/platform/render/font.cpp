@@ -42,12 +42,8 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
   return !out.empty();
 }
 
-struct PendingGlyph {
-  FontFace* face;
-  Glyph* glyph;
-  unsigned char* sdf;
-  int w, h;
-};
+// Room for every glyph both faces can bake (about 420 at 32 px): a run fills only a part.
+constexpr int kAtlasHeight = 1024;
 
 struct State {
   std::vector<std::string> folders = Fonts::DefaultSearchPaths();
@@ -55,6 +51,9 @@ struct State {
   FontFace regular;
   FontFace bold;
   TexturePtr atlas;
+  // Shelf packing as glyphs arrive: the shelf being filled and where the next glyph goes.
+  int shelfX = 1, shelfY = 1, shelfHeight = 0;
+  bool atlasFullLogged = false;
 };
 
 State& S() {
@@ -84,8 +83,8 @@ struct FontBaker {
     return nullptr;
   }
 
-  static void Prepare(FontFace& face, std::shared_ptr<FontFile> file, const std::string& path,
-                      std::vector<PendingGlyph>& pending) {
+  // Loads a face's metrics and every glyph's box; the distance fields come later.
+  static void Prepare(FontFace& face, std::shared_ptr<FontFile> file, const std::string& path) {
     face.loaded_ = true;
     face.path_ = path;
     face.info_ = file;
@@ -99,36 +98,74 @@ struct FontBaker {
     face.lineGap_ = static_cast<float>(gap) * face.scale_;
 
     face.ascii_.assign(256, Glyph{});
-    auto bake = [&](uint32_t cp, Glyph& g) {
+    auto measure = [&](uint32_t cp, Glyph& g) {
       const int index = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
-      if (index == 0 && cp != ' ') return false;
+      if (index == 0 && cp != ' ') return;
       int adv = 0, lsb = 0;
       stbtt_GetGlyphHMetrics(info, index, &adv, &lsb);
       g.advance = static_cast<float>(adv) * face.scale_;
       g.index = index;
-      int w = 0, h = 0, xoff = 0, yoff = 0;
-      unsigned char* sdf = stbtt_GetGlyphSDF(info, face.scale_, index, kPadding, kOnEdge,
-                                             kDistScale, &w, &h, &xoff, &yoff);
-      if (sdf && w > 0 && h > 0) {
-        g.visible = true;
-        g.x0 = static_cast<float>(xoff);
-        g.x1 = static_cast<float>(xoff + w);
-        g.y1 = static_cast<float>(-yoff);
-        g.y0 = static_cast<float>(-(yoff + h));
-        pending.push_back({&face, &g, sdf, w, h});
-      } else if (sdf) {
-        stbtt_FreeSDF(sdf, nullptr);
-      }
-      return true;
+      g.face = &face;
+      // The box the distance field will have: the outline's pixels and the margin around.
+      int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
+      stbtt_GetGlyphBitmapBoxSubpixel(info, index, face.scale_, face.scale_, 0, 0, &ix0, &iy0, &ix1,
+                                      &iy1);
+      if (ix0 == ix1 || iy0 == iy1) return;
+      g.visible = true;
+      g.x0 = static_cast<float>(ix0 - kPadding);
+      g.x1 = static_cast<float>(ix1 + kPadding);
+      g.y1 = static_cast<float>(-(iy0 - kPadding));
+      g.y0 = static_cast<float>(-(iy1 + kPadding));
     };
     for (uint32_t cp = 32; cp < 256; ++cp)
-      if (cp < 127 || cp >= 160) bake(cp, face.ascii_[cp]);
+      if (cp < 127 || cp >= 160) measure(cp, face.ascii_[cp]);
     face.extra_.clear();
     for (uint32_t cp : kExtraCodepoints)
       if (stbtt_FindGlyphIndex(info, static_cast<int>(cp)) != 0) face.extra_.push_back({cp, {}});
-    // extra_ keeps its size from here on, so the pointers taken by bake stay valid.
-    for (auto& e : face.extra_) bake(e.first, e.second);
+    for (auto& e : face.extra_) measure(e.first, e.second);
     face.fallback_ = face.ascii_['?'];
+  }
+
+  // Draws one glyph's distance field into the atlas at the next free place.
+  static void BakeGlyph(Glyph& g) {
+    State& s = S();
+    g.baked = true;
+    if (!g.visible || !g.face || !g.face->info_ || !s.atlas) return;
+    const auto* file = static_cast<const FontFile*>(g.face->info_.get());
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetGlyphSDF(&file->info, g.face->scale_, g.index, kPadding, kOnEdge,
+                                           kDistScale, &w, &h, &xoff, &yoff);
+    if (!sdf) return;
+    if (s.shelfX + w + 1 > kAtlasWidth || h > s.shelfHeight * 5 / 4 + 2) {
+      // A new shelf when this one is full, or when the glyph is much taller than its row.
+      if (s.shelfX > 1) {
+        s.shelfY += s.shelfHeight + 1;
+        s.shelfX = 1;
+        s.shelfHeight = 0;
+      }
+    }
+    if (s.shelfY + h + 1 > kAtlasHeight || w + 2 > kAtlasWidth) {
+      if (!s.atlasFullLogged) Log::Warning("Fonts: the glyph atlas is full; new glyphs are blank");
+      s.atlasFullLogged = true;
+      stbtt_FreeSDF(sdf, nullptr);
+      return;
+    }
+    const int px = s.shelfX, py = s.shelfY;
+    s.shelfX += w + 1;
+    s.shelfHeight = std::max(s.shelfHeight, h);
+    Image& img = s.atlas->pixels;
+    for (int row = 0; row < h; ++row)
+      for (int col = 0; col < w; ++col) img.at(px + col, py + row)[3] = sdf[row * w + col];
+    stbtt_FreeSDF(sdf, nullptr);
+    g.x0 = static_cast<float>(xoff);
+    g.x1 = static_cast<float>(xoff + w);
+    g.y1 = static_cast<float>(-yoff);
+    g.y0 = static_cast<float>(-(yoff + h));
+    g.u0 = static_cast<float>(px) / kAtlasWidth;
+    g.u1 = static_cast<float>(px + w) / kAtlasWidth;
+    g.t0 = static_cast<float>(py) / kAtlasHeight;
+    g.t1 = static_cast<float>(py + h) / kAtlasHeight;
+    s.atlas->dirty = true;
   }
 
   static void Bake() {
@@ -167,55 +204,18 @@ struct FontBaker {
       bold = regular;
       boldPath = regularPath;
     }
-    // Prepare both faces before moving glyph pointers into the pending list: ascii_ and
-    // extra_ must not reallocate after pointers to their elements are taken.
-    std::vector<PendingGlyph> pending;
-    Prepare(s.regular, regular, regularPath, pending);
-    Prepare(s.bold, bold, boldPath, pending);
-
-    // Shelf packing, tallest first.
-    std::vector<size_t> order(pending.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](size_t a, size_t b) { return pending[a].h > pending[b].h; });
-    std::vector<std::pair<int, int>> place(pending.size());
-    int x = 1, y = 1, shelf = 0;
-    for (size_t i : order) {
-      const PendingGlyph& p = pending[i];
-      if (x + p.w + 1 > kAtlasWidth) {
-        x = 1;
-        y += shelf + 1;
-        shelf = 0;
-      }
-      place[i] = {x, y};
-      x += p.w + 1;
-      shelf = std::max(shelf, p.h);
-    }
-    int height = 64;
-    while (height < y + shelf + 1) height *= 2;
-
-    Image img(kAtlasWidth, height);
+    Prepare(s.regular, regular, regularPath);
+    Prepare(s.bold, bold, boldPath);
+    Image img(kAtlasWidth, kAtlasHeight);
     for (size_t i = 0; i < img.rgba.size(); i += 4)
       img.rgba[i] = img.rgba[i + 1] = img.rgba[i + 2] = 255;
-    for (size_t i = 0; i < pending.size(); ++i) {
-      const PendingGlyph& p = pending[i];
-      const auto [px, py] = place[i];
-      for (int row = 0; row < p.h; ++row)
-        for (int col = 0; col < p.w; ++col) img.at(px + col, py + row)[3] = p.sdf[row * p.w + col];
-      Glyph& g = *p.glyph;
-      g.u0 = static_cast<float>(px) / kAtlasWidth;
-      g.u1 = static_cast<float>(px + p.w) / kAtlasWidth;
-      g.t0 = static_cast<float>(py) / static_cast<float>(height);
-      g.t1 = static_cast<float>(py + p.h) / static_cast<float>(height);
-      stbtt_FreeSDF(p.sdf, nullptr);
-    }
-    // Fallbacks were copied before the texture coordinates were known.
-    s.regular.fallback_ = s.regular.ascii_['?'];
-    s.bold.fallback_ = s.bold.ascii_['?'];
     s.atlas = MakeTexture(std::move(img));
     s.atlas->mipmaps = false;
-    Log::Infof("Fonts: '{}' and '{}' baked into a {}x{} atlas", regularPath, boldPath, kAtlasWidth,
-               height);
+    s.shelfX = s.shelfY = 1;
+    s.shelfHeight = 0;
+    s.atlasFullLogged = false;
+    Log::Infof("Fonts: '{}' and '{}', glyphs drawn into a {}x{} atlas as they are first shown",
+               regularPath, boldPath, kAtlasWidth, kAtlasHeight);
   }
 
   static void Ensure() {
@@ -277,6 +277,13 @@ const TexturePtr& Atlas() {
 }
 
 bool IsDistanceField() { return Regular().loaded(); }
+
+void EnsureBaked(const Glyph& glyph) {
+  if (glyph.baked) return;
+  FontBaker::Ensure();
+  // The glyph lives in one of the faces this file owns; only its picture fields change.
+  FontBaker::BakeGlyph(const_cast<Glyph&>(glyph));
+}
 
 void SetSearchPaths(std::vector<std::string> folders) {
   State& s = S();

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class FontFace;
+
 struct Glyph {
   float advance = 0;
   // Quad around the glyph (with the distance-field margin), pen-relative, y up.
@@ -24,6 +26,10 @@ struct Glyph {
   float u0 = 0, t0 = 0, u1 = 0, t1 = 0;
   bool visible = false;  // false for spaces
   int index = 0;         // glyph index in the font file
+  // The distance field is drawn into the atlas the first time the glyph is laid out for
+  // drawing (Fonts::EnsureBaked); until then the texture coordinates are zero.
+  bool baked = false;
+  const FontFace* face = nullptr;
 };
 
 class FontFace {
@@ -57,13 +63,17 @@ class FontFace {
 };
 
 namespace Fonts {
-// Regular and bold faces, baked on first use. Always returns a face; check loaded().
+// Regular and bold faces, loaded on first use (their glyphs' pictures when first drawn). Always
+// returns a face; check loaded().
 const FontFace& Regular();
 const FontFace& Bold();
 // Picks a face by a widget's font name ("" = regular; a name containing "Bold" = bold).
 const FontFace& ByName(const std::string& name, bool bold);
 // The atlas both faces live in; the white sprite's texture stands in when no font loaded.
 const TexturePtr& Atlas();
+// Draws the glyph's distance field into the atlas if it is not there yet, so its texture
+// coordinates are valid. Only the glyphs a run shows are ever baked.
+void EnsureBaked(const Glyph& glyph);
 // True when the atlas holds distance fields (a font was found), false for the box stand-in.
 bool IsDistanceField();
 // Folders searched for the font files, in order; replaces the defaults and forgets the

@@ -250,6 +250,7 @@ void LayoutText(const std::vector<ui::TextRun>& runs, const TextLayoutParams& pa
         out.quads.push_back(q);
       } else if (e.glyph->visible && e.cp != '\t') {
         const Glyph& g = *e.glyph;
+        Fonts::EnsureBaked(g);
         LaidQuad q;
         q.color = e.color;
         q.line = static_cast<int>(li);
