@@ -20,6 +20,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/screen.hpp"
+#include "platform/core/time.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -109,6 +110,14 @@ class FarmRig {
       eng_.RunFrame(kFrame);
     GameManager* gm = GameManager::Instance.get();
     if (!gm || !gm->InstantiatedTractror) return false;
+    // The intro runs out first (fast-forwarded), as a player waits for it before the door: its
+    // end hands the controls to the farmer, which would otherwise land in the measured frames.
+    engine::Time::SetTimeScale(20);
+    for (int i = 0; i < 200 && LevelManager::Instance && LevelManager::Instance->CinematicCam &&
+                    LevelManager::Instance->CinematicCam->activeSelf();
+         ++i)
+      eng_.RunFrame(kFrame);
+    engine::Time::SetTimeScale(1);
     gm->DoorOpen();
     for (int i = 0; i < 90; ++i) eng_.RunFrame(kFrame);
     gm->HarvestorId = scenes::farm_art::kPlough;

@@ -283,6 +283,9 @@ PhysicsWorld::PhysicsWorld() {
   // Static colliders follow their objects through the transforms' list of changes.
   Transform::TrackChanges();
   CreateWorlds();
+  // Room for as many trigger pairs as a busy field makes at once, so a plough reaching more
+  // patches than ever before does not allocate in the middle of play.
+  for (auto* list : {&pairs_, &found_, &enters_, &exits_}) list->reserve(256);
   g_world = this;
 }
 

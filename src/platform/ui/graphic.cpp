@@ -26,20 +26,28 @@ void Image::SetNativeSize() {
 
 void Text::SetText(std::string s) {
   if (s == text_) return;
-  text_ = std::move(s);
-  runs_.reset();
+  // Assigned, not moved: the label's own buffer is reused when the new text fits.
+  text_.assign(s);
+  runsStale_ = true;
 }
 
 void Text::SetRichText(bool on) {
   if (on == richText_) return;
   richText_ = on;
-  runs_.reset();
+  runsStale_ = true;
 }
 
 std::shared_ptr<const std::vector<TextRun>> Text::runs() const {
-  if (!runs_ || runsColor_ != color()) {
-    runs_ = std::make_shared<const std::vector<TextRun>>(ParseRichText(text_, color(), richText_));
+  if (!runs_ || runsStale_ || runsColor_ != color()) {
+    if (runs_ && runs_.use_count() == 1) {
+      // Nobody else holds the old runs (a layout cache would): rewrite them in place.
+      ParseRichTextInto(text_, color(), richText_, const_cast<std::vector<TextRun>&>(*runs_));
+    } else {
+      runs_ =
+          std::make_shared<const std::vector<TextRun>>(ParseRichText(text_, color(), richText_));
+    }
     runsColor_ = color();
+    runsStale_ = false;
   }
   return runs_;
 }

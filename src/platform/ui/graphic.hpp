@@ -130,6 +130,7 @@ class Text : public Graphic {
   bool truncateVertical_ = false;
   bool caret_ = false;
   mutable std::shared_ptr<const std::vector<TextRun>> runs_;
+  mutable bool runsStale_ = true;
   mutable Vec4 runsColor_{0, 0, 0, 0};
 };
 

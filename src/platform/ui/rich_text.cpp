@@ -271,6 +271,28 @@ std::vector<TextRun> ParseRichText(std::string_view s, Vec4 baseColor, bool rich
   return p.Finish();
 }
 
+void ParseRichTextInto(std::string_view s, Vec4 baseColor, bool richText,
+                       std::vector<TextRun>& out) {
+  if (richText && s.find('<') != std::string_view::npos) {
+    out = ParseRichText(s, baseColor, richText);
+    return;
+  }
+  // No tag can start: one plain run, or none for an empty text, as the parser makes.
+  if (s.empty()) {
+    out.clear();
+    return;
+  }
+  out.resize(1);
+  TextRun& run = out.front();
+  run.kind = TextRun::Kind::Text;
+  run.text.assign(s);
+  run.color = baseColor;
+  run.bold = run.italic = false;
+  run.spriteSheet.clear();
+  run.spriteIndex = 0;
+  run.spriteName.clear();
+}
+
 const Sprite* ResolveInlineSprite(const TextRun& run) {
   if (!run.spriteName.empty()) return Sprites::Get(run.spriteName);
   const std::string sheet =

@@ -27,6 +27,10 @@ inline constexpr std::string_view kDefaultSpriteSheet = "Inline";
 // Runs in order; neighbouring characters of one style share a run. A tag colour keeps the
 // base colour's alpha multiplied in. Without richText the whole string is one run.
 std::vector<TextRun> ParseRichText(std::string_view text, Vec4 baseColor, bool richText = true);
+// The same runs written over `out`; text without tags reuses its storage, so a label whose
+// number or colour changes every frame allocates nothing once it has been shown.
+void ParseRichTextInto(std::string_view text, Vec4 baseColor, bool richText,
+                       std::vector<TextRun>& out);
 
 // A colour name (green, red, white, black, yellow, blue, orange, grey/gray, cyan, magenta,
 // purple, brown, lime, clear) or #RGB, #RGBA, #RRGGBB, #RRGGBBAA. False when it is neither.

@@ -118,6 +118,21 @@ TEST(RichText, PlainModeAndBaseAlpha) {
             "Buy\n5");
 }
 
+// Rewriting runs in place (what a label does every time its text changes) gives what a fresh
+// parse gives, whatever the runs held before.
+TEST(RichText, ParsingIntoOldRunsMatchesAFreshParse) {
+  const Vec4 base(0.2f, 0.4f, 0.6f, 0.5f);
+  const std::vector<std::string> texts = {"12%", "", "a <b>bold</b> word", "<sprite=3>",
+                                          "no tags at all, long enough to leave the small buffer",
+                                          "1 < 2"};
+  std::vector<TextRun> reused = ParseRichText("<color=red>x</color><sprite name=\"Coin\">", base);
+  for (bool rich : {true, false})
+    for (const std::string& t : texts) {
+      ParseRichTextInto(t, base, rich, reused);
+      EXPECT_EQ(reused, ParseRichText(t, base, rich)) << '"' << t << "\" rich " << rich;
+    }
+}
+
 TEST(RichText, ColourValues) {
   struct ColorCase {
     const char* text;
