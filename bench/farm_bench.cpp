@@ -196,6 +196,8 @@ void BM_FarmFrameOffscreen(benchmark::State& state) {
   state.counters["triangles"] = stats.triangles;
   state.counters["shadow_triangles"] = stats.shadowTriangles;
   state.counters["meshes"] = stats.meshInstances;
+  state.counters["ui_batches"] = stats.uiBatches;
+  state.counters["ui_vertices"] = stats.uiVertices;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetLabel(engine::QualitySettings::current().name);

@@ -283,6 +283,9 @@ void CollectDrawList(std::vector<UiDrawItem>& out) {
       item.outlineOffset =
           Vec2(glm::length(n.affine.xAxis) * d.x, glm::length(n.affine.yAxis) * d.y);
     }
+    // Fully transparent (a faded-out overlay still in place): nothing to see, and blending a
+    // screen-sized quad costs a software rasteriser a few milliseconds a frame.
+    if (item.color.a <= 0 && !(item.outline && item.outlineColor.a > 0)) continue;
     out.push_back(std::move(item));
   }
 }

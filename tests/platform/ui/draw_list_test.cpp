@@ -70,6 +70,9 @@ TEST_F(DrawListTest, ColoursCarryTintsAndGroupAlpha) {
   fresh.SetAlpha(0.5f);
   items = List();
   EXPECT_NEAR(items[0].color.a, 0.8f * d.a * 0.5f, 1e-6);
+  // Faded out completely (as a fade overlay rests between fades): nothing is drawn.
+  fresh.SetAlpha(0);
+  EXPECT_TRUE(List().empty());
 }
 
 TEST_F(DrawListTest, MasksClipTheirChildrenOnly) {
