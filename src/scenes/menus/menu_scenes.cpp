@@ -382,9 +382,10 @@ void BuildModeScreen(Scene& scene) {
   }
 
   // The harvest mode.
-  const Vec2 harvestSize = portrait ? Vec2(600, 300) : Vec2(340, 500);
+  // In landscape the card ends above the Next button below it.
+  const Vec2 harvestSize = portrait ? Vec2(600, 300) : Vec2(340, 470);
   GameObject& card = Place(root, "HarvestCard", Vec2(0.5f),
-                           portrait ? Vec2(0, -290) : Vec2(440, -20), harvestSize);
+                           portrait ? Vec2(0, -290) : Vec2(440, -5), harvestSize);
   Fill(card, Vec4(1), "PanelCream");
   Label(
       Place(card.transform(), "Heading", Vec2(0.5f, 1), Vec2(0, -50), Vec2(harvestSize.x - 40, 60)),
