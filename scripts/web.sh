@@ -65,7 +65,14 @@ sdl="$(srcdir libsdl2)"
 if ! fresh sdl2 "$sdl"; then
   echo "web.sh: compiling SDL2 from $(basename "$sdl")" >&2
   rm -rf "$deps/sdl2-build"
-  emcmake cmake -S "$sdl" -B "$deps/sdl2-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  # The configure checks' results for this compiler, when recorded (see the file).
+  checks=()
+  recorded="$root/cmake/web-sdl2-checks.cmake"
+  if grep -qxF "# emcc: $(emcc --version 2>/dev/null | sed -n 1p)" "$recorded" &&
+    [ "$(basename "$sdl")" = "libsdl2-2.26.5+dfsg" ]; then
+    checks=(-C "$recorded")
+  fi
+  emcmake cmake "${checks[@]}" -S "$sdl" -B "$deps/sdl2-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS="$libflags" -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_TESTS=OFF \
     >"$deps/sdl2-configure.log" 2>&1 || { tail -30 "$deps/sdl2-configure.log" >&2; exit 1; }
