@@ -104,7 +104,7 @@ fi
 if [ ! -f "$work/build.ninja" ] || ! grep -q "FURROW_WEB_OUT:PATH=$out\$" "$work/CMakeCache.txt"; then
   emcmake cmake -S "$root" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DFURROW_WEB_PREFIX="$prefix" -DFURROW_WEB_OUT="$out" -DFURROW_TESTS=OFF -DFURROW_BENCH=OFF \
-    >"$work.configure.log" 2>&1 || { cat "$work.configure.log" >&2; exit 1; }
+    -DFURROW_UNITY=ON >"$work.configure.log" 2>&1 || { cat "$work.configure.log" >&2; exit 1; }
 fi
 cmake --build "$work" -j "$jobs"
 echo "web.sh: the page is in $out (serve it, e.g. python3 -m http.server -d $out)"
