@@ -397,6 +397,7 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
   box.AddComponent<ui::Button>().onClick().AddListener([] {
     if (UiManager* u = Ui()) u->OpenTaskBox();
   });
+  kit::AddButtonFeel(box);
 
   // Field progress, top centre.
   GameObject& crop = Panel(o, "CropImgObj", Vec2(0.5f, 1), Vec2(0, -50), Vec2(400, 70));
@@ -446,17 +447,18 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
   TextIn(tip, "Walk with WASD or the stick; drive with the arrows. Esc pauses.", 22, pal::kWhite);
   gm.TutorialImg.push_back(&Hide(tip));
 
-  uim.PauseBtn =
-      &kit::Button(h, "PauseBtn", "II", Vec2(1, 1), Vec2(-60, -55), Vec2(80, 80), pal::kButtonAlt,
-                   [] {
-                     if (UiManager* u = Ui()) u->PauseBtnfn();
-                   })
-           .gameObject();
-  uim.SettingBtn = &kit::Button(h, "SettingBtn", "Set", Vec2(1, 1), Vec2(-150, -55), Vec2(80, 80),
-                                pal::kButtonAlt,
-                                [] {
-                                  if (UiManager* u = Ui()) u->SettingBtnFn();
-                                })
+  // Pause and settings as the game's painted icons, like the main menu's gear.
+  uim.PauseBtn = &kit::IconButton(h, "PauseBtn", "Pause", "", Vec2(1, 1), Vec2(-60, -55),
+                                  Vec2(80, 80), pal::kButtonAlt,
+                                  [] {
+                                    if (UiManager* u = Ui()) u->PauseBtnfn();
+                                  })
+                      .gameObject();
+  uim.SettingBtn = &kit::IconButton(h, "SettingBtn", "Settings", "", Vec2(1, 1),
+                                    Vec2(-150, -55), Vec2(80, 80), pal::kButtonAlt,
+                                    [] {
+                                      if (UiManager* u = Ui()) u->SettingBtnFn();
+                                    })
                         .gameObject();
 
   BuildMarker(o, uim, *r.camera);
