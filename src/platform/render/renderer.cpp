@@ -826,7 +826,7 @@ struct Renderer::Impl {
   // logged once (by Link) and its draws are skipped from then on.
   enum class Built : uint8_t { No, Yes, Failed };
   Built meshBuilt[8] = {Built::No, Built::No, Built::No, Built::No,
-                       Built::No, Built::No, Built::No, Built::No};
+                        Built::No, Built::No, Built::No, Built::No};
   Built depthBuilt = Built::No, particleBuilt = Built::No, glyphBuilt = Built::No;
 
   bool EnsureGlyphProgram() {

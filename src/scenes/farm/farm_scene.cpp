@@ -454,8 +454,8 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
                                     if (UiManager* u = Ui()) u->PauseBtnfn();
                                   })
                       .gameObject();
-  uim.SettingBtn = &kit::IconButton(h, "SettingBtn", "Settings", "", Vec2(1, 1),
-                                    Vec2(-150, -55), Vec2(80, 80), pal::kButtonAlt,
+  uim.SettingBtn = &kit::IconButton(h, "SettingBtn", "Settings", "", Vec2(1, 1), Vec2(-150, -55),
+                                    Vec2(80, 80), pal::kButtonAlt,
                                     [] {
                                       if (UiManager* u = Ui()) u->SettingBtnFn();
                                     })
