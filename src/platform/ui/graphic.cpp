@@ -41,10 +41,9 @@ std::shared_ptr<const std::vector<TextRun>> Text::runs() const {
   if (!runs_ || runsStale_ || runsColor_ != color()) {
     if (runs_ && runs_.use_count() == 1) {
       // Nobody else holds the old runs (a layout cache would): rewrite them in place.
-      ParseRichTextInto(text_, color(), richText_, const_cast<std::vector<TextRun>&>(*runs_));
+      ParseRichTextInto(text_, color(), richText_, *runs_);
     } else {
-      runs_ =
-          std::make_shared<const std::vector<TextRun>>(ParseRichText(text_, color(), richText_));
+      runs_ = std::make_shared<std::vector<TextRun>>(ParseRichText(text_, color(), richText_));
     }
     runsColor_ = color();
     runsStale_ = false;

@@ -129,7 +129,8 @@ class Text : public Graphic {
   bool wrap_ = true;
   bool truncateVertical_ = false;
   bool caret_ = false;
-  mutable std::shared_ptr<const std::vector<TextRun>> runs_;
+  // Held as mutable runs (handed out read-only) so they can be rewritten in place.
+  mutable std::shared_ptr<std::vector<TextRun>> runs_;
   mutable bool runsStale_ = true;
   mutable Vec4 runsColor_{0, 0, 0, 0};
 };
