@@ -404,7 +404,6 @@ std::vector<Sound> ParseSounds(const nlohmann::json& asset, const engine::AssetC
     // The clip is made when the sound first plays; the name is checked now.
     if (!HasClip(clip)) at.Member("clip").Fail(fmt::format("no clip named '{}'", clip));
     s.clipName = clip;
-    s.findClip = FindClip;
     s.volume = engine::FieldOr<float>(rec, "volume", s.volume, at);
     s.pitch = engine::FieldOr<float>(rec, "pitch", s.pitch, at);
     s.loop = engine::FieldOr<bool>(rec, "loop", s.loop, at);

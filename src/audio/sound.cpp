@@ -1,8 +1,10 @@
 // One named sound and its source.
 #include "audio/sound.hpp"
 
+#include "audio/game_sounds.hpp"
+
 const engine::AudioClipPtr& Sound::Clip() {
-  if (!clip && findClip) clip = findClip(clipName);
+  if (!clip && !clipName.empty()) clip = GameSounds::FindClip(clipName);
   return clip;
 }
 

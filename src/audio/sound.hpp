@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_mixer.hpp"
@@ -12,11 +11,10 @@
 
 struct Sound {
   std::string name;  // compared exactly, case-sensitive
-  // The clip, or, while it is not made yet, the name `findClip` makes it from when the sound
-  // first plays: a tune nobody hears in a session is never synthesised.
+  // The clip, or, while it is not made yet, the name of the game's clip it is made from when
+  // the sound first plays: a tune nobody hears in a session is never synthesised.
   engine::AudioClipPtr clip;
   std::string clipName;
-  engine::AudioClipPtr (*findClip)(std::string_view clipName) = nullptr;
   engine::AudioMixerGroupPtr mixer;  // the music or the effects group
   float volume = 0.7f;               // applied at every play
   float pitch = 1.0f;                // applied at every play

@@ -909,16 +909,18 @@ struct Renderer::Impl {
       const float sx = glm::length(Vec3(model[0])), sy = glm::length(Vec3(model[1])),
                   sz = glm::length(Vec3(model[2]));
       const Vec3 centre = Vec3(model * Vec4(mesh->boundsCenter, 1.0f));
-      if (!SphereVisible(planes, centre, mesh->boundsRadius * std::max({sx, sy, sz}))) {
+      // The bounding sphere in the world, and its centre's depth along the view.
+      const float radius = mesh->boundsRadius * std::max({sx, sy, sz});
+      const float depth = glm::dot(centre - camPos, camFwd);
+      if (!SphereVisible(planes, centre, radius)) {
         if (!casters) ++stats.culled;
         continue;
       }
       if (mesh->facetedTwin && !casters) {
         // Big on screen: a fifth of the view's half height or more (by the bounding sphere).
-        const float depth = glm::dot(centre - camPos, camFwd);
-        const float r = mesh->boundsRadius * std::max({sx, sy, sz});
-        const bool big = view.orthographic ? r > 0.2f * view.halfHeight
-                                           : depth <= r || r > 0.2f * depth * view.halfHeight;
+        const bool big = view.orthographic
+                             ? radius > 0.2f * view.halfHeight
+                             : depth <= radius || radius > 0.2f * depth * view.halfHeight;
         if (big) {
           mesh = mesh->facetedTwin.get();
           ++stats.faceted;
@@ -937,14 +939,13 @@ struct Renderer::Impl {
       if (!casters && mr->transparent()) kind |= kTransparent;
       if (glm::determinant(glm::mat3(model)) < 0) kind |= kMirrored;
       MeshBatch& b = BatchFor(*mesh, kind);
-      const float d = glm::dot(centre - camPos, camFwd);
       if (kind & kTransparent) {
-        b.sortDistance = b.instances.empty() ? d : std::max(b.sortDistance, d);
+        b.sortDistance = b.instances.empty() ? depth : std::max(b.sortDistance, depth);
       } else if (!casters) {
         // Software rasterisers shade every fragment that passes the depth test, so opaque
         // things go near to far. The key is the depth of an object's far side: a ground or a
         // field plot that reaches past everything standing on it comes after those things.
-        float key = d + mesh->boundsRadius * std::max({sx, sy, sz});
+        float key = depth + radius;
         if (!std::isfinite(key)) key = std::numeric_limits<float>::max();
         b.sortDistance = b.instances.empty() ? key : std::min(b.sortDistance, key);
         b.keys.push_back(key);
