@@ -71,12 +71,18 @@ void WayPoint::FixedUpdate() {
   const engine::Vec3 playerAt = Player->transform().position();
   const float distance = glm::length(targetAt - playerAt);
   isHide = distance <= Hide_Range;
-  if (cam) pos = cam->WorldToScreenPoint(targetAt + offset);
-  if (glm::dot(targetAt - playerAt, Player->transform().forward()) < 0) {
-    if (pos.x < static_cast<float>(engine::Screen::width() / 2)) {
-      pos.x = maxX + 2;
-    } else {
-      pos.x = minX - 2;
+  if (cam) {
+    const engine::Vec3 aim = targetAt + offset;
+    pos = cam->WorldToScreenPoint(aim);
+    // Which side is which is the drawn view's business, not the tractor's: the chase camera
+    // lags the tractor's heading and sits behind it, so a target just behind the tractor is
+    // still in front of the camera and projects truly. Only a point behind the camera itself
+    // projects mirrored; it goes to the edge of the side it lies on, seen from the camera.
+    const engine::Transform& eye = cam->transform();
+    const engine::Vec3 rel = aim - eye.position();
+    if (glm::dot(rel, eye.forward()) <= cam->nearClipPlane) {
+      pos.x = glm::dot(rel, eye.right()) >= 0 ? maxX + 2 : minX - 2;
+      pos.y = static_cast<float>(engine::Screen::height()) * 0.5f;
     }
   }
   const float x = std::clamp(pos.x, minX - 2, std::max(minX - 2, maxX + 2));

@@ -1,5 +1,5 @@
 // The on-screen waypoint marker: follows the current objective's screen position, sticks to an
-// edge with an outward arrow when the objective is off screen or behind the tractor, shows the
+// edge with an outward arrow when the objective is off screen or behind the camera, shows the
 // distance in metres and fades out when the tractor is close.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "farm/drag_rotate.hpp"
 #include "farm/rotate_camera.hpp"
@@ -165,6 +166,102 @@ TEST_F(Marker, CloseToTheTargetItFadesAndStopsTheEdgeTest) {
   EXPECT_FALSE(wp->isHide);
   EXPECT_GE(group->alpha(), 0.9f);
   EXPECT_EQ(wp->ClampDirection, -1);
+}
+
+// The whole circle round the tractor, seen through a camera placed as the chase camera sits
+// (behind and above, sometimes lagging the tractor's turn), on a landscape and a portrait
+// screen: the marker is never on the wrong side of the view, an edge arrow points to the side
+// the target lies on, targets ahead show on screen and one high above sends it to the top.
+TEST(MarkerCircle, EveryBearingLandsOnItsOwnSide) {
+  struct Screen2 {
+    int w, h;
+  };
+  for (const Screen2 screen : {Screen2{1280, 720}, Screen2{720, 1280}}) {
+    for (const float heading : {0.0f, 115.0f, 250.0f}) {
+      for (const float lag : {0.0f, 25.0f, -25.0f}) {
+        Screen::SetSize(screen.w, screen.h);
+        testing_support::Harness h;
+        Camera* cam = nullptr;
+        GameObject *tractor = nullptr, *target = nullptr, *arrow = nullptr;
+        ui::Image* image = nullptr;
+        ui::Text* distance = nullptr;
+        WayPoint* wp = nullptr;
+        h.Build([&](Scene& s) {
+          GameObject& camObj = s.Create("Camera");
+          cam = &camObj.AddComponent<Camera>();
+          tractor = &s.Create("Tractor");
+          tractor->transform().SetPosition({12, 0, -7});
+          tractor->transform().SetRotation(Rotation::Euler(0, heading, 0));
+          target = &s.Create("Objective");
+          GameObject& canvas = s.Create("Canvas");
+          canvas.AddComponent<ui::Canvas>();
+          GameObject& imageObj = s.Create("Image", &canvas.transform());
+          imageObj.AddComponent<ui::RectTransform>().SetSizeDelta({70, 70});
+          image = &imageObj.AddComponent<ui::Image>();
+          arrow = &s.Create("Arrow", &imageObj.transform());
+          distance = &s.Create("Distance", &imageObj.transform()).AddComponent<ui::Text>();
+          wp = &canvas.AddComponent<WayPoint>();
+          wp->UIWayPoint = image;
+          wp->DistanceTxt = distance;
+          wp->cam = cam;
+          wp->Arrow = arrow;
+          wp->Hide_Range = 6;
+          wp->offset = Vec3(0, 3, 0);
+          wp->Player = tractor;
+          wp->target = target;
+          wp->onClamp.Add([wp] { wp->Clamping(); });
+        });
+        // Where the chase camera puts itself: 11 m behind along its own (lagging) heading,
+        // 4.5 m up, aimed 1.2 m above the tractor.
+        const Vec3 at = tractor->transform().position();
+        const Vec3 eye =
+            at + Rotation::Euler(0, heading + lag, 0) * Vec3(0, 0, -11) + Vec3(0, 4.5f, 0);
+        cam->transform().SetPosition(eye);
+        cam->transform().SetRotation(Rotation::LookRotation(at + Vec3(0, 1.2f, 0) - eye));
+        const float cx = static_cast<float>(screen.w) * 0.5f;
+        for (const float range : {9.0f, 30.0f, 120.0f}) {
+          for (int bearing = 0; bearing < 360; bearing += 15) {
+            SCOPED_TRACE(testing::Message()
+                         << screen.w << "x" << screen.h << " heading " << heading << " lag "
+                         << lag << " range " << range << " bearing " << bearing);
+            const Vec3 where =
+                at + Rotation::Euler(0, heading + static_cast<float>(bearing), 0) *
+                         Vec3(0, 0, range);
+            target->transform().SetPosition(where);
+            h.Frames(20, 0.02);
+            // The truth: where the target lies across the drawn view.
+            const Vec3 rel = where + Vec3(0, 3, 0) - eye;
+            const float across = glm::dot(rel, cam->transform().right());
+            const float x = image->transform().position().x;
+            const float dir = wp->ClampDirection;
+            if (std::fabs(across) > 1.0f) {
+              EXPECT_EQ(x > cx, across > 0) << "marker at x " << x;
+              EXPECT_NE(dir, across > 0 ? 180.0f : 0.0f);
+            }
+            EXPECT_EQ(arrow->activeSelf(), dir != -1);
+            if (dir != -1) {
+              EXPECT_NEAR(arrow->transform().eulerAngles().z, dir, 0.01f);
+            }
+            // Straight ahead of the tractor and not far: on screen, no arrow.
+            if (lag == 0 && range <= 30 && (bearing == 0 || bearing == 15 || bearing == 345)) {
+              EXPECT_EQ(dir, -1);
+            }
+            char text[16];
+            std::snprintf(text, sizeof text, "%.0fm", static_cast<double>(std::round(range)));
+            EXPECT_EQ(distance->text(), text);
+          }
+        }
+        // High above, straight ahead of the view: the top edge.
+        if (lag == 0) {
+          target->transform().SetPosition(at + Rotation::Euler(0, heading, 0) * Vec3(0, 0, 20) +
+                                          Vec3(0, 80, 0));
+          h.Frames(20, 0.02);
+          EXPECT_EQ(wp->ClampDirection, 90);
+        }
+      }
+    }
+  }
+  Screen::SetSize(1280, 720);
 }
 
 TEST(TransformHelpers, OrbitDragAndHeadingOnGameTime) {
