@@ -54,6 +54,6 @@ void DailyRewardHandler::OpenDailyReward() {
 
 void DailyRewardHandler::OnClaimPrizeDailyRewards(int day) {
   if (_dailyrewards)
-    rewards::PayOut(_dailyrewards->GetReward(day)._rewards, rewards::GemRoute::Wallet);
+    rewards::PayOut(_dailyrewards->GetReward(day)._rewards);
   engine::Prefs::Save();
 }

@@ -12,6 +12,7 @@
 #include "platform/prefs/prefs.hpp"
 #include "platform/ui/graphic.hpp"
 #include "rewards/reward_box.hpp"
+#include "rewards/reward_clock.hpp"
 
 namespace {
 
@@ -31,7 +32,7 @@ void DailyReward::Start() {
   if (rewardText) rewardText->SetText("+" + std::to_string(rewardCount));
 }
 
-void DailyReward::UpdateInfo(int available) {
+void DailyReward::UpdateInfo(int available, bool claimedToday) {
   auto* outline = GetComponent<engine::ui::Outline>();
   if (outline) {
     outline->SetEffectColor(kWhite);
@@ -44,7 +45,7 @@ void DailyReward::UpdateInfo(int available) {
     }
     Show(xlock, false);
     Show(hint, true);
-    Show(tickmark, false);
+    Show(tickmark, claimedToday);
   } else if (id < available) {
     Show(xlock, false);
     Show(hint, false);
@@ -69,11 +70,18 @@ void DailyRewardManager::Start() {
 void DailyRewardManager::FixedUpdate() { Refresh(); }
 
 void DailyRewardManager::Refresh() {
-  // The tiles follow the previous test, one step behind.
+  // The tiles follow the previous test, one step behind. While the next day is not due yet the
+  // "Today" mark stays on the day just claimed, ticked.
   for (const auto& tile : _dailyRewards) {
-    if (tile) tile->UpdateInfo(availableReward);
+    if (!tile) continue;
+    if (shownAvailable_ || lastReward < 0) {
+      tile->UpdateInfo(availableReward);
+    } else {
+      tile->UpdateInfo(lastReward, true);
+    }
   }
   const bool available = isRewardAvailable();
+  shownAvailable_ = available;
   Show(ClaimBtn, available);
   Show(reaminigTime, !available);
 }
@@ -99,7 +107,9 @@ bool DailyRewardManager::isRewardAvailable() {
     return true;
   }
   lastRewardTime = *stored;
-  const engine::TimeSpan elapsed = engine::Time::Now() - lastRewardTime;
+  // On the reward clock: a claim time later than the device clock is kept, and the wait never
+  // runs past a day however the clock was moved.
+  const engine::TimeSpan elapsed = rewards::RewardClock::Now() - lastRewardTime;
   const double days = elapsed.TotalHours() / 24.0;
   lastReward = engine::Prefs::GetInt(kLastRewardKey, 0);
   availableReward = lastReward + 1;
@@ -113,7 +123,8 @@ bool DailyRewardManager::isRewardAvailable() {
     engine::Prefs::Save();
     return true;
   }
-  const double remaining = 86400.0 - std::fabs(elapsed.TotalSeconds());
+  const double remaining =
+      rewards::RewardClock::Left(lastRewardTime, engine::TimeSpan::FromHours(24)).TotalSeconds();
   if (TimeRemainingText) {
     std::string text = RemainingText(remaining);
     if (TimeRemainingText->text() != text) TimeRemainingText->SetText(std::move(text));
@@ -142,7 +153,7 @@ void DailyRewardManager::Claim() {
     _Rewardbox->Cashtogive = tile->rewardCount;
   }
   engine::Prefs::SetInt(kLastRewardKey, availableReward);
-  engine::Prefs::SetString(kLastRewardTimeKey, engine::Time::Now().ToString());
+  engine::Prefs::SetString(kLastRewardTimeKey, rewards::RewardClock::Stamp().ToString());
   // The box counts the coins into a total of its own; the player also gets them to spend.
   if (CurrencyManager::instance) CurrencyManager::instance->AddCoins(tile->rewardCount);
   engine::Prefs::Save();

@@ -40,7 +40,9 @@ class DailyReward : public engine::Behaviour {
   RewardType _rewardtype = RewardType::cash;
 
   void Start() override;
-  void UpdateInfo(int availableReward);
+  // claimedToday: the tile on `availableReward` is the day already claimed, waiting for the
+  // next; it keeps its mark and shows its tick.
+  void UpdateInfo(int availableReward, bool claimedToday = false);
 };
 
 class DailyRewardManager : public engine::Behaviour {
@@ -69,4 +71,6 @@ class DailyRewardManager : public engine::Behaviour {
  private:
   void Refresh();
   DailyReward* Tile(int index) const;
+
+  bool shownAvailable_ = true;
 };

@@ -11,6 +11,7 @@
 #include "platform/prefs/prefs.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/selectable.hpp"
+#include "rewards/reward_clock.hpp"
 
 using engine::DateTime;
 using engine::TimeSpan;
@@ -38,24 +39,21 @@ std::optional<DateTime> DailyRewards::LastClaim() {
     engine::Prefs::SetInt(kLastDayKey, -1);
     return std::nullopt;
   }
-  const DateTime now = engine::Time::Now();
-  if (now < *last) {
-    engine::Prefs::SetString(kLastClaimKey, now.ToString());
-    last = now;
-  }
+  // A claim later than the clock (set back since) is kept as it is: the waits run on the
+  // reward clock, which never stands before a claim it stamped.
   return last;
 }
 
 TimeSpan DailyRewards::GetTimeLeft() {
   const auto last = LastClaim();
   if (!last) return {};
-  return {TimeSpan::FromHours(kCycleHours).ticks - (engine::Time::Now() - *last).ticks};
+  return rewards::RewardClock::Left(*last, TimeSpan::FromHours(kCycleHours));
 }
 
 int DailyRewards::GetAvailableDay() {
   const auto last = LastClaim();
   if (!last) return 0;
-  if ((engine::Time::Now() - *last).TotalHours() >= kStreakHours) return 0;
+  if ((rewards::RewardClock::Now() - *last).TotalHours() >= kStreakHours) return 0;
   const int lastDay = engine::Prefs::GetInt(kLastDayKey, -1);
   if (lastDay < 0 || lastDay >= kDays) return 0;
   // Within the cycle the day on offer is the one after the last claimed.
@@ -78,7 +76,7 @@ bool DailyRewards::ClaimPrize() {
     return false;
   }
   const int day = GetAvailableDay();
-  engine::Prefs::SetString(kLastClaimKey, engine::Time::Now().ToString());
+  engine::Prefs::SetString(kLastClaimKey, rewards::RewardClock::Stamp().ToString());
   engine::Prefs::SetInt(kLastDayKey, day);
   engine::Prefs::Save();
   onClaimPrize.Invoke(day);
@@ -86,9 +84,9 @@ bool DailyRewards::ClaimPrize() {
 }
 
 std::string DailyRewards::GetFormattedTime(TimeSpan span) {
-  if (span.ticks <= 0) return "00:00:00";
-  const auto s = static_cast<int64_t>(span.TotalSeconds());
-  return fmt::format("{:02}:{:02}:{:02}", s / 3600, (s % 3600) / 60, s % 60);
+  // The calendar's style, since both count down on one panel.
+  const auto s = span.ticks <= 0 ? int64_t{0} : static_cast<int64_t>(span.TotalSeconds());
+  return fmt::format("{:02} H {:02} m {:02} s", s / 3600, (s % 3600) / 60, s % 60);
 }
 
 // ---------------------------------------------------------------- the popup

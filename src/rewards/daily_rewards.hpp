@@ -4,8 +4,8 @@
 // component on the same object) that lists the days and offers the claim.
 //
 // Days run on while the player claims within 48 hours of the last claim, wrap after the
-// seventh, and start again at the first after a longer gap. A clock set back before the last
-// claim counts as no time passed: the wait starts again from the moment it is noticed.
+// seventh, and start again at the first after a longer gap. The waits run on the reward
+// clock, so a device clock set back or forward and back neither pays early nor locks out.
 #pragma once
 
 #include <cstdint>
@@ -58,7 +58,7 @@ class DailyRewards : public engine::Behaviour {
   // while nobody listens, since then nobody would pay the prize.
   bool ClaimPrize();
 
-  // "05:09:03"; zero or less reads "00:00:00".
+  // "05 H 09 m 03 s", as the calendar counts; zero or less reads "00 H 00 m 00 s".
   static std::string GetFormattedTime(engine::TimeSpan span);
 
  private:

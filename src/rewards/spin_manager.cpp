@@ -2,7 +2,9 @@
 #include "rewards/spin_manager.hpp"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -13,6 +15,7 @@
 #include "platform/prefs/prefs.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/selectable.hpp"
+#include "rewards/reward_clock.hpp"
 #include "rewards/spin_wheel.hpp"
 
 namespace {
@@ -26,7 +29,7 @@ bool ParseTicks(const std::string& text, uint64_t& out) {
 
 }  // namespace
 
-uint64_t SpinManager::NowTicks() { return static_cast<uint64_t>(engine::Time::Now().Ticks()); }
+uint64_t SpinManager::NowTicks() { return static_cast<uint64_t>(rewards::RewardClock::Stamp().Ticks()); }
 
 void SpinManager::StoreLastFreeSpin(uint64_t ticks) {
   lastFreeSpinUsed = ticks;
@@ -50,20 +53,17 @@ void SpinManager::Start() {
 }
 
 float SpinManager::RemainingSeconds() {
-  const uint64_t now = NowTicks();
-  if (now < lastFreeSpinUsed) {
-    // The clock was set back before the last free spin. The unsigned difference would wrap to
-    // an age of millennia and give a spin at once; count no time as passed and start the wait
-    // again from now.
-    StoreLastFreeSpin(now);
-  }
-  const uint64_t elapsedMs = (now - lastFreeSpinUsed) / 10000;
-  return (TimeToOpen - static_cast<float>(elapsedMs)) / 1000.0f;
+  // On the reward clock, so a clock set back or forward and back neither pays a spin early
+  // nor holds one back past the interval; the stored moment is left as it is.
+  const auto since = engine::DateTime::FromTicks(
+      static_cast<int64_t>(std::min<uint64_t>(lastFreeSpinUsed, INT64_MAX)));
+  const auto interval = engine::TimeSpan::FromSeconds(static_cast<double>(TimeToOpen) / 1000.0);
+  return static_cast<float>(rewards::RewardClock::Left(since, interval).TotalSeconds());
 }
 
 bool SpinManager::FreeSpinDue() {
   if (engine::Prefs::GetInt(kHasFreeSpinKey, 0) > 0) return true;
-  if (RemainingSeconds() < 0) {
+  if (RemainingSeconds() <= 0) {
     if (timeText) timeText->SetText("00:00:00");
     return true;
   }
@@ -116,6 +116,12 @@ void SpinManager::UseFreeSpin() {
   engine::Prefs::SetInt(kHasFreeSpinKey, 0);
   engine::Prefs::Save();
   // A free spin earned by a video may arrive with the wheel put away; bring it out to turn.
+  if (_spinPanel && !_spinPanel->activeInHierarchy()) OpenSpinPanel();
+  if (_spinWheel) _spinWheel->Spin(0);
+}
+
+void SpinManager::VideoSpin() {
+  // A spin the player watched a video for: the free-spin wait goes on untouched.
   if (_spinPanel && !_spinPanel->activeInHierarchy()) OpenSpinPanel();
   if (_spinWheel) _spinWheel->Spin(0);
 }

@@ -47,11 +47,13 @@ class SpinManager : public engine::Behaviour {
   void Update() override;
 
   void UseFreeSpin();
+  // The spin a watched video pays: free, and the free-spin countdown is left alone.
+  void VideoSpin();
   void UsePaidSpin();
   void OpenSpinPanel();
   void CloseSpinPanel();
 
-  // Seconds until the next free spin (negative once it is due).
+  // Seconds until the next free spin: 0 once it is due, never more than the interval.
   float RemainingSeconds();
   // Whether a free spin is due; sets timeText to "00:00:00" when the timer ran out.
   bool FreeSpinDue();

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "menus/currency_manager.hpp"
+#include "platform/app/application.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
@@ -43,7 +44,10 @@ void SpinWheel::Start() {
 }
 
 void SpinWheel::Update() {
-  if (engine::Input::GetKeyDown(engine::Key::Space)) Spin(0);
+  // A tester's shortcut: a free turn that leaves the timer alone. Never in a player's build.
+  if (engine::Application::isDebugBuild() && engine::Input::GetKeyDown(engine::Key::Space)) {
+    Spin(0);
+  }
 }
 
 void SpinWheel::Spin(int paid) {
@@ -126,6 +130,5 @@ void SpinWheel::PayOut(bool showPanel) {
     if (rewardPaneltext) rewardPaneltext->SetText(won._name);
     if (rewardPanel) rewardPanel->SetActive(true);
   }
-  rewards::PayOut(won._rewards, rewards::GemRoute::Store);
-  if (afterPayout) afterPayout();
+  rewards::PayOut(won._rewards);
 }

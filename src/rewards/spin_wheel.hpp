@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -41,9 +40,6 @@ class SpinWheel : public engine::Behaviour {
   engine::Ref<engine::ui::Image> rewardPanelsprite;
   engine::Ref<engine::ui::Text> rewardPaneltext;
   std::vector<int32_t> _probabilityList;
-  // Runs after every payout. A gem prize goes straight into the store without a wallet event,
-  // so the panel uses this to bring its own counters up to date.
-  std::function<void()> afterPayout;
 
   void Start() override;
   void Update() override;

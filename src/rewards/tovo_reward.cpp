@@ -61,15 +61,14 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
 
 }  // namespace
 
-void PayOut(const std::vector<multiReward>& entries, GemRoute gems) {
+void PayOut(const std::vector<multiReward>& entries) {
   CurrencyManager* wallet = CurrencyManager::instance.get();
   const std::string coinKey = wallet ? wallet->_coinsPref : "Coins";
   const std::string gemKey = wallet ? wallet->_gemsPref : "Crystals";
   int32_t base = 0;
   for (const multiReward& e : entries) {
     if (e.addValue) base = engine::Prefs::GetInt(e.prefsValue, 0);
-    const bool viaWallet =
-        e.prefsValue == coinKey || (gems == GemRoute::Wallet && e.prefsValue == gemKey);
+    const bool viaWallet = e.prefsValue == coinKey || e.prefsValue == gemKey;
     if (viaWallet && wallet) {
       if (e.prefsValue == coinKey) {
         wallet->AddCoins(e.value);

@@ -39,14 +39,10 @@ struct Tovo_Reward {
 
 namespace rewards {
 
-// How a walk treats the gem key: the daily gift pays gems through the wallet, the wheel
-// writes them straight into the store.
-enum class GemRoute { Wallet, Store };
-
 // Walks a prize's entries in order with one running base for the whole walk: an entry with
-// addValue reads its key as the new base, one without keeps the base it finds. Coins always
-// go through the wallet (gems too with GemRoute::Wallet); every other key gets base + value.
-// Sums saturate at the 32-bit range. Each entry logs "Prize <key> : <amount>".
-void PayOut(const std::vector<multiReward>& entries, GemRoute gems);
+// addValue reads its key as the new base, one without keeps the base it finds. Coins and gems
+// always go through the wallet, so its events follow every change; every other key gets
+// base + value. Sums saturate at the 32-bit range. Each entry logs "Prize <key> : <amount>".
+void PayOut(const std::vector<multiReward>& entries);
 
 }  // namespace rewards

@@ -64,6 +64,7 @@ class Calendar : public rewards_test::RewardsTest {
     if (t.hint->activeSelf() && !t.xlock->activeSelf() && !t.tickmark->activeSelf()) return "offer";
     if (t.xlock->activeSelf() && !t.hint->activeSelf() && !t.tickmark->activeSelf())
       return "locked";
+    if (t.hint->activeSelf() && t.tickmark->activeSelf() && !t.xlock->activeSelf()) return "today";
     return "mixed";
   }
   void Claim(int expectedDay) {
@@ -99,9 +100,9 @@ TEST_F(Calendar, FreshInstallClaimAndCountdown) {
   EXPECT_FALSE(cal_->ClaimBtn->activeSelf());
   EXPECT_TRUE(cal_->reaminigTime->activeSelf());
   EXPECT_EQ(cal_->TimeRemainingText->text().substr(0, 10), "23 H 59 m ");
-  EXPECT_EQ(State(0), "claimed");
-  EXPECT_EQ(State(1), "offer");
-  EXPECT_EQ(State(2), "locked");
+  // The mark stays on the day just claimed until the next one is due.
+  EXPECT_EQ(State(0), "today");
+  EXPECT_EQ(State(1), "locked");
 
   // A second claim before the day is up gives nothing.
   cal_->Claim();
@@ -266,12 +267,12 @@ TEST_F(Gift, DaysPayThroughTheWalletInTurn) {
   EXPECT_FALSE(gift_->ClaimPrize()) << "once per cycle";
   h_.Frames(2);
   EXPECT_FALSE(handler_->_available->activeSelf());
-  EXPECT_EQ(handler_->_timeText->text(), "23:59:59");
+  EXPECT_EQ(handler_->_timeText->text(), "23 H 59 m 59 s");
 
   h_.SetNow(kStart + TimeSpan::FromHours(24));
   h_.Frames(2);
   EXPECT_TRUE(handler_->_available->activeSelf());
-  EXPECT_EQ(handler_->_timeText->text(), "23:59:59") << "the text keeps its last value";
+  EXPECT_EQ(handler_->_timeText->text(), "23 H 59 m 59 s") << "the text keeps its last value";
   EXPECT_EQ(gift_->GetAvailableDay(), 1);
   raised_.clear();
   ASSERT_TRUE(gift_->ClaimPrize());
@@ -290,13 +291,17 @@ TEST_F(Gift, DaysPayThroughTheWalletInTurn) {
   EXPECT_FALSE(gift_->IsClaimed(0));
 }
 
-TEST_F(Gift, ClockBackRestartsTheWaitAndNobodyListeningRefuses) {
+TEST_F(Gift, ClockBackPaysNothingEarlyAndNobodyListeningRefuses) {
   h_.SetNow(kStart);
   BuildGift();
   ASSERT_TRUE(gift_->ClaimPrize());
+  const std::string stamp = Prefs::GetString(DailyRewards::kLastClaimKey);
   h_.SetNow(kStart - TimeSpan::FromDays(3));
-  EXPECT_NEAR(gift_->GetTimeLeft().TotalHours(), 24.0, 1e-6);
+  EXPECT_NEAR(gift_->GetTimeLeft().TotalHours(), 24.0, 1e-3) << "never more than a day";
   h_.SetNow(kStart - TimeSpan::FromDays(3) + TimeSpan::FromHours(24));
+  EXPECT_GT(gift_->GetTimeLeft().ticks, 0) << "a day on the set-back clock is no day";
+  EXPECT_EQ(Prefs::GetString(DailyRewards::kLastClaimKey), stamp) << "the claim is kept";
+  h_.SetNow(kStart + TimeSpan::FromHours(24));
   EXPECT_LE(gift_->GetTimeLeft().ticks, 0);
 
   handler_->SetEnabled(false);
@@ -310,9 +315,9 @@ TEST_F(Gift, ClockBackRestartsTheWaitAndNobodyListeningRefuses) {
 
 TEST(GiftText, Rendering) {
   EXPECT_EQ(DailyRewards::GetFormattedTime(TimeSpan::FromSeconds(5 * 3600 + 9 * 60 + 3.5)),
-            "05:09:03");
-  EXPECT_EQ(DailyRewards::GetFormattedTime(TimeSpan{}), "00:00:00");
-  EXPECT_EQ(DailyRewards::GetFormattedTime(TimeSpan::FromSeconds(-4)), "00:00:00");
+            "05 H 09 m 03 s");
+  EXPECT_EQ(DailyRewards::GetFormattedTime(TimeSpan{}), "00 H 00 m 00 s");
+  EXPECT_EQ(DailyRewards::GetFormattedTime(TimeSpan::FromSeconds(-4)), "00 H 00 m 00 s");
 }
 
 }  // namespace

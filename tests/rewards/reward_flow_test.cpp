@@ -134,7 +134,7 @@ TEST(RewardFlow, SpinClaimAndWatch) {
   ASSERT_TRUE(Click(h, "GiftCloseButton"));
   h.Frames(2);
   EXPECT_FALSE(IsShown("Ready"));
-  EXPECT_EQ(FindObject("DailyGiftTime")->GetComponent<ui::Text>()->text().substr(0, 3), "23:");
+  EXPECT_EQ(FindObject("DailyGiftTime")->GetComponent<ui::Text>()->text().substr(0, 5), "23 H ");
   ASSERT_TRUE(Click(h, "DailyCloseButton"));
   EXPECT_FALSE(IsShown("DailyPanel"));
 }

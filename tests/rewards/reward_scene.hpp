@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/ads/ad_networks.hpp"
 #include "platform/ads/local_ad_network.hpp"
@@ -20,9 +21,13 @@ namespace rewards_test {
 
 class RewardScene {
  public:
-  RewardScene() {
+  // store: a store of the caller's (a file, for a restart of the game); start: the device
+  // clock at the first frame.
+  explicit RewardScene(engine::PrefStore* store = nullptr,
+                       std::optional<engine::DateTime> start = std::nullopt) {
     engine::Application::ResetToDefaults();
-    engine::Prefs::Use(store_.get());
+    if (start) h_.SetNow(*start);
+    engine::Prefs::Use(store ? store : store_.get());
     engine::LocalAdSettings settings;
     settings.failureShare = 0;
     settings.fillDelaySeconds = 0.5f;

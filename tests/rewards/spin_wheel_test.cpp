@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/app/application.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/input/input.hpp"
@@ -182,26 +183,22 @@ TEST_F(Wheel, PayoutWalk) {
        {{"Medals", 10}, {"Badges", 50}},
        {{"Medals", 15}, {"Badges", 13}},
        0},
-      {"gems are stored directly",
-       {{"Crystals", 2, true}},
-       {{"Crystals", 5}},
-       {{"Crystals", 7}},
-       0},
   };
   Build();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const auto& [k, v] : c.before) Prefs::SetInt(k, v);
     raised_.clear();
-    rewards::PayOut(c.entries, rewards::GemRoute::Store);
+    rewards::PayOut(c.entries);
     for (const auto& [k, v] : c.after) EXPECT_EQ(Prefs::GetInt(k, -1), v) << k;
     EXPECT_EQ(Count("coins:Coins"), c.coinEvents);
     EXPECT_EQ(Count("gems:Crystals"), 0);
   }
-  // The daily gift's route pays gems through the wallet and raises its event.
+  // Gems go through the wallet too, so every counter on screen hears of them.
+  Prefs::SetInt("Crystals", 5);
   raised_.clear();
-  rewards::PayOut({{"Crystals", 2, true}}, rewards::GemRoute::Wallet);
-  EXPECT_EQ(Prefs::GetInt("Crystals", 0), 9);
+  rewards::PayOut({{"Crystals", 2, true}});
+  EXPECT_EQ(Prefs::GetInt("Crystals", 0), 7);
   EXPECT_EQ(Count("gems:Crystals"), 1);
 }
 
@@ -244,17 +241,17 @@ TEST_F(Wheel, FreeSpinTimerAcrossARestartAndClockChanges) {
   EXPECT_EQ(timeText_->text(), "2h 59m 59s");
   EXPECT_FALSE(free_->activeSelf());
 
-  // Set back a day: no spin at once, the wait starts again from now.
+  // Set back a day: no spin, the stored moment stays, and the wait goes on as if the clock
+  // had not moved.
   const DateTime back = start - TimeSpan::FromDays(1);
   h_.SetNow(back);
   h_.Frames(3);
   EXPECT_FALSE(free_->activeSelf());
-  EXPECT_EQ(timeText_->text(), "3h 59m 59s");
-  EXPECT_NEAR(static_cast<double>(spin_->lastFreeSpinUsed) / 1e7, Seconds(back), 0.1);
-  EXPECT_NEAR(StoredSeconds(), Seconds(back), 0.1);
+  EXPECT_EQ(timeText_->text().substr(0, 4), "2h 5");
+  EXPECT_NEAR(StoredSeconds(), Seconds(start), 0.1);
 
   // Forward past the interval: the free spin is due and the buttons swap.
-  h_.SetNow(back + TimeSpan::FromHours(4) + TimeSpan::FromSeconds(1));
+  h_.SetNow(start + TimeSpan::FromHours(4) + TimeSpan::FromSeconds(1));
   h_.Frames(3);
   EXPECT_TRUE(free_->activeSelf());
   EXPECT_FALSE(paid_->activeSelf());
@@ -300,10 +297,17 @@ TEST_F(Wheel, PaidSpinNeedsAHundredCoins) {
   EXPECT_EQ(wallet().GetCoins(), 0);
 }
 
-TEST_F(Wheel, SpaceSpinsForFreeAndClosingWaitsForTheTurn) {
+TEST_F(Wheel, SpaceSpinsForFreeOnlyInADebugBuildAndClosingWaitsForTheTurn) {
   BuildWheel({Prize("Ten", 100, {{"Coins", 10, true}})});
   spin_->OpenSpinPanel();
   const int coins = wallet().GetCoins();
+  Application::SetDebugBuild(false);
+  Input::SetKey(Key::Space, true);
+  h_.Frame();
+  Input::SetKey(Key::Space, false);
+  h_.Frame();
+  EXPECT_FALSE(wheel_->spinning) << "a player's build has no free key";
+  Application::SetDebugBuild(true);
   Input::SetKey(Key::Space, true);
   h_.Frame();
   Input::SetKey(Key::Space, false);
@@ -314,6 +318,7 @@ TEST_F(Wheel, SpaceSpinsForFreeAndClosingWaitsForTheTurn) {
   EXPECT_EQ(wallet().GetCoins(), coins + 10);
   spin_->CloseSpinPanel();
   EXPECT_FALSE(spin_->isSpinPanelOpened);
+  Application::SetDebugBuild(std::nullopt);
 }
 
 TEST_F(Wheel, LeavingMidTurnStillPaysTheDrawnPrizeOnce) {

@@ -190,13 +190,9 @@ GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager
   GameObject& card = Card(panel.transform(), "SpinCard", Vec2(1160, 680), Vec2(0, -10));
   Transform& c = card.transform();
   TextAt(c, "Title", "Lucky Wheel", Vec2(0.5f, 1), Vec2(0, -48), Vec2(600, 70), 54);
-  CurrencyUi& purse = Wallet(c, Vec2(200, -48));
+  Wallet(c, Vec2(200, -48));
 
   SpinWheel& wheel = BuildWheel(c, data);
-  CurrencyUi* pursePtr = &purse;
-  wheel.afterPayout = [pursePtr] {
-    if (CurrencyManager::instance) pursePtr->UpdateGemsUi(CurrencyManager::instance->_gemsPref);
-  };
 
   GameObject& side = Place(c, "SpinControls", Vec2(0.5f), Vec2(300, -20), Vec2(460, 520));
   Transform& s = side.transform();
