@@ -54,7 +54,7 @@ engine::Sequence RewardAdPanels::DoubleReward() {
 }
 
 engine::Sequence RewardAdPanels::FreeSpinSequence() {
-  if (SpinWheel) SpinWheel->UseFreeSpin();
+  if (SpinWheel) SpinWheel->VideoSpin();
   co_await engine::Wait(kNoticeSeconds);
   if (Reward) Reward->SetActive(false);
 }

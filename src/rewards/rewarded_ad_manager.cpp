@@ -5,11 +5,42 @@
 #include "platform/ads/ad_networks.hpp"
 #include "platform/ads/ad_units.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/time.hpp"
+#include "platform/ui/graphic.hpp"
 #include "rewards/reward_ad_panels.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 using engine::Log::Info;
 
 void RewardedAdManager::Start() { RequestRewardedAd(); }
+
+void RewardedAdManager::Update() {
+  if (retryAt_ >= 0 && engine::Time::realtimeSinceStartup() >= retryAt_) {
+    retryAt_ = -1;
+    RequestRewardedAd();
+  }
+}
+
+bool RewardedAdManager::IsReady() const { return rewardedAd && rewardedAd->IsLoaded(); }
+
+float RewardedAdManager::retryIn() const {
+  if (retryAt_ < 0) return 0;
+  return std::max(0.0f, retryAt_ - engine::Time::realtimeSinceStartup());
+}
+
+void RewardedAdManager::LoadFailed(uint64_t adId) {
+  if (!rewardedAd || rewardedAd->id() != adId) return;
+  // Waits of 2, 4, 8 ... seconds, at most a minute: a network that is down is not hammered,
+  // one that comes back is found again soon.
+  const float wait = std::min(kLongestRetrySeconds,
+                              kFirstRetrySeconds * std::pow(2.0f, static_cast<float>(failedLoads_)));
+  ++failedLoads_;
+  retryAt_ = engine::Time::realtimeSinceStartup() + wait;
+  Info("Rewarded video failed to load; trying again in " + std::to_string(static_cast<int>(wait)) +
+       " s");
+}
 
 std::string RewardedAdManager::RequestId() const {
   if (AdsManager::instance && AdsManager::instance->showTestAds) return kTestRewardedAdId;
@@ -26,12 +57,21 @@ void RewardedAdManager::RequestRewardedAd() {
   rewardedAd = engine::AdNetworks::Units().CreateRewardedAd(RequestId());
   const uint64_t id = rewardedAd->id();
   const engine::Ref<RewardedAdManager> self(this);
-  rewardedAd->OnAdLoaded += [] { Info("HandleRewardedAdLoaded"); };
-  rewardedAd->OnAdFailedToShow += [self](const engine::AdError&) {
+  retryAt_ = -1;
+  rewardedAd->OnAdLoaded += [self] {
+    if (self) self->failedLoads_ = 0;
+    Info("HandleRewardedAdLoaded");
+  };
+  rewardedAd->OnAdFailedToLoad += [self, id](const engine::AdError&) {
+    if (self) self->LoadFailed(id);
+  };
+  rewardedAd->OnAdFailedToShow += [self, id](const engine::AdError&) {
     if (!self) return;
     if (RewardAdPanels::_instance) RewardAdPanels::_instance->NoAdAvailable();
     Info("No Ad");
     Info("HandleRewardedAdFailedToShow");
+    if (Shown* s = self->Find(id)) s->ad.reset();
+    self->RequestRewardedAd();
   };
   rewardedAd->OnUserEarnedReward += [self, id](const engine::AdReward&) {
     if (!self) return;
@@ -55,13 +95,19 @@ void RewardedAdManager::ShowRewardedAd(int Num) {
   rewardNum = Num;
   if (rewardedAd && rewardedAd->IsLoaded()) {
     if (!Find(rewardedAd->id()))
-      shown_.push_back({rewardedAd->id(), Num, RewardAdPanels::_instance});
+      shown_.push_back({rewardedAd->id(), Num, RewardAdPanels::_instance, false, rewardedAd});
     rewardedAd->Show();
     Info("AdLoaded");
-  } else {
-    RequestRewardedAd();
-    Info("NotLoaded");
+    return;
   }
+  // Nothing to show: say so, and make sure one is on its way (a load under way goes on).
+  const bool loading = rewardedAd && rewardedAd->state() == engine::FullScreenAd::State::Loading;
+  if (!loading) {
+    failedLoads_ = 0;
+    RequestRewardedAd();
+  }
+  if (RewardAdPanels::_instance) RewardAdPanels::_instance->NoAdAvailable();
+  Info("NotLoaded");
 }
 
 void RewardedAdManager::PayReward(uint64_t adId) {
@@ -77,6 +123,12 @@ void RewardedAdManager::PayReward(uint64_t adId) {
     return;
   }
   if (s->reward == 0) {
+    // The wheel turns where the player can see it, once the video has gone.
+    if (s->ad && s->ad->isPresenting()) {
+      s->spinPending = true;
+      Info("HandleUserEarnedReward");
+      return;
+    }
     panels->FreeSpin();
   } else if (s->reward == 1) {
     panels->Reward2X();
@@ -86,7 +138,31 @@ void RewardedAdManager::PayReward(uint64_t adId) {
 
 void RewardedAdManager::Closed(uint64_t adId) {
   Shown* s = Find(adId);
-  if (!s || s->earned) return;
+  // The next video is asked for at once, so the next press finds one.
+  if (rewardedAd && rewardedAd->id() == adId) RequestRewardedAd();
+  if (!s) return;
+  s->ad.reset();
+  const bool here = s->panels && s->panels.get() == RewardAdPanels::_instance.get();
+  if (s->earned) {
+    if (s->spinPending && here) {
+      s->spinPending = false;
+      s->panels->FreeSpin();
+    }
+    return;
+  }
   // Closed before the reward was earned: tell the player why nothing came.
-  if (s->panels && s->panels.get() == RewardAdPanels::_instance.get()) s->panels->SkippedAd();
+  if (here) s->panels->SkippedAd();
+}
+
+void RewardedVideoButton::Update() {
+  const bool waiting = !(ads && ads->IsReady());
+  if (applied_ && waiting == waiting_) return;
+  applied_ = true;
+  waiting_ = waiting;
+  if (label) label->SetText(waiting ? std::string(kWaitingText) : readyText);
+  if (face) {
+    engine::Vec4 c = face->color();
+    c.a = waiting ? 0.55f : 1.0f;
+    face->SetColor(c);
+  }
 }

@@ -41,11 +41,18 @@ class EchoNetwork final : public AdUnitNetwork {
     if (auto ad = showing()) ReportClosed(*ad);
   }
   std::vector<std::string> requestedIds;
+  std::vector<float> requestedAt;
+  bool fail = false;
 
  protected:
   void BeginLoad(FullScreenAd& ad) override {
     requestedIds.push_back(ad.adUnitId());
-    CompleteLoad(ad);
+    requestedAt.push_back(Time::realtimeSinceStartup());
+    if (fail) {
+      FailLoad(ad, {AdError::kNoFill, "no fill"});
+    } else {
+      CompleteLoad(ad);
+    }
   }
   void BeginShow(FullScreenAd& ad) override { ReportOpening(ad); }
   void BeginBannerLoad(BannerView& b) override { CompleteBannerLoad(b); }
@@ -122,34 +129,33 @@ TEST_F(RewardedVideos, FreeSpinAndDoubleRewardOnTheLocalNetwork) {
       << "test ads use the test id whatever the production id says";
   EXPECT_TRUE(Logged("HandleRewardedAdLoaded"));
 
-  // Num 0: the video is watched to the end, the wheel spins for free and its timer restarts.
-  const DateTime watched = Time::Now();
+  // Num 0: the video is watched to the end; once it has closed the wheel spins for free, in
+  // view, and the free-spin countdown is left as it was.
   Prefs::SetString(SpinManager::kLastFreeSpinKey, "1");
+  const uint64_t timerBefore = spin_->lastFreeSpinUsed;
   const int coins = wallet().GetCoins();
   videos_->ShowRewardedAd(0);
   EXPECT_TRUE(Logged("AdLoaded"));
   h_.Frame();
   ASSERT_TRUE(net->houseAdShowing());
-  ASSERT_TRUE(h_.FramesUntil([&] { return panels_->Reward->activeSelf(); }, 120));
-  EXPECT_TRUE(wheel_->spinning);
-  EXPECT_TRUE(Logged("HandleUserEarnedReward"));
-  EXPECT_NEAR(
-      static_cast<double>(spin_->lastFreeSpinUsed - static_cast<uint64_t>(watched.Ticks())) / 1e7,
-      1.0, 0.2);
+  ASSERT_TRUE(h_.FramesUntil([&] { return Logged("HandleUserEarnedReward"); }, 120));
+  h_.Frames(2);
+  EXPECT_FALSE(wheel_->spinning) << "the wheel waits for the video to close";
+  EXPECT_FALSE(panels_->Reward->activeSelf());
   net->CloseHouseAd();
+  h_.Frames(2);
+  EXPECT_TRUE(panels_->Reward->activeSelf());
+  EXPECT_TRUE(wheel_->spinning);
+  EXPECT_EQ(spin_->lastFreeSpinUsed, timerBefore);
+  EXPECT_EQ(Prefs::GetString(SpinManager::kLastFreeSpinKey), "1");
   h_.Seconds(2.1);
   EXPECT_FALSE(panels_->Reward->activeSelf());
   EXPECT_FALSE(panels_->Skipped->activeSelf()) << "a watched video is not a skipped one";
   ASSERT_TRUE(h_.FramesUntil([&] { return !wheel_->spinning; }, 60 * 13));
   EXPECT_EQ(wallet().GetCoins(), coins + 10);
 
-  // The next press finds no video ready: it asks for one and shows nothing.
-  Log::ClearRecent();
-  videos_->ShowRewardedAd(1);
-  EXPECT_TRUE(Logged("NotLoaded"));
-  h_.Frame();
-  EXPECT_FALSE(net->houseAdShowing());
-  h_.Seconds(1);
+  // The next video was asked for when the last one closed: the next press plays it.
+  ASSERT_TRUE(videos_->IsReady());
   // Num 1: the level's reward doubles once and the notice is gone 2 s later.
   panels_->Reward->SetActive(true);
   videos_->ShowRewardedAd(1);
@@ -160,6 +166,45 @@ TEST_F(RewardedVideos, FreeSpinAndDoubleRewardOnTheLocalNetwork) {
   h_.Seconds(2.1);
   EXPECT_FALSE(panels_->Reward->activeSelf());
   EXPECT_EQ(doubled_, 1);
+
+  // Pressed twice in a row: the second press, with the next video still loading, says so.
+  videos_->ShowRewardedAd(1);
+  h_.Frame();
+  ASSERT_TRUE(net->houseAdShowing());
+  net->CloseHouseAd();
+  h_.Frame();
+  Log::ClearRecent();
+  videos_->ShowRewardedAd(1);
+  EXPECT_TRUE(Logged("NotLoaded"));
+  EXPECT_TRUE(panels_->Failed->activeSelf()) << "the player is told there is no video yet";
+  h_.Frame();
+  EXPECT_FALSE(net->houseAdShowing());
+  ASSERT_TRUE(h_.FramesUntil([&] { return videos_->IsReady(); }, 120));
+}
+
+TEST_F(RewardedVideos, AFailedLoadIsTriedAgainAfterGrowingWaits) {
+  EchoNetwork net(h_.engine());
+  net.fail = true;
+  AdNetworks::Install(&net, nullptr);
+  BuildScene(false);
+  h_.Seconds(40);
+  ASSERT_GE(net.requestedAt.size(), 4u);
+  for (size_t i = 1; i + 1 < net.requestedAt.size(); ++i) {
+    const float before = net.requestedAt[i] - net.requestedAt[i - 1];
+    const float after = net.requestedAt[i + 1] - net.requestedAt[i];
+    EXPECT_NEAR(after, 2 * before, 0.1f) << i;
+  }
+  EXPECT_NEAR(net.requestedAt[1] - net.requestedAt[0], RewardedAdManager::kFirstRetrySeconds,
+              0.1f);
+  // A press while it waits says so and tries at once; a network back on fills it.
+  net.fail = false;
+  const size_t asked = net.requestedAt.size();
+  videos_->ShowRewardedAd(0);
+  EXPECT_TRUE(panels_->Failed->activeSelf());
+  EXPECT_EQ(net.requestedAt.size(), asked + 1);
+  h_.Frame();
+  EXPECT_TRUE(videos_->IsReady());
+  EXPECT_EQ(videos_->retryIn(), 0.0f);
 }
 
 TEST_F(RewardedVideos, SkippedAndUnavailableVideosOnTheLocalNetwork) {
@@ -179,7 +224,6 @@ TEST_F(RewardedVideos, SkippedAndUnavailableVideosOnTheLocalNetwork) {
   EXPECT_EQ(wallet().GetCoins(), coins);
 
   // Another ad is on screen when the video is asked for: it cannot show, and the notice says so.
-  videos_->ShowRewardedAd(0);  // requests the next video
   h_.Seconds(1);
   ASSERT_TRUE(videos_->rewardedAd->IsLoaded());
   AdsManager::instance->ShowRewardedAd();
@@ -223,7 +267,6 @@ TEST_F(RewardedVideos, EachVideoPaysOnceAndOnlyIntoItsScene) {
   EXPECT_FALSE(panels_->Skipped->activeSelf());
 
   // A video still on screen when the scene goes pays nothing into the next one.
-  videos_->ShowRewardedAd(1);  // asks for the next video
   h_.Frame();
   videos_->ShowRewardedAd(1);
   h_.Frame();
@@ -259,15 +302,16 @@ TEST_F(RewardedVideos, NoticesHideTwoSecondsAfterTheFirstCall) {
   h_.Seconds(2.1);
   EXPECT_FALSE(panels_->Failed->activeSelf());
 
-  // A free spin while the wheel turns: the notice shows, the timer restarts, the turn goes on.
+  // A video's spin while the wheel turns: the notice shows, the turn goes on, the free-spin
+  // countdown is not touched.
+  const uint64_t timer = spin_->lastFreeSpinUsed;
   wheel_->Spin(0);
   const float target = wheel_->targetAngle();
   h_.Seconds(0.5);
   panels_->FreeSpin();
   EXPECT_TRUE(panels_->Reward->activeSelf());
   EXPECT_FLOAT_EQ(wheel_->targetAngle(), target);
-  EXPECT_NEAR(static_cast<double>(spin_->lastFreeSpinUsed) / 1e7,
-              static_cast<double>(Time::Now().Ticks()) / 1e7, 0.1);
+  EXPECT_EQ(spin_->lastFreeSpinUsed, timer);
 }
 
 }  // namespace

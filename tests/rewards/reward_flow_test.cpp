@@ -82,11 +82,15 @@ TEST(RewardFlow, SpinClaimAndWatch) {
   ASSERT_TRUE(h.FramesUntil([&] { return scene.network().houseAdShowing(); }, 30));
   ASSERT_TRUE(scene.Await([&] { return scene.network().countdownFinished(); }, 7));
   h.Frames(2);
-  EXPECT_TRUE(IsShown("RewardNotice"));
-  EXPECT_TRUE(scene.panels().wheel->spinning);
+  EXPECT_FALSE(scene.panels().wheel->spinning) << "not behind the video";
+  const std::string countdown = Prefs::GetString(SpinManager::kLastFreeSpinKey);
   auto* close = scene.network().closeButtonObject()->GetComponent<ui::RectTransform>();
   h.Tap(close->GetWorldRect().center());
   EXPECT_FALSE(scene.network().houseAdShowing());
+  h.Frames(2);
+  EXPECT_TRUE(IsShown("RewardNotice"));
+  EXPECT_TRUE(scene.panels().wheel->spinning) << "in view, once the video has gone";
+  EXPECT_EQ(Prefs::GetString(SpinManager::kLastFreeSpinKey), countdown);
   ASSERT_TRUE(scene.Await([] { return IsShown("SpinRewardPanel"); }, 13));
   EXPECT_GT(worth(), before);
   EXPECT_FALSE(IsShown("RewardNotice"));

@@ -546,10 +546,12 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
                                   Vec2(0, -170), Vec2(260, 64), pal::kButtonAlt, nullptr)
                           .gameObject();
   engine::Ref<GameObject> twiceRef = &twice;
+  // Pressed with no video ready, the button stays and the notice says why.
   twice.GetComponent<ui::Button>()->onClick().AddListener([videoAds, twiceRef] {
-    if (twiceRef) twiceRef->SetActive(false);
+    if (twiceRef && videoAds && videoAds->IsReady()) twiceRef->SetActive(false);
     if (videoAds) videoAds->ShowRewardedAd(1);
   });
+  WaitForVideo(*twice.GetComponent<ui::Button>(), video.ads);
   auto& wcp = win.AddComponent<WinCompletePanel>();
   wcp.NextBtn = &next;
   wcp.Notisfication = &notice;

@@ -90,6 +90,20 @@ engine::ui::Button& IconButton(Transform& parent, const std::string& name, const
   return b;
 }
 
+}  // namespace
+
+void WaitForVideo(engine::ui::Button& button, RewardedAdManager* ads) {
+  auto& state = button.gameObject().AddComponent<RewardedVideoButton>();
+  state.ads = ads;
+  state.face = button.gameObject().GetComponent<engine::ui::Image>();
+  if (auto* labelGo = button.gameObject().transform().Find("Label")) {
+    state.label = labelGo->gameObject().GetComponent<engine::ui::Text>();
+    if (state.label) state.readyText = state.label->text();
+  }
+}
+
+namespace {
+
 CurrencyUi& Wallet(Transform& parent, Vec2 offset) {
   GameObject& bar = Place(parent, "WalletBar", Vec2(0, 1), offset, Vec2(330, 60));
   Fill(bar, Vec4(1), "PanelWood");
@@ -220,6 +234,7 @@ GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager
                            });
   TextAt(s, "VideoCaption", "Watch a video to spin again", Vec2(0.5f, 0), Vec2(0, 56),
          Vec2(440, 40), 24);
+  WaitForVideo(video, ads);
   auto& close = CloseButton(c, "SpinCloseButton", [m] {
     menus::PlaySound("BtnClick");
     m->CloseSpinPanel();
@@ -497,7 +512,8 @@ RewardedAdServices BuildRewardedAdServices(Transform& canvasRoot) {
   panels.Skipped =
       &Notice(go.transform(), "SkippedNotice", "Video skipped: watch to the end to get the reward",
               "FaceSad", "PanelDark");
-  panels.Failed = &Notice(go.transform(), "FailedNotice", "No video available right now", "AdIcon",
+  panels.Failed = &Notice(go.transform(), "FailedNotice",
+                          "No video right now \u2014 try again in a moment", "AdIcon",
                           "PanelDark");
   return {&ads, &panels};
 }

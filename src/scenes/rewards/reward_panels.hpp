@@ -5,6 +5,10 @@
 
 #include "platform/core/engine.hpp"
 
+namespace engine::ui {
+class Button;
+}
+
 class DailyRewardManager;
 class DailyRewards;
 class RewardAdPanels;
@@ -40,6 +44,9 @@ RewardPanels BuildRewardPanels(engine::Transform& canvasRoot);
 // The rewarded-video manager and its three notices, for any scene that offers rewarded videos
 // (the farm level's win panel asks ads->ShowRewardedAd(1) for its double reward).
 RewardedAdServices BuildRewardedAdServices(engine::Transform& canvasRoot);
+
+// Makes a rewarded-video button show when no video is ready yet (its label under "Label").
+void WaitForVideo(engine::ui::Button& button, RewardedAdManager* ads);
 
 // Reads the prize files as the panels will, so a bad one stops start-up naming its field
 // instead of ending the game when the main menu opens. Needs the sprites registered.
