@@ -39,6 +39,14 @@ for mode in harvest farm; do
   fi
   grep '^autoplay' "$play/$mode.log"
 done
+# The farm bot once more, knowing only what is drawn: the waypoint marker, the task card, the
+# progress bar, the buttons on screen and what the camera shows.
+if ! "$rel/furrow" --headless --autoplay farm --by-sight --data-dir "$play/sight" \
+  >"$play/sight.log" 2>&1; then
+  tail -n 20 "$play/sight.log"
+  exit 1
+fi
+grep '^farm mode\|^autoplay' "$play/sight.log" | sed 's/^/by sight: /'
 # A short bounded run of each fuzz target when clang is there; scripts/fuzz.sh runs them longer.
 if command -v clang++ >/dev/null 2>&1; then
   "$root/scripts/fuzz.sh" "${FURROW_FUZZ_SECONDS:-15}"

@@ -9,6 +9,7 @@
 #include "app/options.hpp"
 #include "app/startup_assets.hpp"
 #include "farm/bot/farm_bot.hpp"
+#include "farm/bot/sight_bot.hpp"
 #include "harvest/bot/harvest_bot.hpp"
 #include "menus/app_controller.hpp"
 #include "platform/ads/local_ad_network.hpp"
@@ -138,13 +139,22 @@ int Run(const app::Options& o) {
   }
   if (farmBot) {
     eng.AddSystem(&farmInput);
-    auto& b = engine::GameObject::Create("Autoplay").AddComponent<farm_bot::FarmBot>(farmInput);
-    b.onlyMode = o.mode;
-    b.onlyLevel = o.level;
-    b.stopWhenDone = headless;
+    auto& go = engine::GameObject::Create("Autoplay");
+    if (o.bySight) {
+      auto& b = go.AddComponent<farm_bot::SightBot>(farmInput);
+      b.onlyMode = o.mode;
+      b.onlyLevel = o.level;
+      b.stopWhenDone = headless;
+    } else {
+      auto& b = go.AddComponent<farm_bot::FarmBot>(farmInput);
+      b.onlyMode = o.mode;
+      b.onlyLevel = o.level;
+      b.stopWhenDone = headless;
+    }
   }
   const auto botExit = [&] {
-    return farmBot ? farm_bot::FarmBot::exitCode : bot::HarvestBot::exitCode;
+    if (!farmBot) return bot::HarvestBot::exitCode;
+    return o.bySight ? farm_bot::SightBot::exitCode : farm_bot::FarmBot::exitCode;
   };
 
   constexpr double kHeadlessFrame = 1.0 / 60.0;
@@ -162,7 +172,9 @@ int Run(const app::Options& o) {
   engine::Log::Infof("Ran {} frames", eng.frameCount());
   int status = 0;
   if (autoplay) {
-    const std::string& why = farmBot ? farm_bot::FarmBot::failure : bot::HarvestBot::failure;
+    const std::string& why = !farmBot    ? bot::HarvestBot::failure
+                             : o.bySight ? farm_bot::SightBot::failure
+                                         : farm_bot::FarmBot::failure;
     if (botExit() < 0) {
       std::fprintf(stderr, "furrow: autoplay stopped before it finished\n");
       status = 1;

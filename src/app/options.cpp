@@ -29,6 +29,7 @@ std::string UsageText() {
          "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
          "  --autoplay harvest  let the bot play the harvest mode\n"
          "  --autoplay farm     let the bot play the farm career (all of it, or --mode/--level)\n"
+         "  --by-sight          with --autoplay farm: the bot plays by what is on screen only\n"
          "  --scene-test drive  open the tractor test ground\n"
          "  --mode M --level L  pick the farm mode (0-2) and level (0-9), as the menus would\n"
          "  --size WxH          window or offscreen size (default 1280x720)\n"
@@ -104,6 +105,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--autoplay knows 'harvest' and 'farm', got '" + o.autoplay + "'";
         break;
       }
+    } else if (a == "--by-sight") {
+      o.bySight = true;
     } else if (a == "--scene-test") {
       if (!value(o.sceneTest)) break;
       if (o.sceneTest != "drive") {
@@ -133,6 +136,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       break;
     }
   }
+  if (r.error.empty() && o.bySight && o.autoplay != "farm")
+    r.error = "--by-sight goes with --autoplay farm";
   return r;
 }
 

@@ -22,6 +22,8 @@ struct Options {
   std::string assetsDir;
   std::string screenshot;
   std::string autoplay;
+  // The farm bot plays by what is drawn only.
+  bool bySight = false;
   std::string sceneTest;
   // The farm career's mode and level to open (AppController's SelectedMode, SelectedLevel).
   std::optional<int> mode;

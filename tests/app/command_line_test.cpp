@@ -63,6 +63,8 @@ TEST(CommandLine, ExitCodesAndMessages) {
       {"--headless --seed -4", 2, "--seed"},
       {"--headless --frames 1 --mode 3", 2, "--mode needs a number from 0 to 2, got '3'"},
       {"--headless --frames 1 --level x", 2, "--level needs a number from 0 to 9, got 'x'"},
+      {"--headless --frames 1 --by-sight", 2, "--by-sight goes with --autoplay farm"},
+      {"--headless --frames 1 --autoplay harvest --by-sight", 2, "--by-sight goes with"},
   };
   for (const Case& c : cases) {
     const Result r = RunFurrow(c.args);

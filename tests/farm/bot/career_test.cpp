@@ -94,6 +94,27 @@ TEST_P(BotCareer, WinsEveryLevelOfTheMode) {
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, BotCareer, ::testing::Values(0, 1, 2));
 
+// The bot that knows only what is drawn wins the first level a new player meets; the whole
+// career by sight runs in the test command's optimised step.
+TEST(SightBot, WinsTheFirstLevelByWhatIsOnScreen) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("furrow-sight-bot-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + FURROW_BINARY +
+                          "' --headless --autoplay farm --by-sight --mode 0 --level 0"
+                          " --data-dir '" +
+                          dir.string() + "' 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  const int status = ::pclose(p);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("farm mode 0 level 0: won in"), std::string::npos) << out;
+}
+
 }  // namespace
 
 // Broken level files beyond the ones the level reader's own tests cover: a zone missing what

@@ -1,0 +1,747 @@
+// The by-sight farm bot's play. Every decision comes from the interface as drawn (widgets
+// found through the level's interface registry or by name, pressed only when a tap there would
+// reach them) and from the real camera's projection of drawn things that lie on the screen.
+#include "farm/bot/sight_bot.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "farm/game_manager.hpp"
+#include "farm/ui_manager.hpp"
+#include "farm/way_point.hpp"
+#include "farm/win_complete_panel.hpp"
+#include "menus/currency_manager.hpp"
+#include "menus/level_selection.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/prefab.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/core/time.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/selectable.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "scenes/farm/farm_level_data.hpp"
+
+namespace farm_bot {
+
+using namespace engine;
+
+namespace {
+
+constexpr int kFarmScene = 4;
+constexpr int kModeScene = 2;
+constexpr int kMenuScene = 1;
+
+UiManager* Ui() { return UiManager::Instance.get(); }
+
+// Alpha of everything a widget is drawn under: the canvas groups multiply down the tree.
+float DrawnAlpha(GameObject& go) {
+  float a = 1;
+  for (Transform* t = &go.transform(); t; t = t->parent())
+    if (auto* g = t->gameObject().GetComponent<ui::CanvasGroup>()) a *= g->alpha();
+  return a;
+}
+
+bool OnScreen(Vec2 p) {
+  return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(Screen::width()) &&
+         p.y <= static_cast<float>(Screen::height());
+}
+
+// A widget a player sees: active, not faded out, its centre inside the screen.
+bool Visible(GameObject* go) {
+  if (!go || !go->activeInHierarchy() || DrawnAlpha(*go) < 0.1f) return false;
+  auto* rt = go->GetComponent<ui::RectTransform>();
+  return rt && OnScreen(rt->GetWorldRect().center());
+}
+
+// A button a player can press: visible, interactable, and a tap at its centre reaches it
+// (nothing drawn over it takes the tap).
+bool Pressable(GameObject* go, Vec2& at) {
+  if (!Visible(go)) return false;
+  if (auto* s = go->GetComponent<ui::Selectable>(); s && !s->IsInteractable()) return false;
+  at = go->GetComponent<ui::RectTransform>()->GetWorldRect().center();
+  GameObject* hit = ui::Raycast(at);
+  return hit && (hit == go || hit->transform().IsChildOf(go->transform()));
+}
+
+bool Pressable(GameObject* go) {
+  Vec2 at;
+  return Pressable(go, at);
+}
+
+std::string TextOf(const Ref<ui::Text>& t) {
+  if (!t || !Visible(&t->gameObject())) return "";
+  return t->text();
+}
+
+// Whether any mesh of the object or below it is drawn.
+bool Drawn(GameObject& go) {
+  if (!go.activeInHierarchy()) return false;
+  for (MeshRenderer* r : go.GetComponentsInChildren<MeshRenderer>())
+    if (r->isActiveAndEnabled()) return true;
+  return false;
+}
+
+// The world point the camera shows at a screen point in front of it, when that point lies on
+// the screen: what a player sees of a place. Nothing behind the camera or off screen is seen.
+bool InView(Vec3 world, Vec3& seen) {
+  Camera* cam = Camera::main();
+  if (!cam) return false;
+  const Vec3 s = cam->WorldToScreenPoint(world);
+  if (s.z < cam->nearClipPlane || s.z > cam->farClipPlane) return false;
+  const Vec4 r = cam->pixelRect();
+  if (s.x < r.x || s.y < r.y || s.x > r.x + r.z || s.y > r.y + r.w) return false;
+  seen = cam->ScreenToWorldPoint(s);
+  return true;
+}
+
+bool Seen(GameObject* go, Vec3& at) {
+  return go && Drawn(*go) && InView(go->transform().position(), at);
+}
+
+GameObject* TractorObject() {
+  GameManager* gm = GameManager::Instance.get();
+  return gm ? gm->InstantiatedTractror.get() : nullptr;
+}
+
+// The marker as drawn: shown or not, on the screen at the target or held at an edge with its
+// arrow, and the distance it reads.
+struct MarkerView {
+  bool shown = false;
+  bool atEdge = false;
+  Vec2 pin{0};
+  float arrow = 0;  // the arrow's drawn direction on screen, degrees anticlockwise from right
+  float distance = -1;
+};
+
+MarkerView ReadMarker() {
+  MarkerView m;
+  UiManager* ui = Ui();
+  Quorrel::WayPoint* wp = ui ? ui->WayPointMarker.get() : nullptr;
+  if (!wp || !wp->UIWayPoint || !Visible(&wp->gameObject())) return m;
+  GameObject& pin = wp->UIWayPoint->gameObject();
+  if (!pin.activeInHierarchy() || DrawnAlpha(pin) < 0.3f) return m;
+  m.shown = true;
+  m.pin = Vec2(pin.transform().position());
+  if (wp->Arrow && wp->Arrow->activeInHierarchy()) {
+    m.atEdge = true;
+    const Vec3 right = wp->Arrow->transform().right();
+    m.arrow = glm::degrees(std::atan2(right.y, right.x));
+  }
+  if (wp->DistanceTxt && wp->DistanceTxt->gameObject().activeInHierarchy())
+    m.distance = static_cast<float>(std::atof(wp->DistanceTxt->text().c_str()));
+  return m;
+}
+
+// An ad shown over the game (after Next or Home) closes once its countdown allows.
+bool AdShown(FarmBotInput& input) {
+  GameObject* close = FindObject("Close");
+  if (!close || !close->activeInHierarchy()) return false;
+  Vec2 at;
+  if (input.idle() && Pressable(close, at)) input.Tap(at);
+  return true;
+}
+
+// The task buttons a zone or the farmer's door offers, in the order the bot looks for them.
+std::vector<GameObject*> TaskButtons() {
+  std::vector<GameObject*> out;
+  if (UiManager* ui = Ui())
+    for (const auto* b : {&ui->DoorBtn, &ui->AttachBtn, &ui->TransportBtn, &ui->FuelBtn,
+                          &ui->RepairBtn, &ui->GrainFillOutBtn})
+      if (GameObject* go = b->get()) out.push_back(go);
+  return out;
+}
+
+// Signed angle from the tractor's heading to a direction, seen from above: left is positive.
+float Bearing(Vec3 forward, Vec3 to) {
+  return glm::degrees(
+      std::atan2(forward.x * to.z - forward.z * to.x, forward.x * to.x + forward.z * to.z));
+}
+
+Vec3 Flat(Vec3 v) { return Vec3(v.x, 0, v.z); }
+
+}  // namespace
+
+void SightBot::Start() { StartSequence(Run()); }
+
+void SightBot::SetStage(std::string stage) {
+  if (stage == stage_) return;
+  stage_ = std::move(stage);
+  Log::Infof("sight bot: {} at {:.1f} s", stage_, Time::time() - levelStart_);
+}
+
+void SightBot::Finish(int code, std::string why) {
+  exitCode = code;
+  failure = std::move(why);
+  input_.Hold({});
+  if (!failure.empty()) Log::Error("Autoplay: " + failure);
+}
+
+// Every frame, what the camera shows of the tractor: where it is, where it faces, how fast it
+// goes.
+void SightBot::LateUpdate() {
+  Vec3 at;
+  GameObject* t = TractorObject();
+  const float dt = Time::deltaTime();
+  if (t && Seen(t, at)) {
+    if (tractorSeen_ && dt > 0) {
+      const float v = glm::length(Flat(at - tractorAt_)) / dt;
+      speed_ = speed_ * 0.6f + v * 0.4f;
+    }
+    tractorAt_ = at;
+    Vec3 f = Flat(t->transform().forward());
+    if (glm::length(f) > 0.01f) tractorForward_ = glm::normalize(f);
+    tractorSeen_ = true;
+  } else {
+    tractorSeen_ = false;
+  }
+}
+
+Sequence SightBot::Press(GameObject* widget, bool& ok) {
+  ok = false;
+  Vec2 at;
+  if (!Pressable(widget, at)) co_return;
+  input_.Tap(at);
+  while (!input_.idle()) co_await NextFrame();
+  co_await NextFrame();
+  ok = true;
+}
+
+Sequence SightBot::PressNamed(const char* name, double seconds, bool& ok) {
+  ok = false;
+  const float until = Time::unscaledTime() + static_cast<float>(seconds);
+  while (Time::unscaledTime() < until) {
+    if (!AdShown(input_) && input_.idle() && Pressable(FindObject(name))) {
+      co_await Press(FindObject(name), ok);
+      if (ok) co_return;
+    }
+    co_await NextFrame();
+  }
+}
+
+void SightBot::Steer(Vec3 point, float speed) {
+  if (!tractorSeen_) {
+    input_.Hold({});
+    return;
+  }
+  const float angle = Bearing(tractorForward_, Flat(point - tractorAt_));
+  const bool sharp = std::fabs(angle) > 60;
+  std::set<Key> keys;
+  if (angle > 4) keys.insert(Key::Left);
+  if (angle < -4) keys.insert(Key::Right);
+  if (speed_ < (sharp ? speed * 0.5f : speed)) keys.insert(Key::Up);
+  input_.Hold(std::move(keys));
+}
+
+Sequence SightBot::Brake() {
+  for (int i = 0; i < 120 && speed_ >= 0.6f; ++i) {
+    input_.Hold({Key::Down});
+    co_await NextFrame();
+  }
+  input_.Hold({});
+  co_await NextFrame();
+  co_await NextFrame();
+}
+
+// The marker leads: on the screen it stands over the target, so the target lies along the
+// camera's ray through the pin at the distance the marker reads; at an edge its arrow says
+// which way to turn. Once it fades out close by, the place worked out last is where to go.
+void SightBot::FollowMarker() {
+  const std::string card = Ui() ? TextOf(Ui()->ObjectiveText) : "";
+  if (!card.empty() && card != goalCard_) {
+    goalCard_ = card;
+    haveGoal_ = false;
+  }
+  const MarkerView m = ReadMarker();
+  Camera* cam = Camera::main();
+  if (m.shown && !m.atEdge && cam && tractorSeen_) {
+    const Ray ray = cam->ScreenPointToRay(m.pin);
+    // The point of the ray, seen from above, that lies the read distance from the tractor.
+    const Vec2 o(ray.origin.x - tractorAt_.x, ray.origin.z - tractorAt_.z);
+    Vec2 d(ray.direction.x, ray.direction.z);
+    const float dl = glm::length(d);
+    if (dl > 1e-3f) {
+      d /= dl;
+      const float b = glm::dot(o, d);
+      const float c = glm::dot(o, o) - m.distance * m.distance;
+      const float disc = b * b - c;
+      const float t = disc >= 0 ? -b + std::sqrt(disc) : -b;
+      goal_ = tractorAt_ + Vec3(o.x + d.x * t, 0, o.y + d.y * t);
+      haveGoal_ = true;
+    }
+  }
+  const float far = m.distance > 15 ? 6.0f : 3.5f;
+  if (m.shown && m.atEdge) {
+    haveGoal_ = false;
+    const float c = std::cos(glm::radians(m.arrow)), s = std::sin(glm::radians(m.arrow));
+    std::set<Key> keys;
+    if (c > 0.3f || (s < -0.7f && c >= 0))
+      keys.insert(Key::Right);
+    else if (c < -0.3f || s < -0.7f)
+      keys.insert(Key::Left);
+    if (speed_ < (s > 0.7f ? far : 3.0f)) keys.insert(Key::Up);
+    input_.Hold(std::move(keys));
+    return;
+  }
+  if (haveGoal_) {
+    Steer(goal_, m.shown ? far : 2.5f);
+    return;
+  }
+  // Nothing to go by: roll on slowly and look about.
+  std::set<Key> keys{Key::Right};
+  if (speed_ < 2.5f) keys.insert(Key::Up);
+  input_.Hold(std::move(keys));
+}
+
+// Round the tractor's nose or tail to the door's side, then straight in: walking into the
+// wheels would only push it. The door is found by its marking and arrow on the screen; until
+// they are in view the farmer turns about.
+Sequence SightBot::WalkToDoor(double seconds) {
+  const float end = Time::time() + static_cast<float>(seconds);
+  GameObject* tractor = TractorObject();
+  Transform* doorT = tractor ? tractor->transform().Find("DoorZone") : nullptr;
+  Ref<GameObject> door = doorT ? &doorT->gameObject() : nullptr;
+  bool known = false;
+  Vec3 doorAt{0}, centre{0}, along{0, 0, 1};
+  std::vector<Vec3> path;
+  size_t next = 0;
+  while (Time::time() < end) {
+    UiManager* ui = Ui();
+    if (!ui || Pressable(ui->DoorBtn.get()) || !door) break;
+    GameObject* farmer = FindWithTag("Player1");
+    Vec3 farmerAt;
+    Camera* cam = Camera::main();
+    if (!farmer || !cam || !Seen(farmer, farmerAt)) {
+      input_.Hold({});
+      co_await NextFrame();
+      continue;
+    }
+    Vec3 seen;
+    if (!known && Seen(door.get(), seen) && tractorSeen_) {
+      known = true;
+      doorAt = seen;
+      centre = tractorAt_;
+      Vec3 out = Flat(doorAt - centre);
+      out = glm::length(out) > 0.1f ? glm::normalize(out) : Vec3(1, 0, 0);
+      along = tractorForward_;
+      const Vec3 from = Flat(farmerAt - centre);
+      if (glm::dot(from, along) < 0) along = -along;
+      if (glm::dot(from, out) < 2.0f) {
+        path.push_back(centre + along * 6.0f + out * std::max(0.0f, glm::dot(from, out)));
+        path.push_back(centre + along * 6.0f + out * 4.0f);
+      }
+      path.push_back(doorAt + out * 3.0f);
+      path.push_back(doorAt);
+    }
+    if (!known) {
+      input_.Hold({Key::D});
+      co_await NextFrame();
+      continue;
+    }
+    Vec3 d = Flat(path[next] - farmerAt);
+    if (glm::length(d) < 0.8f && next + 1 < path.size()) {
+      ++next;
+      continue;
+    }
+    Vec3 f = Flat(cam->transform().forward());
+    f = glm::normalize(f);
+    const Vec3 r(f.z, 0, -f.x);  // the camera's right: its forward turned a quarter clockwise
+    if (glm::length(d) > 0.01f) d = glm::normalize(d);
+    std::set<Key> keys;
+    if (glm::dot(d, f) > 0.38f) keys.insert(Key::W);
+    if (glm::dot(d, f) < -0.38f) keys.insert(Key::S);
+    if (glm::dot(d, r) > 0.38f) keys.insert(Key::D);
+    if (glm::dot(d, r) < -0.38f) keys.insert(Key::A);
+    input_.Hold(std::move(keys));
+    co_await NextFrame();
+  }
+  input_.Hold({});
+  co_await NextFrame();
+}
+
+// A task button showed: stop, press it if it is still there, and wait while the task runs (the
+// driving controls go while the tractor is held) until the card moves on or the level is won.
+Sequence SightBot::DoTask(GameObject* button) {
+  Ref<GameObject> b = button;
+  UiManager* ui = Ui();
+  const bool door = ui && ui->DoorBtn.get() == button;
+  if (!door) co_await Brake();
+  // The card as it read before the press: attaching and loading move it on at once.
+  const std::string card = Ui() ? TextOf(Ui()->ObjectiveText) : "";
+  bool ok = false;
+  if (b) co_await Press(b.get(), ok);
+  if (!ok || door) co_return;
+  input_.Hold({});
+  const float start = Time::time();
+  while (Time::time() - start < 25) {
+    ui = Ui();
+    if (!ui || Visible(ui->Winpanel.get())) break;
+    const bool controls = Visible(ui->VehicleUi.get());
+    const std::string now = TextOf(ui->ObjectiveText);
+    if (controls && Time::time() - start > 1.5f && !now.empty() && now != card) break;
+    // The unloading ends the level without a new card; the bot stands and waits for the win.
+    co_await NextFrame();
+  }
+  haveGoal_ = false;
+}
+
+uint32_t LookOf(GameObject& patch) {
+  uint32_t look = 0, bit = 1;
+  for (Transform* child : patch.transform().children()) {
+    if (child->gameObject().activeSelf()) look |= bit;
+    bit <<= 1;
+  }
+  return look;
+}
+
+// The patches the camera shows, with how they look now; the first look seen of a field, before
+// any tool touches it, is what an unworked patch looks like.
+void SightBot::LookAtPatches() {
+  GameObject* crops = FindObject("Crops");
+  if (!crops) return;
+  const auto& children = crops->transform().children();
+  if (patches_.size() != children.size()) {
+    patches_.assign(children.size(), SeenPatch{});
+    for (size_t k = 0; k < children.size(); ++k) patches_[k].object = &children[k]->gameObject();
+  }
+  for (SeenPatch& p : patches_) {
+    Vec3 at;
+    if (!Seen(p.object.get(), at)) continue;
+    p.at = at;
+    const uint32_t look = LookOf(*p.object);
+    if (!p.seen || look != p.look) p.passed = false;
+    p.look = look;
+    p.seen = true;
+  }
+}
+
+bool SightBot::Unworked(const SeenPatch& p) const {
+  return p.seen && !p.passed && haveBaseLook_ && p.look == baseLook_;
+}
+
+// Drives through the points in turn until the last is reached, the column has no unworked patch
+// left in sight or memory, or the level is won.
+Sequence SightBot::DrivePass(std::vector<Vec3> points, float speed, int column) {
+  size_t next = 0;
+  const float end = Time::time() + 40;
+  const Vec3 origin = patches_.empty() ? Vec3(0) : patches_.front().at;
+  auto inColumn = [&](const SeenPatch& p) {
+    return static_cast<int>(std::lround(glm::dot(p.at - origin, across_) / patchSize_)) == column;
+  };
+  while (next < points.size() && Time::time() < end) {
+    UiManager* ui = Ui();
+    if (!ui || Visible(ui->Winpanel.get()) || !Visible(ui->VehicleUi.get())) break;
+    LookAtPatches();
+    bool left = false;
+    for (const SeenPatch& p : patches_)
+      if (Unworked(p) && inColumn(p)) left = true;
+    if (!left) break;
+    if (!tractorSeen_) {
+      co_await NextFrame();
+      continue;
+    }
+    if (glm::length(Flat(points[next] - tractorAt_)) < 2.0f) {
+      ++next;
+      continue;
+    }
+    // Patches the tool has just gone over count as done until they are seen again.
+    if (next == points.size() - 1)
+      for (SeenPatch& p : patches_)
+        if (inColumn(p) && glm::dot(Flat(p.at - tractorAt_),
+                                    along_ * glm::sign(glm::dot(Flat(points[next] - tractorAt_),
+                                                                along_))) < -patchSize_)
+          p.passed = true;
+    Steer(points[next], speed);
+    co_await NextFrame();
+  }
+  if (next >= points.size())
+    for (SeenPatch& p : patches_)
+      if (inColumn(p)) p.passed = true;
+  co_await Brake();
+}
+
+// Passes along the field's columns as seen: the grid comes from the spacing of the patches in
+// view, each pass starts from the end the tractor is at, the nearest column with an unworked
+// patch first. When none is known to be left but the bar is not full, it looks about.
+Sequence SightBot::WorkField(double seconds) {
+  const float end = Time::time() + static_cast<float>(seconds);
+  while (Time::time() < end) {
+    UiManager* ui = Ui();
+    if (!ui || Visible(ui->Winpanel.get())) break;
+    if (!Visible(ui->VehicleUi.get())) {
+      input_.Hold({});
+      co_await NextFrame();
+      continue;
+    }
+    // A full bar is a finished field: the win follows.
+    const bool full = ui->CropFillImg && Visible(&ui->CropFillImg->gameObject()) &&
+                      ui->CropFillImg->fillAmount() >= 0.999f;
+    if (full) {
+      co_await Brake();
+      co_await NextFrame();
+      continue;
+    }
+    LookAtPatches();
+    std::vector<const SeenPatch*> seen;
+    for (const SeenPatch& p : patches_)
+      if (p.seen) seen.push_back(&p);
+    if (seen.size() < 2 || !tractorSeen_) {
+      FollowMarker();
+      co_await NextFrame();
+      continue;
+    }
+    // The grid: the closest pair of patches gives the spacing and one axis.
+    float best = 1e9f;
+    Vec3 axis(1, 0, 0);
+    for (const SeenPatch* a : seen)
+      for (const SeenPatch* b : seen) {
+        const float d = glm::length(Flat(b->at - a->at));
+        if (a != b && d > 0.5f && d < best) {
+          best = d;
+          axis = Flat(b->at - a->at) / d;
+        }
+      }
+    patchSize_ = best;
+    const Vec3 perp(-axis.z, 0, axis.x);
+    // Passes run along whichever axis the tractor already faces more.
+    if (std::fabs(glm::dot(axis, tractorForward_)) >= std::fabs(glm::dot(perp, tractorForward_))) {
+      along_ = axis;
+      across_ = perp;
+    } else {
+      along_ = perp;
+      across_ = axis;
+    }
+    const Vec3 origin = patches_.front().at;
+    std::map<int, int> open;
+    float lo = 1e9f, hi = -1e9f;
+    for (const SeenPatch* p : seen) {
+      const float a = glm::dot(p->at - origin, along_);
+      lo = std::min(lo, a);
+      hi = std::max(hi, a);
+      if (Unworked(*p))
+        ++open[static_cast<int>(std::lround(glm::dot(p->at - origin, across_) / patchSize_))];
+    }
+    if (open.empty()) {
+      // None known to be left: what was driven over may have been missed; look again.
+      bool any = false;
+      for (SeenPatch& p : patches_)
+        if (p.passed) {
+          p.passed = false;
+          any = true;
+        }
+      if (!any) {
+        std::set<Key> keys{Key::Left};
+        if (speed_ < 3) keys.insert(Key::Up);
+        input_.Hold(std::move(keys));
+        co_await NextFrame();
+      }
+      continue;
+    }
+    const float at = glm::dot(tractorAt_ - origin, across_) / patchSize_;
+    int column = open.begin()->first;
+    for (const auto& [c, n] : open)
+      if (std::fabs(static_cast<float>(c) - at) < std::fabs(static_cast<float>(column) - at))
+        column = c;
+    const float x = static_cast<float>(column) * patchSize_;
+    const float mid = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f + patchSize_ * 0.5f;
+    const float tractorAlong = glm::dot(tractorAt_ - origin, along_) - mid;
+    const float dir = tractorAlong > 0 ? -1.0f : 1.0f;
+    const float lead = 9.0f;
+    auto point = [&](float a) { return origin + across_ * x + along_ * (mid + a); };
+    Log::Infof("sight bot: pass along column {} ({} open columns, {} patches seen) at {:.1f} s",
+               column, open.size(), seen.size(), Time::time() - levelStart_);
+    std::vector<Vec3> path{point(-dir * (half + lead)), point(-dir * (half + lead * 0.5f)),
+                           point(dir * (half + 5.0f))};
+    co_await DrivePass(std::move(path), 4.0f, column);
+  }
+  input_.Hold({});
+}
+
+Sequence SightBot::OpenLevel(int mode, int level, bool& ok) {
+  ok = false;
+  for (int step = 0; step < 40; ++step) {
+    for (int i = 0; i < 1200 && SceneManager::activeSceneIndex() != kMenuScene &&
+                    SceneManager::activeSceneIndex() != kModeScene &&
+                    SceneManager::activeSceneIndex() != kFarmScene;
+         ++i)
+      co_await NextFrame();
+    const int scene = SceneManager::activeSceneIndex();
+    if (scene == kFarmScene) {
+      ok = true;
+      co_return;
+    }
+    bool tapped = false;
+    if (scene == kMenuScene) {
+      co_await PressNamed("SaveNameButton", 0.2, tapped);
+      if (!tapped) co_await PressNamed("GarageNextButton", 0.3, tapped);
+      if (!tapped) co_await PressNamed("PlayButton", 2, tapped);
+    } else if (scene == kModeScene) {
+      const std::string modeButton = "ModeButton" + std::to_string(mode);
+      co_await PressNamed(modeButton.c_str(), 3, tapped);
+      GameObject* cell =
+          FindObject("Mode" + std::to_string(mode) + "Level" + std::to_string(level));
+      Transform* face = cell ? cell->transform().Find("Face") : nullptr;
+      for (int i = 0; i < 120 && !(face && Pressable(&face->gameObject())); ++i)
+        co_await NextFrame();
+      if (!face || !Pressable(&face->gameObject())) co_return;  // the level is locked
+      co_await Press(&face->gameObject(), tapped);
+      co_await PressNamed("NextButton", 3, tapped);
+    }
+    for (int i = 0; i < 30 && SceneManager::activeSceneIndex() == scene; ++i) co_await NextFrame();
+  }
+}
+
+Sequence SightBot::PlayLevel(int mode, int level, bool& won) {
+  won = false;
+  const float started = Time::time();
+  levelStart_ = started;
+  const auto wallStart = std::chrono::steady_clock::now();
+  patches_.clear();
+  haveBaseLook_ = false;
+  haveGoal_ = false;
+  goalCard_.clear();
+  bool driving = false;
+  SetStage("waiting for the intro to end");
+  while (Time::time() - started < levelTimeLimit) {
+    UiManager* ui = Ui();
+    if (SceneManager::activeSceneIndex() != kFarmScene || !ui) {
+      co_await NextFrame();
+      continue;
+    }
+    if (Visible(ui->Winpanel.get())) {
+      won = true;
+      break;
+    }
+    if (AdShown(input_) || Visible(ui->CutSceneObj.get())) {
+      co_await NextFrame();
+      continue;
+    }
+    // A zone's button counts when the marker's target is close (or the marker has faded out
+    // there): a station passed on the way to another task is not the task.
+    const MarkerView marker = ReadMarker();
+    const bool close = !marker.shown || (marker.distance >= 0 && marker.distance < 12);
+    GameObject* task = nullptr;
+    for (GameObject* b : TaskButtons())
+      if (Pressable(b) && (close || b == ui->DoorBtn.get())) task = b;
+    if (task) {
+      SetStage("pressing " + task->name() + " for '" + TextOf(ui->ObjectiveText) + "'");
+      co_await DoTask(task);
+      if (task == ui->DoorBtn.get()) driving = true;
+      continue;
+    }
+    if (!driving) {
+      GameObject* farmer = FindWithTag("Player1");
+      Vec3 at;
+      if (farmer && Seen(farmer, at)) {
+        SetStage("walking to the tractor's door");
+        co_await WalkToDoor(20);
+      } else {
+        co_await NextFrame();
+      }
+      continue;
+    }
+    if (!Visible(ui->VehicleUi.get())) {
+      input_.Hold({});
+      co_await NextFrame();
+      continue;
+    }
+    LookAtPatches();
+    GameObject* tool = Pressable(ui->PloughBtn.get())    ? ui->PloughBtn.get()
+                       : Pressable(ui->HarvestBtn.get()) ? ui->HarvestBtn.get()
+                                                         : nullptr;
+    const bool working = Visible(ui->StopPloghBtn.get()) || Visible(ui->StopHarvestBtn.get());
+    if (tool && !working) {
+      // The tool goes down once the field is near: an unworked-looking patch close ahead.
+      uint32_t common = 0;
+      std::map<uint32_t, int> looks;
+      for (const SeenPatch& p : patches_)
+        if (p.seen) ++looks[p.look];
+      int most = 0;
+      for (const auto& [look, n] : looks)
+        if (n > most) {
+          most = n;
+          common = look;
+        }
+      bool near = false;
+      for (const SeenPatch& p : patches_)
+        if (p.seen && glm::length(Flat(p.at - tractorAt_)) < 14) near = true;
+      if (near && most > 0) {
+        SetStage("lowering the tool for '" + TextOf(ui->ObjectiveText) + "'");
+        baseLook_ = common;
+        haveBaseLook_ = true;
+        co_await Brake();
+        bool ok = false;
+        co_await Press(tool, ok);
+        continue;
+      }
+    }
+    if (working) {
+      SetStage("working the field");
+      co_await WorkField(std::max(1.0f, levelTimeLimit - (Time::time() - started)));
+      continue;
+    }
+    SetStage("following the marker for '" + TextOf(ui->ObjectiveText) + "'");
+    FollowMarker();
+    co_await NextFrame();
+  }
+  input_.Hold({});
+  if (!won) co_return;
+  const int coins = CurrencyManager::instance ? CurrencyManager::instance->GetCoins() : 0;
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  std::printf("farm mode %d level %d: won in %.1f game s (%.1f wall s), coins %d\n", mode, level,
+              static_cast<double>(Time::time() - started), wall, coins);
+  std::fflush(stdout);
+  co_await Wait(0.5f);
+}
+
+Sequence SightBot::Run() {
+  DontDestroyOnLoad(gameObject());
+  const int modes = static_cast<int>(scenes::farm::LoadModes().size());
+  const int firstMode = onlyMode.value_or(0);
+  const int lastMode = onlyMode ? firstMode : modes - 1;
+  do {
+    for (int mode = firstMode; mode <= lastMode; ++mode) {
+      const int levels = menus::kLevelsPerMode;
+      const int firstLevel = onlyLevel.value_or(0);
+      const int lastLevel = onlyLevel ? firstLevel : levels - 1;
+      if (onlyLevel && menus::UnlockedLevel(mode) < firstLevel)
+        Prefs::SetInt(menus::UnlockedLevelsKey(mode), firstLevel);
+      for (int level = firstLevel; level <= lastLevel; ++level) {
+        bool ok = false;
+        co_await OpenLevel(mode, level, ok);
+        const std::string which =
+            "mode " + std::to_string(mode) + " level " + std::to_string(level);
+        if (!ok) {
+          Finish(1, "could not open " + which);
+          co_return;
+        }
+        bool won = false;
+        co_await PlayLevel(mode, level, won);
+        if (!won) {
+          Finish(1, "could not win " + which + " (stuck " + stage_ + ")");
+          co_return;
+        }
+        const bool next = level < lastLevel;
+        co_await PressNamed(next ? "NextBtn" : "WinHomeBtn", 5, ok);
+        if (!ok) {
+          Finish(1, "no way on from the win panel of " + which);
+          co_return;
+        }
+        for (int i = 0; i < 120 && SceneManager::activeSceneIndex() == kFarmScene; ++i)
+          co_await NextFrame();
+      }
+    }
+  } while (!stopWhenDone);
+  Finish(0, "");
+}
+
+}  // namespace farm_bot

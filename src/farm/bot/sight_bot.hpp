@@ -1,0 +1,84 @@
+// The farm career's bot that plays by sight: it knows only what is drawn. It finds widgets by
+// their roles in the level's interface registry and presses one only when it is active,
+// visible, inside the screen and the top-most target under the pointer; it steers by the
+// waypoint marker's drawn arrow and distance text, reads the task card and the field's
+// progress bar, and sees the tractor, the farmer, the door marking and the crop patches only
+// while the real camera projects them onto the screen. What it saw it may remember.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "farm/bot/farm_bot.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
+
+namespace farm_bot {
+
+class SightBot : public engine::Behaviour {
+ public:
+  std::optional<int> onlyMode;
+  std::optional<int> onlyLevel;
+  bool stopWhenDone = true;
+  // Game seconds a level may take before the bot gives up on it: what a new player should
+  // need at most.
+  float levelTimeLimit = 400.0f;
+
+  static inline int exitCode = -1;
+  static inline std::string failure;
+
+  explicit SightBot(FarmBotInput& input) : input_(input) {}
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  // A crop patch as last seen: where it lies and which of its layers were drawn.
+  struct SeenPatch {
+    engine::Ref<engine::GameObject> object;
+    engine::Vec3 at{0};
+    uint32_t look = 0;
+    bool seen = false;
+    bool passed = false;  // driven over since it was last seen unworked
+  };
+
+  engine::Sequence Run();
+  engine::Sequence OpenLevel(int mode, int level, bool& ok);
+  engine::Sequence PlayLevel(int mode, int level, bool& won);
+  engine::Sequence Press(engine::GameObject* widget, bool& ok);
+  engine::Sequence PressNamed(const char* name, double seconds, bool& ok);
+  engine::Sequence Brake();
+  engine::Sequence WalkToDoor(double seconds);
+  engine::Sequence DoTask(engine::GameObject* button);
+  engine::Sequence WorkField(double seconds);
+  engine::Sequence DrivePass(std::vector<engine::Vec3> points, float speed, int column);
+  void FollowMarker();
+  void Steer(engine::Vec3 point, float speed);
+  void LookAtPatches();
+  bool Unworked(const SeenPatch& p) const;
+  void Finish(int code, std::string why);
+  // What the bot is doing, logged when it changes and named when a level is lost.
+  void SetStage(std::string stage);
+
+  FarmBotInput& input_;
+  std::string stage_;
+  float levelStart_ = 0;
+  // The tractor as last seen, and its speed worked out from how far it moved between frames.
+  bool tractorSeen_ = false;
+  engine::Vec3 tractorAt_{0};
+  engine::Vec3 tractorForward_{0, 0, 1};
+  float speed_ = 0;
+  // Where the marker's target was last worked out to lie, and for which task card.
+  bool haveGoal_ = false;
+  engine::Vec3 goal_{0};
+  std::string goalCard_;
+  std::vector<SeenPatch> patches_;
+  bool haveBaseLook_ = false;
+  uint32_t baseLook_ = 0;
+  // The field's grid as worked out from the patches seen.
+  engine::Vec3 across_{1, 0, 0};
+  engine::Vec3 along_{0, 0, 1};
+  float patchSize_ = 3;
+};
+
+}  // namespace farm_bot
