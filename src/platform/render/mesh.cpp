@@ -17,6 +17,7 @@ Mesh::Mesh(std::string n, std::vector<Vertex> v, std::vector<uint32_t> i)
 Mesh::~Mesh() {
   gpu::Release(gpu::Kind::VertexArray, glVao, glGeneration);
   gpu::Release(gpu::Kind::Buffer, glVbo, glGeneration);
+  gpu::Release(gpu::Kind::Buffer, glTintVbo, glGeneration);
   gpu::Release(gpu::Kind::Buffer, glIbo, glGeneration);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/math.hpp"
+#include "platform/render/color.hpp"
 
 namespace engine {
 
@@ -33,6 +34,9 @@ class Mesh {
   std::string name;
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from the normal side
+  // Optional tint per vertex, multiplied into the renderer's colour (one per vertex, or none):
+  // a ground's tones blend across it without a texture.
+  std::vector<Color> tints;
   Vec3 boundsMin{0, 0, 0};
   Vec3 boundsMax{0, 0, 0};
   // The sphere around the vertices, for culling.
@@ -61,7 +65,7 @@ class Mesh {
 
   // Renderer-side state. A mesh made under one GL context and drawn under another is
   // uploaded again (the generation tells them apart).
-  uint32_t glVao = 0, glVbo = 0, glIbo = 0;
+  uint32_t glVao = 0, glVbo = 0, glIbo = 0, glTintVbo = 0;
   uint32_t glGeneration = 0;
   bool dirty = true;
   // Renderer scratch: the instanced batch of each kind this mesh joined in the current pass.

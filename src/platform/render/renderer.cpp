@@ -35,6 +35,8 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iRow0;
 layout(location = 3) in vec4 iRow1;
 layout(location = 4) in vec4 iRow2;
+// A mesh's own per-vertex tint (ground tones); white when the mesh has none.
+layout(location = 5) in vec4 aTint;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec3 iEmission;
 uniform mat4 uViewProj;
@@ -62,9 +64,9 @@ void main() {
 #ifdef FLAT
   vWorld = world.xyz;
   vEmission = iEmission;
-  vColor = iColor;
+  vColor = iColor * aTint;
 #else
-  vec3 c = iColor.rgb;
+  vec3 c = iColor.rgb * aTint.rgb;
   vec3 sun = vec3(0.0);
   if (uUnlit < 0.5) {
     // Inverse-transpose of a rotation-and-scale matrix without building it.
@@ -79,7 +81,7 @@ void main() {
 #else
   c += sun;
 #endif
-  vColor = vec4(c + iEmission, iColor.a);
+  vColor = vec4(c + iEmission, iColor.a * aTint.a);
 #endif
 #ifdef SHADOWS
   vShadowPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
@@ -697,7 +699,7 @@ struct Renderer::Impl {
 
   void Prepare(Mesh& m) {
     if (m.glGeneration != generation) {
-      m.glVao = m.glVbo = m.glIbo = 0;
+      m.glVao = m.glVbo = m.glIbo = m.glTintVbo = 0;
       m.glGeneration = generation;
       m.dirty = true;
     }
@@ -717,6 +719,18 @@ struct Renderer::Impl {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    // Tints ride in a buffer of their own, so meshes without them cost nothing more; without
+    // the array the shader reads the constant white set at the start of each mesh pass.
+    if (!m.tints.empty() && m.tints.size() == m.vertices.size()) {
+      if (!m.glTintVbo) glGenBuffers(1, &m.glTintVbo);
+      glBindBuffer(GL_ARRAY_BUFFER, m.glTintVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.tints.size() * sizeof(Color)),
+                   m.tints.data(), GL_STATIC_DRAW);
+      glEnableVertexAttribArray(5);
+      glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
+    } else {
+      glDisableVertexAttribArray(5);
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.glIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
@@ -1192,6 +1206,8 @@ struct Renderer::Impl {
       glBindTexture(GL_TEXTURE_2D, shadow.texture);
       glActiveTexture(GL_TEXTURE0);
     }
+    // The tint of meshes without one: a constant attribute is context state, not the VAO's.
+    glVertexAttrib4f(5, 1, 1, 1, 1);
     currentVariant = -1;
   }
 

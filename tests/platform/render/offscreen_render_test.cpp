@@ -242,6 +242,41 @@ TEST_F(OffscreenRender, RepeatedMeshesDrawInOneInstancedCallEachInItsColour) {
   EXPECT_TRUE(Near(f.At(cam->WorldToScreenPoint({0, 3, -10})), {255, 255, 0}, 10));
 }
 
+// A mesh's per-vertex tints multiply its renderer's colour; a mesh without tints drawn in the
+// same frame keeps its plain colour.
+TEST_F(OffscreenRender, VertexTintsColourAMeshAndLeaveUntintedMeshesAlone) {
+  Camera* cam = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    cam = &AddCamera(s, {0, 0, -6}, Color(0, 0, 0));
+    // A strip in XY facing the camera: its left end tinted red, its right end blue.
+    std::vector<engine::Vertex> v(4);
+    v[0].position = {-2, -0.5f, 0};
+    v[1].position = {2, -0.5f, 0};
+    v[2].position = {2, 0.5f, 0};
+    v[3].position = {-2, 0.5f, 0};
+    for (auto& x : v) x.normal = {0, 0, -1};
+    auto strip = std::make_shared<engine::Mesh>("Strip", v, std::vector<uint32_t>{0, 1, 2, 0, 2, 3});
+    strip->FixWinding();
+    strip->tints = {Color(1, 0, 0), Color(0, 0, 1), Color(0, 0, 1), Color(1, 0, 0)};
+    auto& tinted = s.Create("Tinted");
+    tinted.AddComponent<MeshRenderer>(strip, Color(1, 1, 1)).unlit = true;
+    auto& plain = s.Create("Plain");
+    plain.AddComponent<MeshRenderer>(engine::Meshes::UnitBox(), Color(0, 1, 0)).unlit = true;
+    plain.transform().SetPosition({0, 1.5f, 0});
+  });
+  h_.Frame();
+  const Frame f = Capture();
+  const Rgb left = f.At(cam->WorldToScreenPoint({1.8f, 0, 0}));
+  const Rgb right = f.At(cam->WorldToScreenPoint({-1.8f, 0, 0}));
+  const Rgb middle = f.At(cam->WorldToScreenPoint({0, 0, 0}));
+  // Seen from -Z the strip's +x end is on the screen's left.
+  EXPECT_GT(left.b, left.r + 150);
+  EXPECT_GT(right.r, right.b + 150);
+  EXPECT_GT(middle.r, 60);  // the tones blend across
+  EXPECT_GT(middle.b, 60);
+  EXPECT_TRUE(Near(f.At(cam->WorldToScreenPoint({0, 1.5f, -0.5f})), {0, 255, 0}, 10));
+}
+
 TEST_F(OffscreenRender, ARenderTargetShowsInARawImage) {
   const Color yellow(1, 0.85f, 0), grey(0.2f, 0.2f, 0.2f);
   auto target = engine::MakeRenderTexture(128, 128);
