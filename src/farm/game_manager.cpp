@@ -126,13 +126,41 @@ void GameManager::spawnytractor() {
   if (UiManager* ui = Ui(); ui && ui->WayPointMarker) ui->WayPointMarker->Player = &tractor;
 }
 
-void GameManager::DoorOpen() { StartSequence(ChagingCo()); }
-void GameManager::AttachBtnFun() { StartSequence(AttachCo()); }
-void GameManager::LoadBtnFn() { StartSequence(LoadCo()); }
-void GameManager::FuelFn() { StartSequence(FuelCo()); }
-void GameManager::Repair() { StartSequence(RepairCo()); }
-void GameManager::GrainFillOutFn() { StartSequence(GrainFillOutCo()); }
-void GameManager::GameWinScreen() { StartSequence(winco()); }
+bool GameManager::TakeTask(FarmTask task) {
+  bool& taken = taskTaken_[static_cast<int>(task)];
+  if (taken) return false;
+  taken = true;
+  return true;
+}
+
+// Each task pays into the objectives once: a zone re-entered after its task started, or a
+// button pressed again before its sequence hid it, would raise the objective event again and
+// skip the next objective (or, for the unloading, run a second win).
+void GameManager::DoorOpen() {
+  if (IsDriver) return;
+  StartSequence(ChagingCo());
+}
+void GameManager::AttachBtnFun() {
+  if (TakeTask(FarmTask::Attach)) StartSequence(AttachCo());
+}
+void GameManager::LoadBtnFn() {
+  if (TakeTask(FarmTask::Load)) StartSequence(LoadCo());
+}
+void GameManager::FuelFn() {
+  if (TakeTask(FarmTask::Fuel)) StartSequence(FuelCo());
+}
+void GameManager::Repair() {
+  if (TakeTask(FarmTask::Repair)) StartSequence(RepairCo());
+}
+void GameManager::GrainFillOutFn() {
+  if (TakeTask(FarmTask::Unload)) StartSequence(GrainFillOutCo());
+}
+// The win pays once: a second call (a second unloading, a late patch) would pay again.
+void GameManager::GameWinScreen() {
+  if (won_) return;
+  won_ = true;
+  StartSequence(winco());
+}
 
 engine::Sequence GameManager::ChagingCo() {
   IsDriver = true;
@@ -276,7 +304,7 @@ engine::Sequence GameManager::GrainFillOutCo() {
   }
   co_await engine::Wait(10.0f);
   if (HarvestorController* hc = Implements()) Show(hc->Grainsparticles, false);
-  StartSequence(winco());
+  GameWinScreen();
 }
 
 engine::Sequence GameManager::winco() {

@@ -21,6 +21,10 @@ class Image;
 }
 }  // namespace engine
 
+// The tasks a level's zones offer. Each runs at most once a level: a zone whose task has
+// started offers no button again, and a second press of a button still on screen starts nothing.
+enum class FarmTask { Attach, Load, Fuel, Repair, Unload, Count };
+
 class GameManager : public engine::Behaviour {
  public:
   // A parameterless objective callback; ObjEventCheck calls its subscribers in joining order.
@@ -80,6 +84,13 @@ class GameManager : public engine::Behaviour {
   // wallet, once per win.
   void Reward2x();
 
+  // The task has not started this level: its zone may offer its button.
+  bool TaskOpen(FarmTask task) const { return !taskTaken_[static_cast<int>(task)]; }
+  // Marks the task started; false when it already was (the caller then does nothing).
+  bool TakeTask(FarmTask task);
+  // The win sequence has started; it runs once a level.
+  bool won() const { return won_; }
+
   // The tractor's parts, or none while there is no tractor.
   engine::VehicleController* TractorVehicle() const;
   engine::Rigidbody* TractorBody() const;
@@ -100,4 +111,6 @@ class GameManager : public engine::Behaviour {
   const char* FieldSong() const;
 
   bool rewardDoubled_ = false;
+  bool won_ = false;
+  bool taskTaken_[static_cast<int>(FarmTask::Count)] = {};
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
@@ -17,26 +18,53 @@ inline constexpr const char* Trolley = "Trolley";
 inline constexpr const char* AnimalTrolley = "AnimalTrolley";
 }  // namespace FarmTags
 
-// Fuel station.
-class FuelFilling : public engine::Behaviour {
+class UiManager;
+
+// A zone that offers a task's button. The button stays while any tagged collider is inside
+// and, after the last one leaves, while it is still within kReach of the zone's box: a player
+// who lets go of the throttle on entering at speed rolls a little past the zone and still gets
+// to press it. Out of reach the button goes and the arrow comes back.
+class TaskZone : public engine::Behaviour {
  public:
+  // Metres past the zone's box within which a tractor that rolled out keeps the button.
+  static constexpr float kReach = 10.0f;
+
   engine::Ref<engine::GameObject> Arrow;
+
+  void FixedUpdate() override;
+  void OnDisable() override;
+
+ protected:
+  using ButtonField = engine::Ref<engine::GameObject> UiManager::*;
+  void Entered(engine::Collider& other, ButtonField button);
+  void Left(engine::Collider& other);
+  // Ground distance from a point to the zone's box (0 inside).
+  float DistanceOutside(engine::Vec3 point) const;
+
+ private:
+  void Withdraw();
+  ButtonField button_ = nullptr;
+  std::vector<engine::Ref<engine::Collider>> inside_;
+  engine::Ref<engine::Collider> rolledOut_;
+};
+
+// Fuel station.
+class FuelFilling : public TaskZone {
+ public:
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
 };
 
 // Repair station.
-class RepairFilling : public engine::Behaviour {
+class RepairFilling : public TaskZone {
  public:
-  engine::Ref<engine::GameObject> Arrow;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
 };
 
 // Attach zone: offers one implement, whose stand-alone model stands in the zone.
-class HarvestEvents : public engine::Behaviour {
+class HarvestEvents : public TaskZone {
  public:
-  engine::Ref<engine::GameObject> Arrow;
   int32_t HarvestId = 0;
   engine::Ref<engine::GameObject> ObjtoHide;
   void OnTriggerEnter(engine::Collider& other) override;
@@ -44,9 +72,8 @@ class HarvestEvents : public engine::Behaviour {
 };
 
 // Loading zone: offers one group of animals to the animal trolley.
-class TrolleyEvent : public engine::Behaviour {
+class TrolleyEvent : public TaskZone {
  public:
-  engine::Ref<engine::GameObject> Arrow;
   engine::Ref<engine::GameObject> AnimalGroup;
   int32_t TransportId = 0;
   void OnTriggerEnter(engine::Collider& other) override;
@@ -54,9 +81,8 @@ class TrolleyEvent : public engine::Behaviour {
 };
 
 // Unloading zone: a button for the grain trolley, the unloading scene at once for the animals.
-class GrainDrain : public engine::Behaviour {
+class GrainDrain : public TaskZone {
  public:
-  engine::Ref<engine::GameObject> Arrow;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
 };

@@ -47,13 +47,20 @@ void UiManager::Fire(engine::GameObject* object, const char* trigger) {
 }
 
 void UiManager::Update() {
-  // The keyboard's way to the pause panel, offered exactly when the pause button is.
+  // The keyboard's way to the pause panel, offered exactly when the pause button is; a second
+  // Escape takes the player back, as Resume does (or Back from the settings).
   if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+  if (SettingPanel && SettingPanel->activeSelf()) {
+    SettingBackBtnFn();
+    return;
+  }
+  if (Pausepanel && Pausepanel->activeSelf()) {
+    ResumeBtnfn();
+    return;
+  }
   const bool pauseOffered = PauseBtn && PauseBtn->activeInHierarchy();
-  const bool menuOpen = (Pausepanel && Pausepanel->activeSelf()) ||
-                        (SettingPanel && SettingPanel->activeSelf()) ||
-                        (Winpanel && Winpanel->activeSelf());
-  if (pauseOffered && !menuOpen) PauseBtnfn();
+  const bool won = Winpanel && Winpanel->activeSelf();
+  if (pauseOffered && !won) PauseBtnfn();
 }
 
 void UiManager::NextBtnFn() {

@@ -3,9 +3,11 @@
 // reward, unlock and doubled reward.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "farm_fixture.hpp"
+#include "farm/trigger_zones.hpp"
 #include "rewards/reward_ad_panels.hpp"
 
 using namespace engine;
@@ -296,6 +298,84 @@ TEST_F(FarmManager, GrainUnloadingRunsTenSecondsThenTheWin) {
   EXPECT_FALSE(Shown(hc->Grainsparticles));
   StepSeconds(8);
   EXPECT_TRUE(Shown(ui->Winpanel));
+}
+
+// A task reports once however its button is pressed again or its zone entered again, during
+// its sequence or after it, and the level's win pays the shown reward once.
+TEST_F(FarmManager, EveryTaskReportsOnceAndTheWinPaysOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(GameManager&)> press;
+    double seconds;  // the sequence's length
+  };
+  const Case cases[] = {{"attach", [](GameManager& g) { g.AttachBtnFun(); }, 0.2},
+                        {"load", [](GameManager& g) { g.LoadBtnFn(); }, 11},
+                        {"refuel", [](GameManager& g) { g.FuelFn(); }, 10.5},
+                        {"repair", [](GameManager& g) { g.Repair(); }, 10.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    BuildLevel();
+    SpawnTractor();
+    c.press(*gm);
+    c.press(*gm);
+    StepSeconds(c.seconds / 2);
+    c.press(*gm);
+    StepSeconds(c.seconds);
+    c.press(*gm);
+    StepSeconds(c.seconds + 1);
+    EXPECT_EQ(objectivesRaised, 1);
+  }
+  // A station that has done its work offers nothing when the tractor comes back (the last
+  // case repaired).
+  GameObject& probe = GameObject::Create("Probe");
+  probe.SetTag("TractorMesh");
+  Collider& body = probe.AddComponent<BoxCollider>(Vec3(1));
+  auto& workshop = GameObject::Create("Workshop").AddComponent<RepairFilling>();
+  workshop.OnTriggerEnter(body);
+  EXPECT_FALSE(Shown(ui->RepairBtn));
+  auto& stand = GameObject::Create("Stand").AddComponent<HarvestEvents>();
+  stand.OnTriggerEnter(body);
+  EXPECT_TRUE(Shown(ui->AttachBtn));  // this level has not attached yet
+
+  // Unloading grain: the zone does not offer it again while it runs, a second press and a
+  // second call of the win change nothing; the balance grows by the shown reward alone.
+  for (const char* tag : {"Trolley", "AnimalTrolley"}) {
+    SCOPED_TRACE(tag);
+    TearDown();
+    SetUp();
+    LevelOptions o;
+    o.trolley = true;
+    BuildLevel(o);
+    SpawnTractor();
+    const int before = wallet->GetCoins();
+    GameObject& trolleyObj = GameObject::Create("TrolleyProbe");
+    trolleyObj.SetTag(tag);
+    Collider& trolley = trolleyObj.AddComponent<BoxCollider>(Vec3(1));
+    auto& silo = GameObject::Create("Silo").AddComponent<GrainDrain>();
+    silo.OnTriggerEnter(trolley);
+    if (std::string(tag) == "Trolley") {
+      ASSERT_TRUE(Shown(ui->GrainFillOutBtn));
+      gm->GrainFillOutFn();
+      gm->GrainFillOutFn();
+    }
+    StepSeconds(3);
+    silo.OnTriggerExit(trolley);
+    silo.OnTriggerEnter(trolley);
+    EXPECT_FALSE(Shown(ui->GrainFillOutBtn));
+    gm->GrainFillOutFn();
+    StepSeconds(9);
+    gm->GameWinScreen();
+    StepSeconds(10);
+    ASSERT_TRUE(Shown(ui->Winpanel));
+    silo.OnTriggerExit(trolley);
+    silo.OnTriggerEnter(trolley);
+    gm->GameWinScreen();
+    StepSeconds(20);
+    EXPECT_EQ(wallet->GetCoins() - before, gm->Reward);
+    EXPECT_EQ(ui->RewardText->text(), std::to_string(gm->Reward));
+  }
 }
 
 }  // namespace

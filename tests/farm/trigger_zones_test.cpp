@@ -68,6 +68,10 @@ TEST_F(Zones, EachZoneAnswersItsOwnTagOnly) {
     EXPECT_EQ(arrow.activeSelf(), !c.reacts);
     EXPECT_EQ(button->activeSelf(), c.reacts);
     b.OnTriggerExit(probe);
+    // Rolled just out, the button is kept; out of reach it goes and the arrow comes back.
+    EXPECT_EQ(button->activeSelf(), c.reacts);
+    probe.transform().SetPosition({0, 0, TaskZone::kReach + 5});
+    Steps(1);
     EXPECT_TRUE(arrow.activeSelf());
     EXPECT_FALSE(button->activeSelf());
     Destroy(zone);
@@ -95,7 +99,9 @@ TEST_F(Zones, TheTractorDrivingThroughTheFuelStationShowsAndHidesItsButton) {
   Steps(2);
   EXPECT_FALSE(Shown(ui->FuelBtn));
   EXPECT_TRUE(arrow.activeSelf());
-  // Refuelled inside the station, the button stays hidden until the tractor comes again.
+  // Refuelled inside the station, the button stays hidden, and a station that has done its
+  // work offers nothing when the tractor comes again: a second refuel would report a second
+  // finished task and skip the next objective.
   tractor.transform().SetPosition({40, 0.2f, 0});
   Steps(2);
   ui->FuelFillImg->SetFillAmount(0.95f);
@@ -108,7 +114,10 @@ TEST_F(Zones, TheTractorDrivingThroughTheFuelStationShowsAndHidesItsButton) {
   Steps(2);
   tractor.transform().SetPosition({40, 0.2f, 0});
   Steps(2);
-  EXPECT_TRUE(Shown(ui->FuelBtn));
+  EXPECT_FALSE(Shown(ui->FuelBtn));
+  gm->FuelFn();
+  Steps(5);
+  EXPECT_EQ(objectivesRaised, 1);
 }
 
 TEST_F(Zones, TheAttachButtonAttachesTheZoneEnteredLast) {

@@ -157,7 +157,7 @@ TEST_F(LevelMenus, DrivingControlsComeBackOnlyOnceDriving) {
   EXPECT_EQ(ui->TaskBox->firedTriggers().back(), "OpenBox");
 }
 
-TEST_F(LevelMenus, EscapeOpensThePausePanelWhereThePauseButtonIs) {
+TEST_F(LevelMenus, EscapeTogglesThePausePanelWhereThePauseButtonIs) {
   BuildLevel();
   auto press = [&] {
     Input::SetKey(Key::Escape, true);
@@ -168,7 +168,18 @@ TEST_F(LevelMenus, EscapeOpensThePausePanelWhereThePauseButtonIs) {
   press();
   EXPECT_TRUE(Shown(ui->Pausepanel));
   EXPECT_EQ(Time::timeScale(), 0);
+  // A second Escape resumes, and a third pauses again.
+  press();
+  EXPECT_FALSE(Shown(ui->Pausepanel));
+  EXPECT_EQ(Time::timeScale(), 1);
+  press();
+  EXPECT_TRUE(Shown(ui->Pausepanel));
   ui->ResumeBtnfn();
+  // From the settings, Escape goes back to the level.
+  ui->SettingBtnFn();
+  press();
+  EXPECT_FALSE(Shown(ui->SettingPanel));
+  EXPECT_EQ(Time::timeScale(), 1);
   // Once the level is won the pause button is gone, and so is Escape's way to it.
   ui->PauseBtn->SetActive(false);
   press();

@@ -193,7 +193,7 @@ void VehicleController::FixedUpdate() {
       else if (in.throttle == 0)
         drive = -in.brake * s.maxEngineForce * Taper(-speed, s.maxReverseSpeed);
     }
-    if (drive == 0 && brake == 0) brake = s.coastingForce;
+    if (drive == 0 && brake == 0) brake = s.coastingForce + std::max(s.engineBrakeForce, 0.0f);
   }
 
   int driven = 0;

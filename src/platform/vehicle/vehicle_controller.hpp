@@ -32,6 +32,9 @@ struct VehicleSettings {
   float maxEngineForce = 4500;        // newtons, shared by the driven wheels
   float maxBrakeForce = 12000;        // newtons, shared by all wheels
   float coastingForce = 800;          // newtons of rolling resistance with no pedal pressed
+  // Newtons the running engine holds back with the throttle released (no pedal pressed), on
+  // top of the rolling resistance; 0 lets the vehicle roll freely.
+  float engineBrakeForce = 0;
   float maxSpeed = 9;                 // metres per second forward
   float maxReverseSpeed = 3.5f;       // metres per second backward
   float maxSteerAngle = 35;           // degrees at a standstill

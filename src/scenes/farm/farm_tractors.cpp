@@ -32,6 +32,13 @@ using engine::Transform;
 using engine::Vec3;
 namespace art = scenes::farm_art;
 
+// Deceleration in m/s² from engine braking, and the share of the top speed driven in a level.
+constexpr float kEngineBrake = 4.0f;
+constexpr float kFieldSpeedShare = 0.75f;
+// Steering lock at a standstill, and the share of it left at top speed.
+constexpr float kSteerLock = 40.0f;
+constexpr float kHighSpeedSteer = 0.65f;
+
 constexpr float kLowered = -0.45f;  // the linkage's drop from rest into the soil
 constexpr float kRaised = 0.3f;     // and its lift for transport
 
@@ -278,7 +285,16 @@ engine::Prefab TractorTemplate(int index) {
         settings.maxEngineForce *= s.enginePower * s.mass / 1500.0f;
         settings.maxBrakeForce *= s.mass / 1500.0f;
         settings.coastingForce *= s.mass / 1500.0f;
-        settings.maxSpeed = s.topSpeed;
+        // A tractor slows hard when the throttle is let go (about 4 m/s², so a stop from
+        // field speed takes some 7 m): a player who releases it on reaching a task zone stops
+        // by the zone, not twenty metres on. Field speed is three quarters of the catalogue's
+        // top speed, which suits fields of 12 to 36 m and zones of 6 to 8 m.
+        settings.engineBrakeForce = kEngineBrake * s.mass;
+        settings.maxSpeed = s.topSpeed * kFieldSpeedShare;
+        // A turning circle of some 6 m at working speed, so a headland turn on a 12 m field
+        // lands on the next pass instead of circling it.
+        settings.maxSteerAngle = kSteerLock;
+        settings.highSpeedSteerFactor = kHighSpeedSteer;
         auto& v = root.AddComponent<engine::VehicleController>(settings);
         AddWheels(v, m, s);
         v.SetControls(engine::DriveControls::Player());

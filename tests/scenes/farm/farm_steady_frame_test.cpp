@@ -70,12 +70,24 @@ TEST(FarmSteadyFrame, PloughingInCirclesAllocatesNothing) {
     const auto field = scenes::farm::LoadLevel(scenes::farm::LevelName(modes, 0, 0)).field;
     gm->InstantiatedTractror->transform().SetPosition(field.centre + Vec3(0, 0.5f, 0));
     Input::SetKey(Key::Up, true);
-    Input::SetKey(Key::Left, true);
-    for (int i = 0; i < 300; ++i) frame();
+    // Half the lock, on and off, for a wide circle that keeps finding new patches.
+    int n = 0;
+    auto gentle = [&] {
+      Input::SetKey(Key::Left, (n++ / 10) % 2 == 0);
+      frame();
+    };
+    for (int i = 0; i < 300; ++i) gentle();
     ASSERT_TRUE(LevelManager::Instance);
     const int before = LevelManager::Instance->i;
     ASSERT_GT(drawList.size(), 0u) << "the HUD is up";
 
+    // Then once straight across the field, from its near edge, over patches not yet worked.
+    Input::SetKey(Key::Left, false);
+    const float halfZ = field.patchSize * static_cast<float>(field.rows) * 0.5f;
+    const Quat across = Rotation::Euler(0, field.heading, 0);
+    gm->InstantiatedTractror->transform().SetPosition(
+        field.centre + across * Vec3(field.patchSize * 0.5f, 0.5f, -halfZ - 3));
+    gm->InstantiatedTractror->transform().SetRotation(across);
     furrow_test::AllocationCounter counter;
     for (int i = 0; i < 300; ++i) frame();
     const size_t allocations = counter.Count();

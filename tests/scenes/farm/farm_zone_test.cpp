@@ -1,0 +1,108 @@
+// A task zone entered at full speed in the real farm level: the player lets go of the throttle
+// as the button appears, the tractor's engine braking stops it by the zone, the button is still
+// there and pressing it starts the task.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "farm/game_manager.hpp"
+#include "farm/level_manager.hpp"
+#include "menus/app_controller.hpp"
+#include "platform/ads/fake_ad_networks.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/core/time.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
+#include "scenes/build_table.hpp"
+#include "scenes/farm/farm_level_data.hpp"
+#include "scenes/farm/farm_pilot.hpp"
+
+using namespace engine;
+using farm_test::Pilot;
+using testing_support::IsShown;
+
+namespace {
+
+struct FullSpeedZoneCase {
+  int mode;
+  const char* zone;
+  const char* button;
+  const char* started;  // shown once the task runs
+};
+
+class FullSpeedZone : public ::testing::TestWithParam<FullSpeedZoneCase> {
+ protected:
+  void SetUp() override {
+    AppController::ResetForTests();
+    Screen::SetSize(1280, 720);
+    store_ = PrefStore::OpenMemory();
+    Prefs::Use(store_.get());
+    ads_ = std::make_unique<testing_support::FakeAdNetworks>(h_.engine());
+    h_.engine().SetBuildTable(scenes::BuildTable());
+  }
+  void TearDown() override {
+    pilot_.ReleaseAll();
+    h_.engine().LoadSceneNow([](engine::Scene&) {});
+    ads_.reset();
+    Prefs::Use(nullptr);
+    Time::SetTimeScale(1);
+    AppController::ResetForTests();
+  }
+
+  testing_support::Harness h_;
+  Pilot pilot_{h_};
+  std::unique_ptr<testing_support::FakeAdNetworks> ads_;
+  std::unique_ptr<PrefStore> store_;
+};
+
+TEST_P(FullSpeedZone, ReleasingTheThrottleOnEnteringStillGivesTheButton) {
+  const FullSpeedZoneCase c = GetParam();
+  const auto modes = scenes::farm::LoadModes();
+  const auto data = scenes::farm::LoadLevel(scenes::farm::LevelName(modes, c.mode, 0));
+  const Vec3 zone = data.Zone(c.zone)->at.position;
+  AppController::SelectedMode = c.mode;
+  AppController::SelectedLevel = 0;
+  AppController::IsNextBtn = true;
+  h_.engine().LoadSceneNow(3);
+  ASSERT_TRUE(pilot_.Until([] { return SceneManager::activeSceneIndex() == 4; }, 10));
+  ASSERT_TRUE(pilot_.Until([] { return IsShown("Farmer"); }, 30)) << "the intro did not end";
+  GameObject* tractor = Pilot::Tractor();
+  ASSERT_NE(tractor, nullptr);
+  // Parked 45 m short of the zone, facing it, so it reaches full speed on the way.
+  Vec3 along = zone - data.tractorSpawn.position;
+  along.y = 0;
+  along = glm::normalize(along);
+  tractor->transform().SetPosition(zone - along * 45.0f + Vec3(0, 0.3f, 0));
+  tractor->transform().SetRotation(Rotation::LookRotation(along));
+  GameManager::Instance->DoorOpen();
+  ASSERT_TRUE(pilot_.Until([] { return IsShown("VehicleUi"); }, 3));
+
+  auto* body = tractor->GetComponent<Rigidbody>();
+  auto* vehicle = tractor->GetComponent<VehicleController>();
+  const float top = vehicle->settings.maxSpeed;
+  Input::SetKey(Key::Up, true);
+  ASSERT_TRUE(pilot_.Until([&] { return IsShown(c.button); }, 20)) << "never reached the zone";
+  EXPECT_GT(glm::length(body->velocity()), 0.85f * top) << "not at full speed";
+  // The new player's reflex: let go of everything.
+  pilot_.ReleaseAll();
+  pilot_.Wait(6);
+  EXPECT_LT(glm::length(body->velocity()), 0.3f) << "still rolling";
+  ASSERT_TRUE(IsShown(c.button)) << "the button went before the tractor stopped";
+  ASSERT_TRUE(pilot_.Click(c.button));
+  EXPECT_TRUE(pilot_.Until([&] { return IsShown(c.started); }, 2));
+  // The task runs to its end and the level moves on to the next objective.
+  EXPECT_TRUE(pilot_.Until([] { return LevelManager::Instance->targetcount == 1; }, 12));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, FullSpeedZone,
+    ::testing::Values(FullSpeedZoneCase{0, "stand", "AttachBtn", "PloughBtn"},
+                      FullSpeedZoneCase{2, "pump", "FuelBtn", "FuelImgObj"}),
+    [](const ::testing::TestParamInfo<FullSpeedZoneCase>& info) {
+      return std::string(info.param.button);
+    });
+
+}  // namespace
