@@ -409,7 +409,10 @@ void RenderBackend::HandleEvent(const void* raw) {
           if (kind_ == BackendKind::Window) Input::SetFocus(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (kind_ == BackendKind::Window) Input::SetFocus(false);
+          if (kind_ != BackendKind::Window) break;
+          Input::SetFocus(false);
+          // A window that lost focus may never hear its fingers lift.
+          Input::CancelTouches();
           break;
         case SDL_WINDOWEVENT_CLOSE:
           quit_ = true;
@@ -437,20 +440,15 @@ void RenderBackend::HandleEvent(const void* raw) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      // The first finger down is the pointer until it lifts; other fingers are ignored.
+      // Every finger is a pointer of its own; the first one down also moves the single pointer.
       const Vec2 p(e.tfinger.x * static_cast<float>(width_), (1.0f - e.tfinger.y) * h);
       const int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
-      if (e.type == SDL_FINGERDOWN && touchFinger_ < 0) {
-        touchFinger_ = id;
-        Input::PointerDown(0, p);
-      } else if (id == touchFinger_) {
-        if (e.type == SDL_FINGERUP) {
-          Input::PointerUp(0, p);
-          touchFinger_ = -1;
-        } else {
-          Input::SetPointer(p);
-        }
-      }
+      if (e.type == SDL_FINGERDOWN)
+        Input::TouchDown(id, p);
+      else if (e.type == SDL_FINGERUP)
+        Input::TouchUp(id, p);
+      else
+        Input::TouchMove(id, p);
       break;
     }
     case SDL_KEYDOWN:

@@ -131,7 +131,6 @@ class RenderBackend : public EngineSystem {
   std::vector<ui::UiDrawItem> uiItems_;
   std::string pendingScreenshot_;
   Engine* engine_ = nullptr;
-  int64_t touchFinger_ = -1;
   std::string glFailure_;
   bool rendererFailed_ = false;
 };

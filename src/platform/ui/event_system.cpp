@@ -1,4 +1,5 @@
-// Pointer routing: one pointer (mouse or first touch), button 0, plus the wheel.
+// Pointer routing: every pointer (the mouse's button 0 and each finger) on its own, plus the
+// wheel.
 #include "platform/ui/event_system.hpp"
 
 #include "platform/core/engine.hpp"
@@ -36,9 +37,33 @@ void EventSystem::OnEnable() {
 }
 
 void EventSystem::OnDisable() {
-  pressed_ = false;
-  data_ = PointerEventData{};
+  for (Track& t : tracks_) t = Track{};
   if (g_current == this) g_current = nullptr;
+}
+
+bool EventSystem::isPressed() const {
+  for (const Track& t : tracks_)
+    if (t.used && t.pressed) return true;
+  return false;
+}
+
+const PointerEventData* EventSystem::pointerData(int pointerId) const {
+  for (const Track& t : tracks_)
+    if (t.used && t.id == pointerId && t.pressed) return &t.data;
+  return nullptr;
+}
+
+EventSystem::Track* EventSystem::TrackOf(int id, bool make) {
+  Track* free = nullptr;
+  for (Track& t : tracks_) {
+    if (t.used && t.id == id) return &t;
+    if (!t.used && !free) free = &t;
+  }
+  if (!make || !free) return nullptr;
+  *free = Track{};
+  free->used = true;
+  free->id = id;
+  return free;
 }
 
 void EventSystem::Update() {
@@ -55,35 +80,56 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 
 void EventSystem::Process() {
   UpdateLayout();
-  const Vec2 pos = Input::mousePosition();
-  const Vec2 delta = havePointer_ ? pos - lastPointer_ : Vec2(0);
-  lastPointer_ = pos;
-  havePointer_ = true;
-  const bool down = Input::GetMouseButtonDown(0);
-  const bool up = Input::GetMouseButtonUp(0);
-  const bool held = Input::GetMouseButton(0);
-  if (pressed_) {
-    Move(pos, delta);
-    if (up || !held) {
-      Release(pos);
-      if (down && held) Press(pos);
-    }
-  } else if (down) {
-    Press(pos);
-    if (!held) Release(pos);  // pressed and released between two frames
+  for (Track& t : tracks_) t.seen = false;
+  const int n = Input::pointerCount();
+  for (int i = 0; i < n; ++i) {
+    const PointerState& p = Input::pointer(i);
+    Track* t = TrackOf(p.id, p.pressed || p.id == Input::kMousePointer);
+    if (!t) continue;
+    t->seen = true;
+    Route(*t, p.position, p.pressed, p.released, p.held);
   }
+  // A finger that left the list without lifting (the input was reset) lets go where it was,
+  // clicking nothing.
+  for (Track& t : tracks_)
+    if (t.used && !t.seen) {
+      t.eligibleForClick = false;
+      if (t.pressed) Release(t, t.last);
+      t = Track{};
+    }
   const Vec2 scroll = Input::mouseScrollDelta();
-  if (scroll != Vec2(0)) Scroll(pos, scroll);
+  if (scroll != Vec2(0)) Scroll(Input::pointer(0).position, scroll);
 }
 
-void EventSystem::Press(Vec2 pos) {
+void EventSystem::Route(Track& t, Vec2 pos, bool down, bool up, bool held) {
+  // A pointer's first frame has no movement: a finger touching is not a drag.
+  const Vec2 delta = t.haveLast ? pos - t.last : Vec2(0);
+  t.last = pos;
+  t.haveLast = true;
+  if (t.pressed) {
+    Move(t, pos, delta);
+    if (up || !held) {
+      Release(t, pos);
+      if (down && held) Press(t, pos);
+    }
+  } else if (down) {
+    Press(t, pos);
+    if (!held) Release(t, pos);  // pressed and released between two frames
+  }
+  // A finger's track ends with its release; the mouse's stays for its movement.
+  if (!t.pressed && !held && t.id != Input::kMousePointer) t = Track{};
+}
+
+void EventSystem::Press(Track& t, Vec2 pos) {
+  PointerEventData& data_ = t.data;
   data_ = PointerEventData{};
+  data_.pointerId = t.id;
   data_.position = pos;
   data_.pressPosition = pos;
   GameObject* hit = HitNow(pos);
   data_.pointerCurrentRaycast.Reset(hit);
-  pressed_ = true;
-  eligibleForClick_ = true;
+  t.pressed = true;
+  t.eligibleForClick = true;
   SetSelectedGameObject(FindEventHandler<ISelectHandler>(hit));
   GameObject* press = ExecuteHierarchy<IPointerDownHandler>(
       hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
@@ -96,7 +142,8 @@ void EventSystem::Press(Vec2 pos) {
         drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
 }
 
-void EventSystem::Move(Vec2 pos, Vec2 delta) {
+void EventSystem::Move(Track& t, Vec2 pos, Vec2 delta) {
+  PointerEventData& data_ = t.data;
   data_.position = pos;
   data_.delta = delta;
   const bool moving = delta != Vec2(0);
@@ -111,7 +158,7 @@ void EventSystem::Move(Vec2 pos, Vec2 delta) {
         // The drag belongs to something else (a list under a button): the press ends here.
         Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
         data_.pointerPress.Reset();
-        eligibleForClick_ = false;
+        t.eligibleForClick = false;
       }
     }
   }
@@ -120,13 +167,14 @@ void EventSystem::Move(Vec2 pos, Vec2 delta) {
       Execute<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(data_); });
 }
 
-void EventSystem::Release(Vec2 pos) {
+void EventSystem::Release(Track& t, Vec2 pos) {
+  PointerEventData& data_ = t.data;
   data_.position = pos;
   GameObject* hit = HitNow(pos);
   data_.pointerCurrentRaycast.Reset(hit);
   GameObject* press = data_.pointerPress.get();
   if (press) Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
-  if (press && eligibleForClick_ && FindEventHandler<IPointerClickHandler>(hit) == press)
+  if (press && t.eligibleForClick && FindEventHandler<IPointerClickHandler>(hit) == press)
     Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
   if (data_.dragging)
     if (GameObject* d = data_.pointerDrag.get())
@@ -134,12 +182,13 @@ void EventSystem::Release(Vec2 pos) {
   data_.dragging = false;
   data_.pointerPress.Reset();
   data_.pointerDrag.Reset();
-  pressed_ = false;
-  eligibleForClick_ = false;
+  t.pressed = false;
+  t.eligibleForClick = false;
 }
 
 void EventSystem::Scroll(Vec2 pos, Vec2 scroll) {
-  PointerEventData e = data_;
+  PointerEventData e;
+  e.pointerId = Input::kMousePointer;
   e.position = pos;
   e.scrollDelta = scroll;
   GameObject* hit = HitNow(pos);

@@ -3,9 +3,14 @@
 //
 // The event system is a component on a persistent object; the first Canvas creates one when
 // none exists. It works during the Update phase (its own Update): it lays the canvases out,
-// reads engine::Input (pointer button 0, position, wheel) and sends, in this order within a
-// frame: press, drag start / drag, release, click. A press and release that arrive between two
-// frames make a whole tap in one frame.
+// reads engine::Input (every pointer: the mouse's button 0 and each finger; the wheel) and
+// sends, per pointer and in this order within a frame: press, drag start / drag, release,
+// click. A press and release that arrive between two frames make a whole tap in one frame.
+//
+// Each pointer is routed on its own, as if it were the only one: its press, drags and release
+// go to the objects it pressed, whatever the other pointers do, and `pointerId` in the event
+// data says which pointer it is. A control held by two pointers at once hears both; one that
+// should follow a single finger keeps the id of the press it took and ignores the others.
 //
 // Hits: a graphic with raycastTarget on, active and enabled, on an enabled root canvas, not
 // under a CanvasGroup that stops blocking raycasts, inside every mask above it, containing the
@@ -49,9 +54,10 @@ class EventSystem : public Component {
   // Deselects the old object and selects the new one (null deselects).
   void SetSelectedGameObject(GameObject* go);
 
-  // The press in progress, if any.
-  bool isPressed() const { return pressed_; }
-  const PointerEventData& pointerData() const { return data_; }
+  // Whether any pointer is pressing now.
+  bool isPressed() const;
+  // The press in progress of one pointer (Input::kMousePointer or a finger's id), or null.
+  const PointerEventData* pointerData(int pointerId) const;
 
   // Runs one frame of routing; Update calls it.
   void Process();
@@ -61,17 +67,29 @@ class EventSystem : public Component {
   void Update() override;
 
  private:
-  void Press(Vec2 pos);
-  void Move(Vec2 pos, Vec2 delta);
-  void Release(Vec2 pos);
+  // What the event system keeps of one pointer between frames.
+  struct Track {
+    bool used = false;
+    int id = 0;
+    bool seen = false;  // it was in this frame's pointer list
+    bool pressed = false;
+    bool eligibleForClick = false;
+    bool haveLast = false;
+    Vec2 last{0, 0};
+    PointerEventData data;
+  };
+  // The mouse and ten fingers.
+  static constexpr int kTracks = 11;
+
+  Track* TrackOf(int id, bool make);
+  void Route(Track& t, Vec2 pos, bool down, bool up, bool held);
+  void Press(Track& t, Vec2 pos);
+  void Move(Track& t, Vec2 pos, Vec2 delta);
+  void Release(Track& t, Vec2 pos);
   void Scroll(Vec2 pos, Vec2 scroll);
 
   float dragThreshold_ = 10;
-  bool pressed_ = false;
-  bool eligibleForClick_ = false;
-  bool havePointer_ = false;
-  Vec2 lastPointer_{0, 0};
-  PointerEventData data_;
+  Track tracks_[kTracks];
   Ref<GameObject> selected_;
 };
 

@@ -19,6 +19,9 @@ namespace engine::ui {
 
 struct PointerEventData {
   int button = 0;
+  // Which pointer: Input::kMousePointer (-1) for the mouse, a finger's id (0, 1, ...) for a
+  // touch. Events of different pointers come in the same frame, each with its own data.
+  int pointerId = -1;
   Vec2 position{0, 0};       // screen pixels, origin bottom-left
   Vec2 pressPosition{0, 0};  // where the press began
   Vec2 delta{0, 0};          // pointer movement since the last frame

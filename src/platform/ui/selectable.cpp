@@ -19,7 +19,7 @@ namespace engine::ui {
 
 void Selectable::SetInteractable(bool on) {
   interactable_ = on;
-  if (!on) pressed_ = false;
+  if (!on) pressedBy_ = 0;
   ApplyTint();
 }
 
@@ -45,25 +45,33 @@ Graphic* Selectable::targetGraphic() const {
 void Selectable::ApplyTint() {
   Graphic* g = targetGraphic();
   if (!g) return;
-  g->SetTint(!IsInteractable() ? disabledColor_ : pressed_ ? pressedColor_ : normalColor_);
+  g->SetTint(!IsInteractable() ? disabledColor_ : isPressed() ? pressedColor_ : normalColor_);
 }
 
 void Selectable::Refresh() { ApplyTint(); }
 
+uint32_t Selectable::PointerBit(int pointerId) {
+  // The mouse (-1) and fingers 0..30; a finger beyond that shares the last bit.
+  return uint32_t{1} << std::clamp(pointerId + 1, 0, 31);
+}
+
 void Selectable::OnPointerDown(PointerEventData& data) {
   if (data.button != 0) return;
-  pressed_ = IsInteractable();
+  if (IsInteractable())
+    pressedBy_ |= PointerBit(data.pointerId);
+  else
+    pressedBy_ = 0;
   ApplyTint();
 }
 
 void Selectable::OnPointerUp(PointerEventData& data) {
   if (data.button != 0) return;
-  pressed_ = false;
+  pressedBy_ &= ~PointerBit(data.pointerId);
   ApplyTint();
 }
 
 void Selectable::OnDisable() {
-  pressed_ = false;
+  pressedBy_ = 0;
   if (Graphic* g = targetGraphic()) g->SetTint(normalColor_);
 }
 

@@ -6,6 +6,7 @@
 // while not interactable.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/component.hpp"
@@ -29,7 +30,8 @@ class Selectable : public Component,
   void SetInteractable(bool on);
   // The own flag and every CanvasGroup above agree, and the object is active.
   bool IsInteractable() const;
-  bool isPressed() const { return pressed_; }
+  // Held down by at least one pointer (two fingers on one button hold it until both lift).
+  bool isPressed() const { return pressedBy_ != 0; }
 
   Graphic* targetGraphic() const;
   void SetTargetGraphic(Graphic* g) { target_.Reset(g); }
@@ -55,8 +57,9 @@ class Selectable : public Component,
   void ApplyTint();
 
  private:
+  static uint32_t PointerBit(int pointerId);
   bool interactable_ = true;
-  bool pressed_ = false;
+  uint32_t pressedBy_ = 0;  // one bit per pointer holding it
   Ref<Graphic> target_;
   Vec4 normalColor_{1, 1, 1, 1};
   Vec4 pressedColor_{0.78f, 0.78f, 0.78f, 1};

@@ -65,6 +65,10 @@ void SteeringWheelWidget::OnDisable() {
   angle_ = 0;
 }
 
+bool SteeringWheelWidget::Mine(const ui::PointerEventData& data) const {
+  return held_ && data.pointerId == pointer_;
+}
+
 bool SteeringWheelWidget::Turn(Vec2 pointer) {
   auto* rt = GetComponent<ui::RectTransform>();
   if (!rt) return false;
@@ -82,8 +86,10 @@ bool SteeringWheelWidget::Turn(Vec2 pointer) {
 }
 
 void SteeringWheelWidget::OnPointerDown(ui::PointerEventData& data) {
-  if (data.button != 0) return;
+  // The finger that took the wheel turns it; another one landing on it changes nothing.
+  if (data.button != 0 || held_) return;
   held_ = true;
+  pointer_ = data.pointerId;
   auto* rt = GetComponent<ui::RectTransform>();
   if (!rt) return;
   Vec2 centre;
@@ -98,10 +104,12 @@ void SteeringWheelWidget::OnInitializePotentialDrag(ui::PointerEventData& data) 
 }
 
 void SteeringWheelWidget::OnDrag(ui::PointerEventData& data) {
-  if (held_) Turn(data.position);
+  if (Mine(data)) Turn(data.position);
 }
 
-void SteeringWheelWidget::OnPointerUp(ui::PointerEventData&) { held_ = false; }
+void SteeringWheelWidget::OnPointerUp(ui::PointerEventData& data) {
+  if (Mine(data)) held_ = false;
+}
 
 void SteeringWheelWidget::LateUpdate() {
   if (!held_) angle_ = Mathf::MoveTowards(angle_, 0, kReturnSpeed * Time::deltaTime());
@@ -117,6 +125,11 @@ void JoystickWidget::OnEnable() { Show(this); }
 void JoystickWidget::OnDisable() {
   Hide(this);
   value_ = Vec2(0);
+  held_ = false;
+}
+
+bool JoystickWidget::Mine(const ui::PointerEventData& data) const {
+  return held_ && data.pointerId == pointer_;
 }
 
 void JoystickWidget::Follow(Vec2 pointer) {
@@ -131,16 +144,25 @@ void JoystickWidget::Follow(Vec2 pointer) {
 }
 
 void JoystickWidget::OnPointerDown(ui::PointerEventData& data) {
-  if (data.button == 0) Follow(data.position);
+  if (data.button != 0 || held_) return;
+  held_ = true;
+  pointer_ = data.pointerId;
+  Follow(data.position);
 }
 
 void JoystickWidget::OnInitializePotentialDrag(ui::PointerEventData& data) {
   data.useDragThreshold = false;
 }
 
-void JoystickWidget::OnDrag(ui::PointerEventData& data) { Follow(data.position); }
+void JoystickWidget::OnDrag(ui::PointerEventData& data) {
+  if (Mine(data)) Follow(data.position);
+}
 
-void JoystickWidget::OnPointerUp(ui::PointerEventData&) { value_ = Vec2(0); }
+void JoystickWidget::OnPointerUp(ui::PointerEventData& data) {
+  if (!Mine(data)) return;
+  held_ = false;
+  value_ = Vec2(0);
+}
 
 void JoystickWidget::LateUpdate() {
   GameObject* knob = knob_.get();

@@ -23,7 +23,11 @@ class RectTransform;
 
 enum class ControlRole { SteerLeft, SteerRight, Accelerator, Brake };
 
-// A steering button or pedal: on for as long as it is held down.
+// Each control hears only the pointers that pressed it (the event system routes every finger on
+// its own), so a pedal and the wheel or the stick are held together. The wheel and the stick
+// follow the one finger that took them and ignore any other landing on them.
+
+// A steering button or pedal: on for as long as a pointer holds it down.
 class HoldButton : public ui::Selectable {
  public:
   explicit HoldButton(ControlRole role) : role_(role) {}
@@ -63,9 +67,11 @@ class SteeringWheelWidget : public Component,
 
  private:
   bool Turn(Vec2 pointer);
+  bool Mine(const ui::PointerEventData& data) const;
   float angle_ = 0;
   float pointerAngle_ = 0;
   bool held_ = false;
+  int pointer_ = 0;  // the pointer turning it while held
 };
 
 // A stick: the knob follows the drag within the base's radius and springs back when let go.
@@ -88,8 +94,11 @@ class JoystickWidget : public Component,
 
  private:
   void Follow(Vec2 pointer);
+  bool Mine(const ui::PointerEventData& data) const;
   Ref<GameObject> knob_;
   Vec2 value_{0, 0};
+  bool held_ = false;
+  int pointer_ = 0;  // the pointer moving the knob while held
 };
 
 // Steers from the tilt reading while its object is shown (the tilt scheme's panel).

@@ -160,7 +160,7 @@ TEST_F(BackendInput, MouseButtonsAndMotionUseABottomLeftOrigin) {
   EndFrame();
 }
 
-TEST_F(BackendInput, TheFirstFingerIsThePointerAndSynthesisedMouseEventsAreIgnored) {
+TEST_F(BackendInput, EveryFingerIsAPointerAndSynthesisedMouseEventsAreIgnored) {
   SDL_Event f{};
   f.type = SDL_FINGERDOWN;
   f.tfinger.fingerId = 7;
@@ -175,7 +175,7 @@ TEST_F(BackendInput, TheFirstFingerIsThePointerAndSynthesisedMouseEventsAreIgnor
   m.button.x = 5;
   m.button.y = 5;
   SDL_PushEvent(&m);
-  // A second finger is not the pointer.
+  // A second finger is a pointer of its own; the first stays the single pointer.
   SDL_Event g = f;
   g.tfinger.fingerId = 8;
   g.tfinger.x = 0.9f;
@@ -183,7 +183,15 @@ TEST_F(BackendInput, TheFirstFingerIsThePointerAndSynthesisedMouseEventsAreIgnor
   Poll();
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_EQ(Input::mousePosition(), Vec2(200, 225));
-  EXPECT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::touchCount(), 2);
+  ASSERT_EQ(Input::pointerCount(), 3);
+  EXPECT_FALSE(Input::pointer(0).held);  // the mouse
+  EXPECT_EQ(Input::pointer(1).id, 0);
+  EXPECT_EQ(Input::pointer(1).position, Vec2(200, 225));
+  EXPECT_EQ(Input::pointer(2).id, 1);
+  EXPECT_EQ(Input::pointer(2).position, Vec2(360, 225));
+  EXPECT_TRUE(Input::pointer(2).pressed);
+  EXPECT_EQ(Input::lastInputKind(), engine::InputKind::Touch);
   EndFrame();
 
   f.type = SDL_FINGERMOTION;
@@ -194,7 +202,10 @@ TEST_F(BackendInput, TheFirstFingerIsThePointerAndSynthesisedMouseEventsAreIgnor
   Poll();
   EXPECT_EQ(Input::mousePosition(), Vec2(300, 225));
   EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_TRUE(Input::pointer(2).released);
+  EXPECT_EQ(Input::touchCount(), 1);
   EndFrame();
+  EXPECT_EQ(Input::pointerCount(), 2);
 
   f.type = SDL_FINGERUP;
   SDL_PushEvent(&f);

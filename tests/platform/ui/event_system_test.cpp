@@ -268,6 +268,74 @@ TEST_F(EventSystemTest, DraggingAListUnderAButtonScrollsInsteadOfClicking) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventSystemTest, EachFingerIsAPointerOfItsOwn) {
+  using engine::Input;
+  auto& pedal = RecorderAt("pedal", nullptr, 0, 0, 200, 200);
+  auto& wheel = RecorderAt("wheel", nullptr, 600, 0, 200, 200);
+  auto& button = ButtonAt("button", nullptr, 1000, 0, 200, 200);
+  int clicks = 0;
+  button.onClick().AddListener([&] { ++clicks; });
+  // Two fingers held on two controls at once; each hears only its own finger.
+  Input::TouchDown(70, {100, 100});
+  Input::TouchDown(71, {700, 100});
+  Frame();
+  EXPECT_EQ(pedal.events, (Events{"down"}));
+  EXPECT_EQ(wheel.events, (Events{"down"}));
+  EXPECT_EQ(pedal.last.pointerId, 0);
+  EXPECT_EQ(wheel.last.pointerId, 1);
+  EXPECT_EQ(Input::touchCount(), 2);
+  EXPECT_TRUE(Input::GetMouseButton(0));  // the first finger stands in for the single pointer
+  for (int i = 1; i <= 3; ++i) {
+    Input::TouchMove(71, {700.0f + 40.0f * static_cast<float>(i), 100});
+    Frame();
+  }
+  EXPECT_EQ(pedal.events, (Events{"down"}));
+  EXPECT_EQ(wheel.events, (Events{"down", "begin", "drag", "drag", "drag"}));
+  EXPECT_EQ(wheel.last.position, Vec2(820, 100));
+  // The second finger lifts: only the wheel lets go; the pedal stays held.
+  Input::TouchUp(71, {820, 100});
+  Frame();
+  EXPECT_EQ(wheel.events.back(), "end");
+  EXPECT_EQ(pedal.events, (Events{"down"}));
+  EXPECT_TRUE(EventSystem::current()->isPressed());
+  ASSERT_NE(EventSystem::current()->pointerData(0), nullptr);
+  EXPECT_EQ(EventSystem::current()->pointerData(1), nullptr);
+  // A new finger gets the lowest free id and taps the button while the pedal is held; two
+  // fingers on one button hold it until both lift.
+  Input::TouchDown(72, {1100, 100});
+  Input::TouchDown(73, {1150, 100});
+  Frame();
+  EXPECT_TRUE(button.isPressed());
+  Input::TouchUp(72, {1100, 100});
+  Frame();
+  EXPECT_TRUE(button.isPressed());
+  EXPECT_EQ(clicks, 1);
+  Input::TouchUp(73, {1150, 100});
+  Frame();
+  EXPECT_FALSE(button.isPressed());
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(pedal.events, (Events{"down"}));
+  // The first finger lifts: its release goes to the pedal, and the single pointer lets go.
+  Input::TouchUp(70, {100, 100});
+  Frame();
+  EXPECT_EQ(pedal.events, (Events{"down", "up", "click"}));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_EQ(Input::pointerCount(), 1);  // only the mouse is left
+  // A tap whose finger lands and lifts between two frames is a whole tap.
+  Input::TouchDown(74, {1100, 100});
+  Input::TouchUp(74, {1100, 100});
+  Frame();
+  EXPECT_EQ(clicks, 3);
+  // A finger held while the input is reset lets go of what it pressed.
+  Input::TouchDown(75, {100, 100});
+  Frame();
+  Input::Reset();
+  Frame();
+  EXPECT_EQ(pedal.events.back(), "up");
+  EXPECT_FALSE(EventSystem::current()->isPressed());
+}
+
 TEST_F(EventSystemTest, PressingSelectsAndPressingElsewhereDeselects) {
   auto& a = ButtonAt("a", nullptr, 0, 0, 100, 100);
   Tap({50, 50});

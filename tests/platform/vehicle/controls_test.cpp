@@ -237,6 +237,70 @@ TEST_F(OnScreen, JoystickSteersAndDrivesFromTheKnob) {
   EXPECT_EQ(s.brake, 0);
 }
 
+TEST_F(OnScreen, TwoFingersHoldAPedalAndSteerAtOnce) {
+  auto finger = [&](int64_t id, Vec2 at, bool down) {
+    down ? Input::TouchDown(id, at) : Input::TouchUp(id, at);
+    h.Frame(kDt);
+  };
+  // Buttons: throttle and steering together; lifting the steering finger keeps the throttle.
+  finger(1, Centre("Accelerator"), true);
+  finger(2, Centre("Steer Left"), true);
+  ControlState s = OnScreenControls::Read();
+  EXPECT_EQ(s.throttle, 1);
+  EXPECT_EQ(s.steer, -1);
+  finger(2, Centre("Steer Left"), false);
+  s = OnScreenControls::Read();
+  EXPECT_EQ(s.throttle, 1);
+  EXPECT_EQ(s.steer, 0);
+  finger(1, Centre("Accelerator"), false);
+  EXPECT_EQ(OnScreenControls::Read().throttle, 0);
+
+  // Wheel: the pedal held while a second finger turns the wheel; a third finger landing on
+  // the wheel does not take it, and lifting it leaves the wheel with the second.
+  Scheme(2);
+  auto* wheel = FindObject("Wheel")->GetComponent<SteeringWheelWidget>();
+  const Vec2 c = Centre("Wheel");
+  const float r = 0.8f * Radius("Wheel");
+  finger(1, Centre("Brake"), true);
+  finger(2, c + Vec2(r, 0), true);
+  for (int i = 1; i <= 6; ++i) {
+    const float a = -static_cast<float>(i) * 10 * Mathf::Deg2Rad;
+    Input::TouchMove(2, c + r * Vec2(std::cos(a), std::sin(a)));
+    h.Frame(kDt);
+  }
+  EXPECT_NEAR(wheel->angle(), 60, 1e-3f);
+  finger(3, c + Vec2(-r, 0), true);
+  Input::TouchMove(3, c + Vec2(0, r));
+  h.Frame(kDt);
+  EXPECT_NEAR(wheel->angle(), 60, 1e-3f);
+  finger(3, c + Vec2(0, r), false);
+  EXPECT_TRUE(wheel->held());
+  s = OnScreenControls::Read();
+  EXPECT_EQ(s.brake, 1);
+  EXPECT_NEAR(s.steer, 60 / SteeringWheelWidget::kLock, 1e-4f);
+  finger(2, c + r * Vec2(std::cos(-1.0f), std::sin(-1.0f)), false);
+  EXPECT_FALSE(wheel->held());
+  EXPECT_EQ(OnScreenControls::Read().brake, 1);
+  finger(1, Centre("Brake"), false);
+  EXPECT_EQ(OnScreenControls::Read().brake, 0);
+
+  // Stick: it follows the finger that took it, not a second one passing over it.
+  Scheme(3);
+  const Vec2 sc = Centre("Stick");
+  const float sr = Radius("Stick");
+  finger(1, sc + Vec2(0, 0.5f * sr), true);
+  finger(2, sc + Vec2(-0.5f * sr, 0), true);
+  Input::TouchMove(2, sc + Vec2(-0.9f * sr, 0));
+  h.Frame(kDt);
+  s = OnScreenControls::Read();
+  EXPECT_NEAR(s.throttle, 0.5f, 1e-3f);
+  EXPECT_NEAR(s.steer, 0, 1e-3f);
+  finger(2, sc, false);
+  EXPECT_NEAR(OnScreenControls::Read().throttle, 0.5f, 1e-3f);
+  finger(1, sc, false);
+  EXPECT_EQ(OnScreenControls::Read().throttle, 0);
+}
+
 TEST_F(Controls, ThePlayersControlsDriveTheTractorWithKeysAndWithEachScheme) {
   struct Row {
     const char* what;
