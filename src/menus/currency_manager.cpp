@@ -104,7 +104,7 @@ void CurrencyUi::UpdateCoinsUi(const std::string& _currencyName) {
   const int32_t v = CurrencyManager::ReadBalance(_currencyName, 0);
   _coinsText->SetText(std::to_string(v));
   _updatedOnce = true;
-  engine::Log::Info(std::to_string(v));
+  engine::Log::Debug(std::to_string(v));
 }
 
 void CurrencyUi::UpdateGemsUi(const std::string& _currencyName) {
@@ -112,5 +112,5 @@ void CurrencyUi::UpdateGemsUi(const std::string& _currencyName) {
   const int32_t v = CurrencyManager::ReadBalance(_currencyName, 0);
   _gemsText->SetText(std::to_string(v));
   _updatedOnce = true;
-  engine::Log::Info(std::to_string(v));
+  engine::Log::Debug(std::to_string(v));
 }

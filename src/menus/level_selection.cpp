@@ -40,7 +40,7 @@ void LevelBtn::UpdateOutline() {
 
 void ModeLevelManager::Start() {
   for (auto& b : LevelBtn) {
-    engine::Log::Info("foreach");
+    engine::Log::Debug("foreach");
     if (b) b->_MLM = this;
   }
 }

@@ -10,8 +10,48 @@
 #include <mutex>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <spdlog/sinks/base_sink.h>
+#endif
+
 namespace engine::Log {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(void, ConsoleLine, (int kind, const char* text), {
+  var line = UTF8ToString(text);
+  if (kind == 0) console.debug(line);
+  else if (kind == 1) console.info(line);
+  else if (kind == 2) console.warn(line);
+  else console.error(line);
+});
+// clang-format on
+
+// In the page, stderr reaches the browser's console as warnings only; this sink keeps the
+// levels apart there (information as information, debug lines as verbose ones).
+class ConsoleSink : public spdlog::sinks::base_sink<std::mutex> {
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    spdlog::memory_buf_t buf;
+    formatter_->format(msg, buf);
+    size_t n = buf.size();
+    while (n > 0 && (buf[n - 1] == '\n' || buf[n - 1] == '\r')) --n;
+    buf.resize(n);
+    buf.push_back('\0');
+    const int kind = msg.level <= spdlog::level::debug ? 0
+                     : msg.level == spdlog::level::info ? 1
+                     : msg.level == spdlog::level::warn ? 2
+                                                        : 3;
+    ConsoleLine(kind, buf.data());
+  }
+  void flush_() override {}
+};
+using ConsoleSinkType = ConsoleSink;
+#else
+using ConsoleSinkType = spdlog::sinks::stderr_color_sink_mt;
+#endif
 
 struct State {
   explicit State(std::shared_ptr<spdlog::logger> l) : logger(std::move(l)) {}
@@ -27,8 +67,7 @@ struct State {
 };
 
 std::shared_ptr<spdlog::logger> MakeLogger() {
-  auto logger = std::make_shared<spdlog::logger>(
-      "furrow", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+  auto logger = std::make_shared<spdlog::logger>("furrow", std::make_shared<ConsoleSinkType>());
   logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
   logger->set_level(spdlog::level::trace);
   // The file is what is left after a crash: every line is written through at once.
@@ -43,6 +82,8 @@ State& state() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug:
+      return spdlog::level::debug;
     case LogLevel::Info:
       return spdlog::level::info;
     case LogLevel::Warning:
@@ -95,7 +136,7 @@ void SetRecording(bool on) { state().recording = on; }
 
 bool Wanted(LogLevel level) {
   const auto& s = state();
-  return s.recording || s.fileOpen || level >= s.minimum;
+  return s.recording || level >= s.minimum || (s.fileOpen && level >= LogLevel::Info);
 }
 
 void Write(LogLevel level, std::string_view line) {
@@ -107,7 +148,8 @@ void Write(LogLevel level, std::string_view line) {
     s.next = (s.next + 1) % kRecentLines;
     if (s.count < kRecentLines) ++s.count;
   }
-  if (level < s.minimum && !s.fileOpen) return;
+  // Below the console's minimum only the file may want it, and the file takes Info and up.
+  if (level < s.minimum && (!s.fileOpen || level < LogLevel::Info)) return;
   s.logger->log(ToSpd(level), "{}", line);
 }
 

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error, Exception };
+// Debug lines are for a developer looking closely: off the console unless its minimum level is
+// Debug, never in the file, but kept in the recent lines for tests.
+enum class LogLevel { Debug, Info, Warning, Error, Exception };
 
 namespace Log {
 
@@ -38,6 +40,7 @@ bool Wanted(LogLevel level);
 std::vector<std::string> Recent();
 void ClearRecent();
 
+inline void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
 inline void Info(std::string_view line) { Write(LogLevel::Info, line); }
 inline void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 inline void Error(std::string_view line) { Write(LogLevel::Error, line); }
@@ -58,6 +61,10 @@ void Format(LogLevel level, fmt::format_string<A...> f, A&&... a) {
 }
 }  // namespace detail
 
+template <typename... A>
+void Debugf(fmt::format_string<A...> f, A&&... a) {
+  detail::Format(LogLevel::Debug, f, std::forward<A>(a)...);
+}
 template <typename... A>
 void Infof(fmt::format_string<A...> f, A&&... a) {
   detail::Format(LogLevel::Info, f, std::forward<A>(a)...);

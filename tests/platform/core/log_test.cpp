@@ -21,9 +21,14 @@ TEST(LogFile, LinesReachTheDiskAtOnceAndTheFileIsCapped) {
   const std::string path = dir.File("furrow.log");
   constexpr size_t kCap = 4096;
   Log::OpenFile(path, kCap);
-  // Below the console's minimum in tests, and still written to the file.
+  // Below the console's minimum in tests, and still written to the file; a debug line is
+  // not, though tests still see it among the recent lines.
+  Log::ClearRecent();
   Log::Info("first line");
+  Log::Debugf("debug {}", "line");
   EXPECT_NE(ReadFile(path).find("first line"), std::string::npos);
+  EXPECT_EQ(ReadFile(path).find("debug line"), std::string::npos);
+  EXPECT_EQ(Log::Recent().back(), "debug line");
   const std::string filler(60, 'x');
   for (int i = 0; i < 200; ++i) Log::Infof("line {} {}", i, filler);
   EXPECT_NE(ReadFile(path).find("line 199 "), std::string::npos);
