@@ -427,16 +427,20 @@ bool SightBot::Unworked(const SeenPatch& p) const {
   return p.seen && !p.passed && haveBaseLook_ && p.look == baseLook_;
 }
 
-// Drives through the points in turn until the last is reached, the column has no unworked patch
-// left in sight or memory, or the level is won.
-Sequence SightBot::DrivePass(std::vector<Vec3> points, float speed, int column) {
-  size_t next = 0;
+// Drives along a column's line from `from` to `to` (distances along the field's axis from the
+// first patch seen), chasing a point a few metres ahead on the line, so the tractor turns onto
+// it wherever it starts. Stops past the end, when the column has no unworked patch left in
+// sight or memory, or when the level is won.
+Sequence SightBot::DrivePass(float x, float from, float to, float speed, int column) {
   const float end = Time::time() + 40;
   const Vec3 origin = patches_.empty() ? Vec3(0) : patches_.front().at;
+  const float dir = to > from ? 1.0f : -1.0f;
   auto inColumn = [&](const SeenPatch& p) {
     return static_cast<int>(std::lround(glm::dot(p.at - origin, across_) / patchSize_)) == column;
   };
-  while (next < points.size() && Time::time() < end) {
+  auto line = [&](float a) { return origin + across_ * x + along_ * a; };
+  bool done = false;
+  while (Time::time() < end) {
     UiManager* ui = Ui();
     if (!ui || Visible(ui->Winpanel.get()) || !Visible(ui->VehicleUi.get())) break;
     LookAtPatches();
@@ -448,21 +452,27 @@ Sequence SightBot::DrivePass(std::vector<Vec3> points, float speed, int column) 
       co_await NextFrame();
       continue;
     }
-    if (glm::length(Flat(points[next] - tractorAt_)) < 2.0f) {
-      ++next;
-      continue;
+    const float at = glm::dot(tractorAt_ - origin, along_);
+    const float off = glm::dot(tractorAt_ - origin, across_) - x;
+    if ((at - to) * dir > 0) {
+      done = true;
+      break;
     }
+    const bool onLine =
+        std::fabs(off) < patchSize_ * 0.4f && glm::dot(tractorForward_, along_ * dir) > 0.9f;
     // Patches the tool has just gone over count as done until they are seen again.
-    if (next == points.size() - 1)
+    if (onLine)
       for (SeenPatch& p : patches_)
-        if (inColumn(p) && glm::dot(Flat(p.at - tractorAt_),
-                                    along_ * glm::sign(glm::dot(Flat(points[next] - tractorAt_),
-                                                                along_))) < -patchSize_)
+        if (inColumn(p) && (glm::dot(p.at - origin, along_) - at) * dir < -patchSize_)
           p.passed = true;
-    Steer(points[next], speed);
+    // Before the start the chase point waits at the start; then it runs ahead of the tractor.
+    const float ahead = (at - from) * dir < 0 && std::fabs(off) > 1.0f
+                            ? from - dir * 2.0f
+                            : at + dir * std::max(5.0f, std::fabs(off) * 1.5f);
+    Steer(line(ahead), onLine ? speed : speed * 0.75f);
     co_await NextFrame();
   }
-  if (next >= points.size())
+  if (done)
     for (SeenPatch& p : patches_)
       if (inColumn(p)) p.passed = true;
   co_await Brake();
@@ -554,13 +564,9 @@ Sequence SightBot::WorkField(double seconds) {
     const float mid = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f + patchSize_ * 0.5f;
     const float tractorAlong = glm::dot(tractorAt_ - origin, along_) - mid;
     const float dir = tractorAlong > 0 ? -1.0f : 1.0f;
-    const float lead = 9.0f;
-    auto point = [&](float a) { return origin + across_ * x + along_ * (mid + a); };
     Log::Infof("sight bot: pass along column {} ({} open columns, {} patches seen) at {:.1f} s",
                column, open.size(), seen.size(), Time::time() - levelStart_);
-    std::vector<Vec3> path{point(-dir * (half + lead)), point(-dir * (half + lead * 0.5f)),
-                           point(dir * (half + 5.0f))};
-    co_await DrivePass(std::move(path), 4.0f, column);
+    co_await DrivePass(x, mid - dir * (half + 2.0f), mid + dir * (half + 4.0f), 4.0f, column);
   }
   input_.Hold({});
 }

@@ -51,7 +51,7 @@ class SightBot : public engine::Behaviour {
   engine::Sequence WalkToDoor(double seconds);
   engine::Sequence DoTask(engine::GameObject* button);
   engine::Sequence WorkField(double seconds);
-  engine::Sequence DrivePass(std::vector<engine::Vec3> points, float speed, int column);
+  engine::Sequence DrivePass(float x, float from, float to, float speed, int column);
   void FollowMarker();
   void Steer(engine::Vec3 point, float speed);
   void LookAtPatches();
