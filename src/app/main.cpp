@@ -31,9 +31,31 @@
 #include "scenes/art/sprites.hpp"
 #include "scenes/build_table.hpp"
 #include "scenes/farm/farm_level_data.hpp"
+#include "scenes/layout/screen_tour.hpp"
 #include "scenes/rewards/reward_panels.hpp"
 
 namespace {
+
+// The layout checker: walks every screen and panel, prints each broken rule and saves a picture
+// of each stop as DIR/<stop>-<W>x<H>.png.
+int RunScreens(const app::Options& o, engine::Engine& eng, engine::RenderBackend& backend,
+               double frame) {
+  std::error_code ec;
+  std::filesystem::create_directories(o.screens, ec);
+  const std::string size = std::to_string(o.width) + "x" + std::to_string(o.height);
+  scenes::layout::TourHooks hooks;
+  hooks.frame = [&] { eng.RunFrame(frame); };
+  if (o.backend != app::BackendChoice::Headless) {
+    hooks.picture = [&](const std::string& name) {
+      return backend.SaveScreenshot(o.screens + "/" + name + "-" + size + ".png");
+    };
+  }
+  const scenes::layout::TourResult r = scenes::layout::RunScreenTour(hooks);
+  for (const std::string& p : r.problems) std::printf("%s %s\n", size.c_str(), p.c_str());
+  std::printf("%s: %zu screens, %zu broken rules\n", size.c_str(), r.stops.size(),
+              r.problems.size());
+  return r.problems.empty() ? 0 : 1;
+}
 
 int Run(const app::Options& o) {
   // A command line that cannot run leaves no trace: no data folder, no log, no store.
@@ -160,7 +182,9 @@ int Run(const app::Options& o) {
   constexpr double kHeadlessFrame = 1.0 / 60.0;
   const int64_t frames = o.frames.value_or(headless && !autoplay ? 600 : -1);
   int64_t ran = 0;
-  engine::RunFrameLoop(fixedStep ? kHeadlessFrame : 0.0, [&](double realSeconds) {
+  int screensStatus = 0;
+  if (!o.screens.empty()) screensStatus = RunScreens(o, eng, *backend, kHeadlessFrame);
+  if (o.screens.empty()) engine::RunFrameLoop(fixedStep ? kHeadlessFrame : 0.0, [&](double realSeconds) {
     if ((frames >= 0 && ran >= frames) || backend->quitRequested() || (autoplay && botExit() >= 0))
       return false;
     eng.RunFrame(realSeconds);
@@ -170,7 +194,7 @@ int Run(const app::Options& o) {
   // In a browser the page keeps running the frames: everything above stays alive.
   if (!engine::FrameLoopBlocks()) return 0;
   engine::Log::Infof("Ran {} frames", eng.frameCount());
-  int status = 0;
+  int status = screensStatus;
   if (autoplay) {
     const std::string& why = !farmBot    ? bot::HarvestBot::failure
                              : o.bySight ? farm_bot::SightBot::failure

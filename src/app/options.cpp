@@ -27,6 +27,8 @@ std::string UsageText() {
          "  --data-dir D        keep saves and the log in D\n"
          "  --assets D          read the game data from D (or set FURROW_ASSETS)\n"
          "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
+         "  --screens DIR       walk every screen and panel, check the layout rules and\n"
+         "                      write a PNG of each into DIR (exit 1 on a broken rule)\n"
          "  --autoplay harvest  let the bot play the harvest mode\n"
          "  --autoplay farm     let the bot play the farm career (all of it, or --mode/--level)\n"
          "  --by-sight          with --autoplay farm: the bot plays by what is on screen only\n"
@@ -99,6 +101,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       }
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
+    } else if (a == "--screens") {
+      if (!value(o.screens)) break;
     } else if (a == "--autoplay") {
       if (!value(o.autoplay)) break;
       if (o.autoplay != "harvest" && o.autoplay != "farm") {

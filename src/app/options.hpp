@@ -21,6 +21,8 @@ struct Options {
   // Empty: FURROW_ASSETS from the environment, else the folder the build ships.
   std::string assetsDir;
   std::string screenshot;
+  // The layout checker's folder for its pictures.
+  std::string screens;
   std::string autoplay;
   // The farm bot plays by what is drawn only.
   bool bySight = false;

@@ -3,6 +3,7 @@
 
 #include "ads/ads_manager.hpp"
 #include "audio/audio_manager.hpp"
+#include "menus/back_key.hpp"
 #include "farm/game_manager.hpp"
 #include "farm/tutorial.hpp"
 #include "menus/app_controller.hpp"
@@ -50,6 +51,8 @@ void UiManager::Update() {
   // The keyboard's way to the pause panel, offered exactly when the pause button is; a second
   // Escape takes the player back, as Resume does (or Back from the settings).
   if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+  // A panel the back key just closed is not a reason to do anything else.
+  if (BackKeyClose::HandledThisFrame()) return;
   if (SettingPanel && SettingPanel->activeSelf()) {
     SettingBackBtnFn();
     return;

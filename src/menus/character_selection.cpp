@@ -96,10 +96,12 @@ void CharacterSelection::Start() {
 
 void CharacterSelection::ShowStatus() {
   const bool owned = engine::Prefs::GetInt(menus::OwnedTractorKey(i), 0) != 0;
-  if (SelectButton) SelectButton->SetActive(owned);
+  // The mark takes the select button's place on the tractor already picked, as after Sel().
+  const bool picked = owned && i == AppController::selectedPlayer;
+  if (SelectButton) SelectButton->SetActive(owned && !picked);
   if (BuyButton) BuyButton->SetActive(!owned);
   if (LockedImage) LockedImage->SetActive(!owned);
-  if (SelectedMark) SelectedMark->SetActive(owned && i == AppController::selectedPlayer);
+  if (SelectedMark) SelectedMark->SetActive(picked);
 }
 
 void CharacterSelection::UpdatePlayer() {

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "menus/back_key.hpp"
 #include "menus/currency_manager.hpp"
 #include "menus/profile.hpp"
 #include "platform/core/screen.hpp"
+#include "platform/ui/canvas_scaler.hpp"
 #include "platform/render/sprite.hpp"
 #include "scenes/art/sprites.hpp"
 
@@ -35,7 +37,11 @@ void EnsureSprites() {
 GameObject& Canvas(const std::string& name, int sortingOrder) {
   EnsureSprites();
   GameObject& go = CreateCanvas(name, sortingOrder);
-  go.GetComponent<engine::ui::Canvas>()->SetReferenceResolution(Vec2(1280, 720), 0.5f);
+  // The whole 1280x720 layout (720x1280 when upright) fits every screen; the spare room goes
+  // to the long side, where the anchors spread it.
+  auto& scaler = go.AddComponent<CanvasScaler>();
+  scaler.SetReferenceResolution(kLandscape);
+  scaler.SetPortraitReference(kPortrait);
   return go;
 }
 
@@ -72,7 +78,7 @@ engine::ui::Image& Fill(GameObject& go, Vec4 color, const std::string& sprite) {
 Text& Label(GameObject& go, const std::string& text, float size, Vec4 color, TextAnchor align) {
   auto& t = go.AddComponent<Text>();
   t.SetText(text);
-  t.SetFontSize(size);
+  t.SetFontSize(std::max(size, MinTextUnits()));
   t.SetColor(color);
   t.SetAlignment(align);
   t.SetRaycastTarget(false);
@@ -82,6 +88,7 @@ Text& Label(GameObject& go, const std::string& text, float size, Vec4 color, Tex
 engine::ui::Button& Button(Transform& parent, const std::string& name, const std::string& label,
                            Vec2 anchor, Vec2 offset, Vec2 size, Vec4 color,
                            std::function<void()> onClick) {
+  size = TouchSize(size);
   GameObject& go = Place(parent, name, anchor, offset, size);
   auto& img = Fill(go, Vec4(1), ButtonSprite(color));
   auto& b = go.AddComponent<engine::ui::Button>();
@@ -101,6 +108,7 @@ ButtonAnimation& AddButtonFeel(GameObject& button) {
 engine::ui::Button& IconButton(Transform& parent, const std::string& name, const std::string& icon,
                                const std::string& label, Vec2 anchor, Vec2 offset, Vec2 size,
                                Vec4 color, std::function<void()> onClick) {
+  size = TouchSize(size);
   GameObject& go = Place(parent, name, anchor, offset, size);
   auto& img = Fill(go, Vec4(1), ButtonSprite(color));
   auto& b = go.AddComponent<engine::ui::Button>();
@@ -119,6 +127,12 @@ engine::ui::Button& IconButton(Transform& parent, const std::string& name, const
   }
   AddButtonFeel(go);
   return b;
+}
+
+void Closable(GameObject& modal, std::vector<engine::ui::Button*> closeButtons, bool tapOutside) {
+  auto& back = modal.AddComponent<BackKeyClose>();
+  for (engine::ui::Button* b : closeButtons) back.closeButtons.emplace_back(b);
+  back.closeOnTapOutside = tapOutside;
 }
 
 CurrencyUi& CurrencyBar(Transform& parent, Vec2 anchor, Vec2 offset) {
@@ -143,5 +157,16 @@ CurrencyUi& CurrencyBar(Transform& parent, Vec2 anchor, Vec2 offset) {
 }
 
 bool Portrait() { return Screen::height() > Screen::width(); }
+
+float PixelsPerUnit() {
+  const Vec2 screen(static_cast<float>(std::max(1, Screen::width())),
+                    static_cast<float>(std::max(1, Screen::height())));
+  const Vec2 ref = Portrait() ? kPortrait : kLandscape;
+  return std::min(screen.x / ref.x, screen.y / ref.y);
+}
+
+float MinTextUnits() { return kMinTextPx / PixelsPerUnit(); }
+float MinTouchUnits() { return kMinTouchPx / PixelsPerUnit(); }
+Vec2 TouchSize(Vec2 size) { return glm::max(size, Vec2(MinTouchUnits())); }
 
 }  // namespace scenes::kit

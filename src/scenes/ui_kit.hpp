@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.hpp"
 #include "platform/ui/ui.hpp"
@@ -30,7 +31,11 @@ inline constexpr Vec4 kWhite{1, 1, 1, 1};
 inline constexpr Vec4 kShade{0, 0, 0, 0.45f};
 }  // namespace palette
 
-// A screen canvas scaled from the 1280x720 reference.
+// The reference canvases: every layout is made for one of them.
+inline constexpr Vec2 kLandscape{1280, 720};
+inline constexpr Vec2 kPortrait{720, 1280};
+
+// A screen canvas scaled so the reference of the screen's shape fits whole.
 engine::GameObject& Canvas(const std::string& name, int sortingOrder = 0);
 
 // A widget with anchors spanning [min, max] of its parent and the given offsets in pixels.
@@ -58,8 +63,28 @@ engine::ui::Button& IconButton(engine::Transform& parent, const std::string& nam
 // builders that make buttons of their own call it on each.
 ButtonAnimation& AddButtonFeel(engine::GameObject& button);
 
+// The back key closes `modal` by pressing the first of `closeButtons` that is shown and
+// interactable; with tapOutside a tap on the modal's own shade does too.
+void Closable(engine::GameObject& modal, std::vector<engine::ui::Button*> closeButtons,
+              bool tapOutside);
+
 // The coin and gem counters, 380x64, following the wallet.
 CurrencyUi& CurrencyBar(engine::Transform& parent, Vec2 anchor, Vec2 offset);
+
+// The readable minimum: a font size of 12 screen pixels, the smallest text both phone
+// platforms' guidelines use (captions), at one pixel a point.
+inline constexpr float kMinTextPx = 12;
+// The touch minimum: 44 x 44 screen pixels, the phone guidelines' 44 pt target at one pixel a
+// point (a desktop window's pixel is at least as large).
+inline constexpr float kMinTouchPx = 44;
+
+// Screen pixels per canvas unit of a kit canvas on this screen.
+float PixelsPerUnit();
+// The minimums in canvas units on this screen; the kit's makers never go below them.
+float MinTextUnits();
+float MinTouchUnits();
+// The size grown to the touch minimum on each side.
+Vec2 TouchSize(Vec2 size);
 
 // The screen is taller than wide: builders pick the stacked layout.
 bool Portrait();

@@ -79,7 +79,9 @@ TEST_F(TractorGarage, FreshInstallOwnsTheFirstTractorAndShowsItOnTheTurntable) {
   EXPECT_EQ(engine::Prefs::GetInt("Cars0", 0), 1);
   EXPECT_TRUE(IsShown("CharacterSelectionPanel"));
   EXPECT_FALSE(IsShown("MainMenuPanel"));
-  EXPECT_TRUE(IsShown("SelectButton"));
+  // The tractor already picked shows its mark where the select button would be.
+  EXPECT_TRUE(IsShown("SelectedMark"));
+  EXPECT_FALSE(IsShown("SelectButton"));
   EXPECT_FALSE(IsShown("BuyButton"));
   EXPECT_FALSE(IsShown("LockedImage"));
   EXPECT_EQ(ModelsOnTurntable(), 1);

@@ -473,10 +473,12 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
   GameObject& pp = Panel(pause.transform(), "Panel", Vec2(0.5f), Vec2(0), Vec2(460, 470));
   GameObject& pt = kit::Place(pp.transform(), "Title", Vec2(0.5f, 1), Vec2(0, -45), Vec2(400, 60));
   kit::Label(pt, "Paused", 44);
-  kit::Button(pp.transform(), "ResumeBtn", "Resume", Vec2(0.5f), Vec2(0, 80), Vec2(300, 70),
-              pal::kButtonGo, [] {
-                if (UiManager* u = Ui()) u->ResumeBtnfn();
-              });
+  auto& resume = kit::Button(pp.transform(), "ResumeBtn", "Resume", Vec2(0.5f), Vec2(0, 80),
+                             Vec2(300, 70), pal::kButtonGo, [] {
+                               if (UiManager* u = Ui()) u->ResumeBtnfn();
+                             });
+  // The back key resumes, as on the harvest field.
+  kit::Closable(pause, {&resume}, false);
   kit::Button(pp.transform(), "RestartBtn", "Restart", Vec2(0.5f), Vec2(0, 0), Vec2(300, 70),
               pal::kButton, [] {
                 if (UiManager* u = Ui()) u->RestartBtnfn();

@@ -171,6 +171,7 @@ GarageParts BuildGarage(Scene& scene, Transform& canvasRoot,
   cs.BuyButton = &buy.gameObject();
   cs.buyWarning = &warning;
   cs.Nextbtn = &go.gameObject();
+  Closable(panel, {&back1, &back2}, false);
   cs.BackBtn1 = &back1.gameObject();
   cs.BackBtn2 = &back2.gameObject();
   cs.Ui = &panel;

@@ -41,8 +41,9 @@ void Backdrop(Transform& canvas) {
   Fill(Box(canvas, "Furrows", Vec2(0, 0.30f), Vec2(1, 0.32f)), palette::kSoil);
 }
 
-engine::ui::Text& Title(Transform& parent, const std::string& text, float y, float size) {
-  GameObject& go = Place(parent, "Title", Vec2(0.5f, 1), Vec2(0, y), Vec2(700, size * 1.5f));
+engine::ui::Text& Title(Transform& parent, const std::string& text, float y, float size,
+                        float width = 700) {
+  GameObject& go = Place(parent, "Title", Vec2(0.5f, 1), Vec2(0, y), Vec2(width, size * 1.5f));
   return Label(go, text, size, palette::kInk);
 }
 
@@ -176,7 +177,8 @@ void BuildMainMenu(Scene& scene) {
 
   GameObject& mainPanel = Box(root, "MainMenuPanel", Vec2(0), Vec2(1));
   Transform& mp = mainPanel.transform();
-  Title(mp, "Furrow", portrait ? -230 : -150, 110);
+  // Upright, the title stays clear of the gear in the corner above it.
+  Title(mp, "Furrow", portrait ? -230 : -150, 110, portrait ? 440 : 700);
   CurrencyBar(mp, Vec2(1, 1), Vec2(-205, -48));
   const float decoX = portrait ? 220 : 330;
   const float decoY = portrait ? 250 : 40;
@@ -231,7 +233,7 @@ void BuildMainMenu(Scene& scene) {
 
   // Settings: the gear opens and closes the panel.
   GameObject& gear = Place(mp, "SettingsButton", Vec2(1, 1),
-                           portrait ? Vec2(-60, -130) : Vec2(-445, -48), Vec2(72, 72));
+                           portrait ? Vec2(-60, -130) : Vec2(-445, -48), TouchSize(Vec2(72, 72)));
   auto& gearImg = Fill(gear, Vec4(1), "ButtonBlue");
   auto& gearBtn = gear.AddComponent<engine::ui::Button>();
   gearBtn.SetTargetGraphic(&gearImg);
@@ -400,8 +402,9 @@ void BuildModeScreen(Scene& scene) {
   Button(card.transform(), "HarvestButton", "Harvest", Vec2(0.5f, 0), Vec2(0, 60), Vec2(260, 84),
          palette::kButtonGo, [m] { m->GlanvoyBtn(); });
 
-  Button(root, "BackButton", "Back", Vec2(0, 0), Vec2(130, 60), Vec2(220, 80), palette::kButton,
-         [m] { m->BackBtn(); });
+  auto& back = Button(root, "BackButton", "Back", Vec2(0, 0), Vec2(130, 60), Vec2(220, 80),
+                      palette::kButton, [m] { m->BackBtn(); });
+  Closable(canvas, {&back}, false);
 }
 
 }  // namespace scenes

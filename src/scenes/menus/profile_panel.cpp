@@ -28,7 +28,7 @@ ProfileParts BuildProfile(Scene& scene, Transform& menuPanel, Transform& canvasR
     sel.Avatars.push_back(Sprites::Get("Avatar" + std::to_string(k)));
 
   // The chip: picture and name, top left of the main menu.
-  GameObject& chip = Place(menuPanel, "ProfileButton", Vec2(0, 1), Vec2(160, -50), Vec2(290, 76));
+  GameObject& chip = Place(menuPanel, "ProfileButton", Vec2(0, 1), Vec2(160, -50), TouchSize(Vec2(290, 76)));
   auto& chipImg = Fill(chip, Vec4(1), "PanelDark");
   auto& chipBtn = chip.AddComponent<ui::Button>();
   chipBtn.SetTargetGraphic(&chipImg);
@@ -81,11 +81,12 @@ ProfileParts BuildProfile(Scene& scene, Transform& menuPanel, Transform& canvasR
            menus::PlaySound("BtnClick");
            a->ChangeName();
          });
-  IconButton(card, "ProfileCloseButton", "Close", "", Vec2(1, 1), Vec2(-40, -40), Vec2(64, 64),
-             palette::kButton, [panelPtr] {
-               menus::PlaySound("BtnClick");
-               panelPtr->SetActive(false);
-             });
+  auto& close = IconButton(card, "ProfileCloseButton", "Close", "", Vec2(1, 1), Vec2(-40, -40),
+                           Vec2(64, 64), palette::kButton, [panelPtr] {
+                             menus::PlaySound("BtnClick");
+                             panelPtr->SetActive(false);
+                           });
+  Closable(panel, {&close}, true);
   panel.SetActive(false);
   chipBtn.onClick().AddListener([panelPtr] {
     menus::PlaySound("BtnClick");
@@ -100,7 +101,7 @@ ProfileParts BuildProfile(Scene& scene, Transform& menuPanel, Transform& canvasR
   Label(Place(boxCard.transform(), "Title", Vec2(0.5f, 1), Vec2(0, -50), Vec2(500, 60)),
         "What is your name?", 38);
   GameObject& inputGo =
-      Place(boxCard.transform(), "NameInput", Vec2(0.5f), Vec2(0, 0), Vec2(520, 76));
+      Place(boxCard.transform(), "NameInput", Vec2(0.5f), Vec2(0, 0), TouchSize(Vec2(520, 76)));
   auto& inputBg = Fill(inputGo, Vec4(1), "Panel");
   auto& input = inputGo.AddComponent<ui::InputField>();
   input.SetTargetGraphic(&inputBg);
@@ -116,11 +117,13 @@ ProfileParts BuildProfile(Scene& scene, Transform& menuPanel, Transform& canvasR
   sel.NameInput = &input;
   sel.ChangenameBox = &box;
   GameObject* boxPtr = &box;
-  Button(boxCard.transform(), "SaveNameButton", "Save", Vec2(0.5f, 0), Vec2(0, 60), Vec2(260, 80),
-         palette::kButtonGo, [a, boxPtr] {
-           a->SaveName();
-           boxPtr->SetActive(false);
-         });
+  auto& save = Button(boxCard.transform(), "SaveNameButton", "Save", Vec2(0.5f, 0), Vec2(0, 60),
+                      Vec2(260, 80), palette::kButtonGo, [a, boxPtr] {
+                        a->SaveName();
+                        boxPtr->SetActive(false);
+                      });
+  // The box asks a question: the back key answers it with the name shown, as Save does.
+  Closable(box, {&save}, false);
   // Enter in the box saves as well.
   input.onEndEdit().AddListener([a, boxPtr](const std::string&) {
     if (!boxPtr->activeInHierarchy()) return;

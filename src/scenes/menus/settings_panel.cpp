@@ -1,6 +1,7 @@
 // Layout of the settings panel.
 #include "scenes/menus/settings_panel.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ std::string TiltCaption() { return settings::HasMotionSensor() ? "Tilt" : "Tilt\
 
 GameObject& RowTitle(Transform& card, const std::string& text, float y, bool portrait) {
   GameObject& go = portrait
-                       ? Place(card, text + "Title", Vec2(0.5f, 1), Vec2(0, y + 44), Vec2(560, 36))
+                       ? Place(card, text + "Title", Vec2(0.5f, 1),
+                               Vec2(0, y + TouchSize(Vec2(56)).y * 0.5f + 18), Vec2(560, 36))
                        : Place(card, text + "Title", Vec2(0, 1), Vec2(125, y), Vec2(210, 50));
   Label(go, text, 28, palette::kInk, portrait ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft);
   return go;
@@ -44,8 +46,8 @@ std::vector<Ref<ui::Image>> Choices(Transform& card, const std::string& name,
                      palette::kButtonAlt, [pick, index] { pick(index); });
     images.emplace_back(b.gameObject().GetComponent<ui::Image>());
     if (auto* t = b.gameObject().transform().Find("Label"))
-      t->gameObject().GetComponent<ui::Text>()->SetFontSize(
-          labels[k].find('\n') != std::string::npos ? 19 : (w < 130 ? 20 : 24));
+      t->gameObject().GetComponent<ui::Text>()->SetFontSize(std::max(
+          MinTextUnits(), labels[k].find('\n') != std::string::npos ? 19.0f : (w < 130 ? 20.0f : 24.0f)));
   }
   return images;
 }
@@ -97,7 +99,7 @@ GameObject& BuildSettingsPanel(Transform& parent, std::function<void()> onClose)
   RowTitle(card, "Sensitivity", y, portrait);
 
   GameObject& sliderGo = Place(card, "SensitivitySlider", Vec2(0, 1), Vec2(left + width * 0.5f, y),
-                               Vec2(width - 40, 40));
+                               TouchSize(Vec2(width - 40, 56)));
   Fill(Box(sliderGo.transform(), "Track", Vec2(0, 0.3f), Vec2(1, 0.7f)), Vec4(1), "BarBack");
   GameObject& fillArea = Box(sliderGo.transform(), "FillArea", Vec2(0, 0.3f), Vec2(1, 0.7f));
   GameObject& fillGo = Box(fillArea.transform(), "Fill", Vec2(0), Vec2(1));
@@ -120,13 +122,14 @@ GameObject& BuildSettingsPanel(Transform& parent, std::function<void()> onClose)
   Label(Place(sliderGo.transform(), "FastLabel", Vec2(1, 0), Vec2(0, -16), Vec2(60, 30)), "5", 22);
 
   GameObject* self = &panel;
-  IconButton(card, "SettingsCloseButton", "Close", "", Vec2(1, 1), Vec2(-40, -40), Vec2(64, 64),
-             palette::kButton, [self, onClose] {
-               if (onClose)
-                 onClose();
-               else
-                 self->SetActive(false);
-             });
+  auto& close = IconButton(card, "SettingsCloseButton", "Close", "", Vec2(1, 1), Vec2(-40, -40),
+                           Vec2(64, 64), palette::kButton, [self, onClose] {
+                             if (onClose)
+                               onClose();
+                             else
+                               self->SetActive(false);
+                           });
+  Closable(panel, {&close}, true);
   return panel;
 }
 

@@ -43,6 +43,10 @@ GameObject& Modal(Transform& parent, const std::string& name) {
   return go;
 }
 
+void Closable(GameObject& modal, engine::ui::Button& close, bool tapOutside) {
+  kit::Closable(modal, {&close}, tapOutside);
+}
+
 GameObject& Card(Transform& parent, const std::string& name, Vec2 size, Vec2 offset = Vec2(0)) {
   GameObject& go = Place(parent, name, Vec2(0.5f), offset, size);
   Fill(go, Vec4(1), "PanelCream");
@@ -66,7 +70,7 @@ engine::ui::Image& Icon(Transform& parent, const std::string& name, const std::s
 
 engine::ui::Button& CloseButton(Transform& parent, const std::string& name,
                                 std::function<void()> onClick) {
-  GameObject& go = Place(parent, name, Vec2(1, 1), Vec2(-20, -20), Vec2(76, 76));
+  GameObject& go = Place(parent, name, Vec2(1, 1), Vec2(-20, -20), TouchSize(Vec2(76, 76)));
   auto& img = Fill(go, Vec4(1), "Close");
   auto& b = go.AddComponent<engine::ui::Button>();
   b.SetTargetGraphic(&img);
@@ -119,6 +123,15 @@ CurrencyUi& Wallet(Transform& parent, Vec2 offset) {
   return ui;
 }
 
+// Where day d of a week sits: all seven in a row at height y, or four at `y` over three at
+// `lowerY` when the week takes two rows.
+Vec2 WeekCell(int d, float step, float y, float lowerY, bool twoRows) {
+  if (!twoRows) return Vec2((static_cast<float>(d) - 3.0f) * step, y);
+  const bool top = d < 4;
+  const float k = top ? static_cast<float>(d) - 1.5f : static_cast<float>(d - 4) - 1.0f;
+  return Vec2(k * step, top ? y : lowerY);
+}
+
 // Every prize must name a picture the game paints.
 void CheckSprites(const std::vector<Tovo_Reward>& prizes, const AssetContext& list) {
   for (size_t i = 0; i < prizes.size(); ++i) {
@@ -160,9 +173,8 @@ WheelData LoadWheel() {
 
 // The wheel graphic: coloured wedges, each segment's icon and label turned to face out, then
 // a rim, the hub and the pointer that do not turn.
-SpinWheel& BuildWheel(Transform& parent, const WheelData& data) {
-  GameObject& holder =
-      Place(parent, "WheelHolder", Vec2(0.5f), Vec2(-215, -20), Vec2(kWheelSize + 40));
+SpinWheel& BuildWheel(Transform& parent, const WheelData& data, Vec2 at) {
+  GameObject& holder = Place(parent, "WheelHolder", Vec2(0.5f), at, Vec2(kWheelSize + 40));
   GameObject& wheelGo = Place(holder.transform(), "Wheel", Vec2(0.5f), Vec2(0), Vec2(kWheelSize));
   auto& wheel = wheelGo.AddComponent<SpinWheel>();
   wheel.prize = data.prizes;
@@ -200,15 +212,20 @@ SpinWheel& BuildWheel(Transform& parent, const WheelData& data) {
 
 GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager* ads) {
   const WheelData data = LoadWheel();
+  // Upright, the wheel stands over its controls; on a wide screen they sit side by side.
+  const bool portrait = Portrait();
   GameObject& panel = Modal(root, "SpinPanel");
-  GameObject& card = Card(panel.transform(), "SpinCard", Vec2(1160, 680), Vec2(0, -10));
+  GameObject& card = Card(panel.transform(), "SpinCard",
+                          portrait ? Vec2(680, 1230) : Vec2(1160, 680), Vec2(0, -10));
   Transform& c = card.transform();
-  TextAt(c, "Title", "Lucky Wheel", Vec2(0.5f, 1), Vec2(0, -48), Vec2(600, 70), 54);
-  Wallet(c, Vec2(200, -48));
+  TextAt(c, "Title", "Lucky Wheel", Vec2(0.5f, 1), Vec2(0, -48), Vec2(portrait ? 420 : 600, 70),
+         54);
+  Wallet(c, portrait ? Vec2(340, -124) : Vec2(200, -48));
 
-  SpinWheel& wheel = BuildWheel(c, data);
+  SpinWheel& wheel = BuildWheel(c, data, portrait ? Vec2(0, 195) : Vec2(-215, -20));
 
-  GameObject& side = Place(c, "SpinControls", Vec2(0.5f), Vec2(300, -20), Vec2(460, 520));
+  GameObject& side = Place(c, "SpinControls", Vec2(0.5f), portrait ? Vec2(0, -320) : Vec2(300, -20),
+                           Vec2(460, 520));
   Transform& s = side.transform();
   TextAt(s, "TimerCaption", "Next free spin in", Vec2(0.5f, 1), Vec2(0, -40), Vec2(440, 44), 30);
   auto& timer = TextAt(s, "SpinTimer", "", Vec2(0.5f, 1), Vec2(0, -92), Vec2(440, 56), 44,
@@ -239,6 +256,7 @@ GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager
     menus::PlaySound("BtnClick");
     m->CloseSpinPanel();
   });
+  Closable(panel, close, true);
 
   // The prize popup, over the wheel.
   GameObject& popup = Modal(panel.transform(), "SpinRewardPanel");
@@ -248,11 +266,12 @@ GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager
   auto& prizeText =
       TextAt(pc.transform(), "PrizeName", "", Vec2(0.5f), Vec2(0, -80), Vec2(480, 56), 40);
   GameObject* popupPtr = &popup;
-  Button(pc.transform(), "CollectButton", "Collect", Vec2(0.5f, 0), Vec2(0, 70), Vec2(260, 84),
-         palette::kButtonGo, [popupPtr] {
-           menus::PlaySound("BtnClick");
-           popupPtr->SetActive(false);
-         });
+  auto& collect = Button(pc.transform(), "CollectButton", "Collect", Vec2(0.5f, 0), Vec2(0, 70),
+                         Vec2(260, 84), palette::kButtonGo, [popupPtr] {
+                           menus::PlaySound("BtnClick");
+                           popupPtr->SetActive(false);
+                         });
+  Closable(popup, collect, false);
   popup.SetActive(false);
 
   wheel.rewardPanel = &popup;
@@ -346,6 +365,7 @@ RewardBox& BuildRewardBox(Transform& root) {
   box.TotalCashText2 = &plus;
   box.highlightCash = &glow;
   box.OkBtn = &ok.gameObject();
+  Closable(boxGo, ok, false);
   boxGo.SetActive(false);
   return box;
 }
@@ -356,15 +376,18 @@ DailyRewards& BuildGift(Transform& root, Transform& servicesRoot) {
   gift.rewards = LoadGift();
   auto& ui = giftGo.AddComponent<DailyRewardsInterface>();
 
+  // Upright, the week takes two rows: four days over three.
+  const bool portrait = Portrait();
   GameObject& popup = Modal(root, "DailyGiftPopup");
-  GameObject& card = Card(popup.transform(), "GiftCard", Vec2(1120, 520));
+  GameObject& card =
+      Card(popup.transform(), "GiftCard", portrait ? Vec2(680, 900) : Vec2(1120, 520));
   Transform& c = card.transform();
-  TextAt(c, "Title", "Daily gift", Vec2(0.5f, 1), Vec2(0, -50), Vec2(600, 64), 50);
+  TextAt(c, "Title", "Daily gift", Vec2(0.5f, 1), Vec2(0, -50), Vec2(portrait ? 460 : 600, 64),
+         50);
   const float w = 146;
   for (int d = 0; d < DailyRewards::kDays; ++d) {
-    const float x = (static_cast<float>(d) - 3.0f) * (w + 8);
-    GameObject& cell =
-        Place(c, "GiftDay_" + std::to_string(d), Vec2(0.5f), Vec2(x, 20), Vec2(w, 220));
+    const Vec2 at = WeekCell(d, w + 8, portrait ? 150 : 20, -84, portrait);
+    GameObject& cell = Place(c, "GiftDay_" + std::to_string(d), Vec2(0.5f), at, Vec2(w, 220));
     Fill(cell, Vec4(1), d == DailyRewards::kDays - 1 ? "PanelGreen" : "Panel");
     GameObject& current = Box(cell.transform(), "Current", Vec2(0), Vec2(1), Vec2(-6), Vec2(6));
     Fill(current, Vec4(1, 0.85f, 0.2f, 0.9f), "RoundedRect").SetRaycastTarget(false);
@@ -383,17 +406,19 @@ DailyRewards& BuildGift(Transform& root, Transform& servicesRoot) {
     current.SetActive(false);
     ui.days.push_back({Ref<GameObject>(&tick), Ref<GameObject>(&current)});
   }
-  auto& status = TextAt(c, "GiftStatus", "", Vec2(0.5f, 0), Vec2(0, 150), Vec2(800, 44), 32);
+  auto& status = TextAt(c, "GiftStatus", "", Vec2(0.5f, 0), Vec2(0, 150),
+                        Vec2(portrait ? 620 : 800, 44), 32);
   DailyRewardsInterface* uiPtr = &ui;
   auto& claim = Button(c, "GiftClaimButton", "Claim", Vec2(0.5f, 0), Vec2(0, 70), Vec2(260, 84),
                        palette::kButtonGo, [uiPtr] {
                          menus::PlaySound("BtnClick");
                          uiPtr->Claim();
                        });
-  CloseButton(c, "GiftCloseButton", [uiPtr] {
+  auto& giftClose = CloseButton(c, "GiftCloseButton", [uiPtr] {
     menus::PlaySound("BtnClick");
     uiPtr->CloseDailyRewardPopup();
   });
+  Closable(popup, giftClose, true);
   ui.popup = &popup;
   ui.claimButton = &claim;
   ui.statusText = &status;
@@ -403,20 +428,22 @@ DailyRewards& BuildGift(Transform& root, Transform& servicesRoot) {
 
 GameObject& BuildDailyPanel(Transform& root, DailyRewardManager*& calendarOut,
                             DailyRewardHandler& handler, RewardBox& box) {
+  const bool portrait = Portrait();
   GameObject& panel = Modal(root, "DailyPanel");
-  GameObject& card = Card(panel.transform(), "DailyCard", Vec2(1160, 620), Vec2(0, -10));
+  GameObject& card = Card(panel.transform(), "DailyCard",
+                          portrait ? Vec2(680, 1080) : Vec2(1160, 620), Vec2(0, -10));
   Transform& c = card.transform();
-  TextAt(c, "Title", "Daily Rewards", Vec2(0.5f, 1), Vec2(0, -50), Vec2(600, 70), 54);
-  Wallet(c, Vec2(200, -50));
+  TextAt(c, "Title", "Daily Rewards", Vec2(0.5f, 1), Vec2(0, -50), Vec2(portrait ? 440 : 600, 70),
+         54);
+  Wallet(c, portrait ? Vec2(340, -126) : Vec2(200, -50));
   auto& calendar = panel.AddComponent<DailyRewardManager>();
   calendarOut = &calendar;
 
   const std::vector<int32_t> counts = LoadCalendar();
   const float w = 146;
   for (int d = 0; d < 7; ++d) {
-    const float x = (static_cast<float>(d) - 3.0f) * (w + 10);
-    GameObject& tileGo =
-        Place(c, "Day_" + std::to_string(d), Vec2(0.5f), Vec2(x, 60), Vec2(w, 210));
+    const Vec2 at = WeekCell(d, w + 10, portrait ? 245 : 60, 10, portrait);
+    GameObject& tileGo = Place(c, "Day_" + std::to_string(d), Vec2(0.5f), at, Vec2(w, 210));
     Fill(tileGo, Vec4(1), d == 6 ? "PanelGreen" : "Panel").SetRaycastTarget(false);
     tileGo.AddComponent<engine::ui::Outline>();
     auto& tile = tileGo.AddComponent<DailyReward>();
@@ -443,12 +470,13 @@ GameObject& BuildDailyPanel(Transform& root, DailyRewardManager*& calendarOut,
   }
 
   DailyRewardManager* cal = &calendar;
-  auto& claim = Button(c, "ClaimButton", "Claim", Vec2(0.5f), Vec2(0, -130), Vec2(300, 96),
+  const float claimY = portrait ? -185 : -130;
+  auto& claim = Button(c, "ClaimButton", "Claim", Vec2(0.5f), Vec2(0, claimY), Vec2(300, 96),
                        palette::kButtonGo, [cal] {
                          menus::PlaySound("BtnClick");
                          cal->Claim();
                        });
-  GameObject& waiting = Place(c, "RemainingTime", Vec2(0.5f), Vec2(0, -130), Vec2(600, 96));
+  GameObject& waiting = Place(c, "RemainingTime", Vec2(0.5f), Vec2(0, claimY), Vec2(600, 96));
   TextAt(waiting.transform(), "Caption", "Next reward in", Vec2(0.5f, 1), Vec2(0, -16),
          Vec2(600, 36), 28);
   auto& remaining = TextAt(waiting.transform(), "Time", "", Vec2(0.5f, 0), Vec2(0, 26),
@@ -461,7 +489,8 @@ GameObject& BuildDailyPanel(Transform& root, DailyRewardManager*& calendarOut,
 
   // The daily gift: its button shows a marker while ready, else the time left.
   DailyRewardHandler* h = &handler;
-  auto& giftBtn = IconButton(c, "DailyGiftButton", "Daily gift", "Gift", Vec2(0, -240),
+  const float giftY = portrait ? -320 : -240;
+  auto& giftBtn = IconButton(c, "DailyGiftButton", "Daily gift", "Gift", Vec2(0, giftY),
                              Vec2(320, 84), palette::kButtonAlt, [h] {
                                menus::PlaySound("BtnClick");
                                h->OpenDailyReward();
@@ -471,15 +500,17 @@ GameObject& BuildDailyPanel(Transform& root, DailyRewardManager*& calendarOut,
   Fill(ready, Vec4(1), "ButtonRed").SetRaycastTarget(false);
   Label(Box(ready.transform(), "Text", Vec2(0), Vec2(1)), "Ready!", 22, palette::kWhite);
   ready.SetActive(false);
-  auto& giftTime = TextAt(c, "DailyGiftTime", "", Vec2(0.5f), Vec2(270, -240), Vec2(200, 40), 28);
+  auto& giftTime = TextAt(c, "DailyGiftTime", "", Vec2(0.5f),
+                          portrait ? Vec2(0, giftY - 80) : Vec2(270, giftY), Vec2(200, 40), 28);
   handler._available = &ready;
   handler._timeText = &giftTime;
 
   GameObject* panelPtr = &panel;
-  CloseButton(c, "DailyCloseButton", [panelPtr] {
+  auto& close = CloseButton(c, "DailyCloseButton", [panelPtr] {
     menus::PlaySound("BtnClick");
     panelPtr->SetActive(false);
   });
+  Closable(panel, close, true);
   panel.SetActive(false);
   return panel;
 }

@@ -1,0 +1,261 @@
+// The layout rules, read off the laid-out widget trees.
+#include "scenes/layout/layout_rules.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "menus/back_key.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/render/text_layout.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/selectable.hpp"
+#include "platform/ui/ui_system.hpp"
+
+namespace scenes::layout {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+using engine::ui::RectTransform;
+using engine::ui::UiRect;
+
+namespace {
+
+// A pixel of slack everywhere: rounding in the layout is not a broken rule.
+constexpr float kSlack = 1.5f;
+
+void Walk(Transform& t, std::vector<GameObject*>& out) {
+  GameObject& go = t.gameObject();
+  if (!go.activeInHierarchy()) return;
+  out.push_back(&go);
+  for (Transform* c : t.children()) Walk(*c, out);
+}
+
+// Every active widget, canvases in draw order, each depth-first (so later is drawn over).
+std::vector<GameObject*> ActiveWidgets() {
+  std::vector<engine::ui::Canvas*> canvases;
+  for (engine::ui::Canvas* c : engine::ui::Canvas::all())
+    if (c->isRootCanvas() && c->enabled() && c->gameObject().activeInHierarchy())
+      canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) {
+    return a->sortingOrder() < b->sortingOrder();
+  });
+  std::vector<GameObject*> out;
+  for (auto* c : canvases) Walk(c->gameObject().transform(), out);
+  return out;
+}
+
+bool IsUnder(const GameObject& go, const GameObject& ancestor) {
+  for (const Transform* t = &go.transform(); t != nullptr; t = t->parent())
+    if (&t->gameObject() == &ancestor) return true;
+  return false;
+}
+
+// Faded out by itself or a group above it: not seen, so not judged.
+float Alpha(const GameObject& go) {
+  float a = 1;
+  for (const Transform* t = &go.transform(); t != nullptr; t = t->parent())
+    if (const auto* g = t->gameObject().GetComponent<engine::ui::CanvasGroup>())
+      if (g->enabled()) a *= g->alpha();
+  return a;
+}
+
+bool Turned(const GameObject& go) {
+  for (const Transform* t = &go.transform(); t != nullptr; t = t->parent()) {
+    const engine::Vec3 e = t->localEulerAngles();
+    if (std::abs(e.z) > 0.01f && std::abs(std::abs(e.z) - 360) > 0.01f) return true;
+  }
+  return false;
+}
+
+engine::ui::Selectable* Interactive(const GameObject& go) {
+  for (auto* s : go.GetComponents<engine::ui::Selectable>())
+    if (s->enabled() && s->IsInteractable()) return s;
+  return nullptr;
+}
+
+UiRect Screen() {
+  return {0, 0, static_cast<float>(engine::Screen::width()),
+          static_cast<float>(engine::Screen::height())};
+}
+
+bool Inside(const UiRect& r, const UiRect& outer) {
+  return r.x >= outer.x - kSlack && r.y >= outer.y - kSlack && r.xMax() <= outer.xMax() + kSlack &&
+         r.yMax() <= outer.yMax() + kSlack;
+}
+
+float OverlapArea(const UiRect& a, const UiRect& b) {
+  const float w = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
+  const float h = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
+  return w > kSlack && h > kSlack ? w * h : 0.0f;
+}
+
+// Screen pixels per unit of the widget's own rectangle (its canvas' factor and every scale).
+float PixelsPerUnit(const RectTransform& rt) {
+  const auto c = rt.GetWorldCorners();
+  const float h = rt.rect().height;
+  if (h > 0.01f) return glm::length(c[3] - c[0]) / h;
+  const float w = rt.rect().width;
+  if (w > 0.01f) return glm::length(c[1] - c[0]) / w;
+  return 0;
+}
+
+std::string Px(const UiRect& r) {
+  return fmt::format("{:.0f},{:.0f} {:.0f}x{:.0f} px", r.x, r.y, r.width, r.height);
+}
+
+}  // namespace
+
+std::string PathOf(const GameObject& go) {
+  std::vector<std::string> names;
+  for (const Transform* t = &go.transform(); t != nullptr; t = t->parent())
+    names.push_back(t->gameObject().name());
+  std::string out;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) out += (out.empty() ? "" : "/") + *it;
+  return out;
+}
+
+GameObject* FindShown(const std::string& name) {
+  for (GameObject* go : ActiveWidgets())
+    if (go->name() == name) return go;
+  return nullptr;
+}
+
+bool Reachable(const GameObject& go) {
+  const auto* rt = go.GetComponent<RectTransform>();
+  if (rt == nullptr) return false;
+  const GameObject* hit = engine::ui::Raycast(rt->GetWorldRect().center());
+  return hit != nullptr && IsUnder(*hit, go);
+}
+
+std::vector<Broken> CheckScreen() {
+  engine::ui::UpdateLayout();
+  std::vector<Broken> out;
+  const UiRect screen = Screen();
+  const std::vector<GameObject*> widgets = ActiveWidgets();
+
+  struct Target {
+    GameObject* go;
+    UiRect r;
+  };
+  std::vector<Target> targets;  // interactive and reachable, in draw order
+  for (GameObject* go : widgets) {
+    auto* rt = go->GetComponent<RectTransform>();
+    if (rt == nullptr || Alpha(*go) <= 0.01f) continue;
+    const UiRect r = rt->GetWorldRect();
+    auto* text = go->GetComponent<engine::ui::Text>();
+    auto* image = go->GetComponent<engine::ui::Image>();
+    const bool seenText = text && text->enabled() && !text->text().empty() && text->color().a > 0.01f;
+    const bool seenImage = image && image->enabled() && image->color().a > 0.01f;
+    auto* sel = Interactive(*go);
+
+    if ((sel || seenText || seenImage) && !Turned(*go) && !Inside(r, screen))
+      out.push_back({"off screen", PathOf(*go), Px(r)});
+
+    if (seenText) {
+      const float ppu = PixelsPerUnit(*rt);
+      const float px = text->fontSize() * ppu;
+      if (px + 0.01f < kMinTextPx)
+        out.push_back({"small text", PathOf(*go),
+                       fmt::format("\"{}\" at {:.1f} px", text->text().substr(0, 24), px)});
+      engine::TextLayoutParams p;
+      p.size = rt->rect().size();
+      p.fontSize = text->fontSize();
+      p.lineSpacing = text->lineSpacing();
+      p.alignment = text->alignment();
+      p.wrap = text->wrap();
+      p.font = text->font();
+      engine::TextLayout laid;
+      engine::LayoutText(*text->runs(), p, laid);
+      // Glyph boxes reach a little past the line: a tenth of the size is not a cut.
+      const float give = text->fontSize() * 0.1f + kSlack;
+      if (laid.extent.x > p.size.x + give || laid.extent.y > p.size.y + give * 2)
+        out.push_back({"clipped", PathOf(*go),
+                       fmt::format("\"{}\" needs {:.0f}x{:.0f}, has {:.0f}x{:.0f}",
+                                   text->text().substr(0, 24), laid.extent.x, laid.extent.y,
+                                   p.size.x, p.size.y)});
+    }
+
+    if (sel != nullptr && Reachable(*go)) {
+      if (r.width + kSlack < kMinTouchPx || r.height + kSlack < kMinTouchPx)
+        out.push_back({"small target", PathOf(*go), Px(r)});
+      targets.push_back({go, r});
+    }
+  }
+
+  // What the top-most panel's shade covers is not seen among its buttons.
+  size_t firstSeen = 0;
+  if (BackKeyClose* top = BackKeyClose::TopMost()) {
+    const auto at = std::find(widgets.begin(), widgets.end(), &top->gameObject());
+    if (at != widgets.end()) firstSeen = static_cast<size_t>(at - widgets.begin());
+  }
+
+  // Two buttons over each other, or a picture drawn over a button.
+  for (size_t i = 0; i < targets.size(); ++i) {
+    for (size_t j = i + 1; j < targets.size(); ++j) {
+      const Target& a = targets[i];
+      const Target& b = targets[j];
+      if (IsUnder(*a.go, *b.go) || IsUnder(*b.go, *a.go)) continue;
+      if (OverlapArea(a.r, b.r) > 0)
+        out.push_back({"overlap", PathOf(*a.go), "under " + PathOf(*b.go)});
+    }
+  }
+  for (const Target& t : targets) {
+    bool past = false;
+    for (size_t k = firstSeen; k < widgets.size(); ++k) {
+      GameObject* go = widgets[k];
+      if (go == t.go) {
+        past = true;
+        continue;
+      }
+      if (!past || IsUnder(*go, *t.go)) continue;
+      auto* image = go->GetComponent<engine::ui::Image>();
+      if (image == nullptr || !image->enabled() || image->color().a <= 0.05f || Alpha(*go) <= 0.05f)
+        continue;
+      if (image->raycastTarget()) continue;  // a pointer target over it: the tap test saw it
+      const UiRect r = go->GetComponent<RectTransform>()->GetWorldRect();
+      if (r.width >= screen.width - kSlack && r.height >= screen.height - kSlack) continue;
+      if (OverlapArea(r, t.r) > 0.05f * t.r.width * t.r.height)
+        out.push_back({"overlap", PathOf(*t.go), "covered by " + PathOf(*go)});
+    }
+  }
+
+  // A caption lying across a button it does not belong to.
+  for (const Target& t : targets) {
+    for (size_t k = firstSeen; k < widgets.size(); ++k) {
+      GameObject* go = widgets[k];
+      if (IsUnder(*go, *t.go) || IsUnder(*t.go, *go)) continue;
+      auto* text = go->GetComponent<engine::ui::Text>();
+      if (text == nullptr || !text->enabled() || text->text().empty() || Alpha(*go) <= 0.05f)
+        continue;
+      const UiRect r = go->GetComponent<RectTransform>()->GetWorldRect();
+      const float smaller = std::min(r.width * r.height, t.r.width * t.r.height);
+      if (OverlapArea(r, t.r) > 0.25f * smaller)
+        out.push_back({"overlap", PathOf(*go), "text across " + PathOf(*t.go)});
+    }
+  }
+
+  // The top-most panel has a close button that is shown, on screen and takes a tap.
+  if (BackKeyClose* top = BackKeyClose::TopMost()) {
+    bool way = false;
+    bool held = false;
+    for (const auto& ref : top->closeButtons) {
+      const engine::ui::Button* b = ref.get();
+      if (b == nullptr || !b->gameObject().activeInHierarchy()) continue;
+      if (!b->IsInteractable()) {
+        held = true;
+        continue;
+      }
+      const UiRect r = b->gameObject().GetComponent<RectTransform>()->GetWorldRect();
+      if (Inside(r, screen) && Reachable(b->gameObject())) way = true;
+    }
+    if (!way && !held) out.push_back({"no way out", PathOf(top->gameObject()), "no close button takes a tap"});
+  }
+  return out;
+}
+
+}  // namespace scenes::layout

@@ -1,0 +1,37 @@
+// The rules every screen and panel keeps at every window size, checked on the widgets as they
+// are laid out this frame: nothing off screen or cut, no two buttons over each other (and no
+// picture over a button), no text below the readable minimum, no button below the touch
+// minimum, and a way out of the top-most panel. Headless: it reads geometry and font metrics,
+// never pixels.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.hpp"
+#include "scenes/ui_kit.hpp"
+
+namespace scenes::layout {
+
+using kit::kMinTextPx;
+using kit::kMinTouchPx;
+
+// The minimums are the kit's (`kit::kMinTextPx`, `kit::kMinTouchPx`).
+struct Broken {
+  std::string rule;    // "off screen", "clipped", "overlap", "small text", "small target", "no way out"
+  std::string widget;  // the widget's path under its canvas
+  std::string detail;
+  std::string Describe() const { return rule + ": " + widget + (detail.empty() ? "" : " — " + detail); }
+};
+
+// Every rule broken by the active widgets of every canvas, now.
+std::vector<Broken> CheckScreen();
+
+// The widget's path from its canvas, "MainMenuCanvas/MainMenuPanel/PlayButton".
+std::string PathOf(const engine::GameObject& go);
+// The first active widget of that name on any canvas, in draw order; null when none.
+engine::GameObject* FindShown(const std::string& name);
+// Whether a tap at the widget's centre reaches it (nothing else on top takes the tap).
+bool Reachable(const engine::GameObject& go);
+
+}  // namespace scenes::layout

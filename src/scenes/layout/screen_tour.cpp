@@ -1,0 +1,173 @@
+// The walk through the screens: a returning player's taps, and the back key out of each panel.
+#include "scenes/layout/screen_tour.hpp"
+
+#include <fmt/format.h>
+
+#include "platform/input/input.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_system.hpp"
+
+namespace scenes::layout {
+
+namespace {
+
+using engine::GameObject;
+
+class Tour {
+ public:
+  explicit Tour(const TourHooks& hooks) : h_(hooks) {}
+
+  TourResult Run() {
+    // A returning player: every menu button is open (a first run holds all but Play back).
+    engine::Prefs::SetInt("TutorialFinished", 1);
+    if (!WaitFor("MainMenuPanel", 900)) return Done();
+    if (WaitFor("ChangenameBox", 30)) {
+      Stop("name_box");
+      Tap("SaveNameButton");
+    }
+    Stop("main_menu");
+    Panel("settings", "SettingsButton", "SettingsPanel", "SettingsCloseButton");
+    Panel("profile", "ProfileButton", "ProfilePanel", "ProfileCloseButton");
+    Panel("daily_rewards", "DailyRewardButton", "DailyPanel", "DailyCloseButton");
+    if (Tap("DailyRewardButton") && WaitFor("DailyPanel")) {
+      Panel("daily_gift", "DailyGiftButton", "DailyGiftPopup", "GiftCloseButton");
+      Back("DailyPanel");
+    }
+    Panel("lucky_wheel", "SpinWheelButton", "SpinPanel", "SpinCloseButton");
+    Panel("garage", "GarageButton", "CharacterSelectionPanel", "BackBtn1");
+
+    if (!Tap("PlayButton") || !WaitFor("FarmCard", 300)) return Done();
+    Stop("mode_screen");
+    if (Tap("Mode0Level0") && WaitFor("NextButton", 30)) Stop("mode_level_picked");
+    Back("FarmCard");
+    if (!WaitFor("MainMenuPanel", 300)) return Done();
+    if (h_.menusOnly) return Done();
+
+    // The harvest mode: play, pause, home.
+    if (Tap("PlayButton") && WaitFor("HarvestCard", 300) && Tap("HarvestButton") &&
+        WaitForTap("PauseButton", 1800)) {
+      Frames(60);
+      Stop("harvest_play");
+      if (Tap("PauseButton") && WaitFor("PausePanel", 60)) {
+        Stop("harvest_pause");
+        Back("PausePanel");
+      }
+      if (Tap("PauseButton") && WaitFor("PausePanel", 60)) Tap("HomeButton");
+    }
+    if (!WaitFor("MainMenuPanel", 900)) return Done();
+
+    // The farm career: a level through the garage, its intro, the HUD and the pause panel.
+    if (Tap("PlayButton") && WaitFor("FarmCard", 300) && Tap("Mode0Level0") &&
+        WaitFor("NextButton", 30) && Tap("NextButton") && WaitFor("GarageNextButton", 300)) {
+      Stop("garage_to_level");
+      if (Tap("GarageNextButton") && WaitFor("CutScene", 1800)) {
+        Frames(30);
+        Stop("farm_intro");
+        if (WaitForTap("PauseBtn", 1800)) {
+          Frames(30);
+          Stop("farm_hud");
+          if (Tap("PauseBtn") && WaitFor("Pausepanel", 60)) {
+            Stop("farm_pause");
+            Back("Pausepanel");
+          }
+        }
+      }
+    }
+    return Done();
+  }
+
+ private:
+  TourResult Done() { return std::move(r_); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) h_.frame();
+  }
+
+  void Fail(const std::string& what) { r_.problems.push_back(fmt::format("[{}] {}", where_, what)); }
+
+  bool WaitFor(const std::string& name, int maxFrames = 120) {
+    for (int i = 0; i <= maxFrames; ++i) {
+      if (FindShown(name)) return true;
+      h_.frame();
+    }
+    Fail(fmt::format("\"{}\" never showed", name));
+    return false;
+  }
+
+  // Until the widget is shown and a tap would reach it (intros and fades over it are done).
+  bool WaitForTap(const std::string& name, int maxFrames) {
+    for (int i = 0; i <= maxFrames; ++i) {
+      if (GameObject* go = FindShown(name); go && Reachable(*go)) return true;
+      h_.frame();
+    }
+    Fail(fmt::format("\"{}\" never took a tap", name));
+    return false;
+  }
+
+  bool Tap(const std::string& name) {
+    GameObject* go = FindShown(name);
+    if (go == nullptr) {
+      Fail(fmt::format("no \"{}\" to tap", name));
+      return false;
+    }
+    if (!Reachable(*go)) {
+      Fail(fmt::format("\"{}\" does not take a tap (something covers it)", PathOf(*go)));
+      return false;
+    }
+    const engine::Vec2 at = go->GetComponent<engine::ui::RectTransform>()->GetWorldRect().center();
+    engine::Input::SetPointer(at);
+    engine::Input::PointerDown(0, at);
+    h_.frame();
+    engine::Input::PointerUp(0, at);
+    h_.frame();
+    h_.frame();
+    return true;
+  }
+
+  void Key(engine::Key k) {
+    engine::Input::SetKey(k, true);
+    h_.frame();
+    engine::Input::SetKey(k, false);
+    h_.frame();
+    h_.frame();
+  }
+
+  // The back key takes the panel (or screen) away.
+  void Back(const std::string& name) {
+    Key(engine::Key::Escape);
+    Frames(20);
+    if (FindShown(name)) Fail(fmt::format("the back key left \"{}\" open", name));
+  }
+
+  void Stop(const std::string& name) {
+    where_ = name;
+    Frames(40);  // panels finish coming in
+    r_.stops.push_back(name);
+    for (const Broken& b : CheckScreen()) Fail(b.Describe());
+    if (h_.picture && !h_.picture(name)) Fail("could not save the picture");
+  }
+
+  // Opened by a tap, seen, closed by the back key; opened again and closed by its own button.
+  void Panel(const std::string& stop, const std::string& opener, const std::string& panel,
+             const std::string& close) {
+    if (!Tap(opener) || !WaitFor(panel)) return;
+    Stop(stop);
+    Back(panel);
+    if (!Tap(opener) || !WaitFor(panel)) return;
+    Frames(20);
+    Tap(close);
+    Frames(20);
+    if (FindShown(panel)) Fail(fmt::format("\"{}\" left \"{}\" open", close, panel));
+  }
+
+  const TourHooks& h_;
+  TourResult r_;
+  std::string where_ = "start";
+};
+
+}  // namespace
+
+TourResult RunScreenTour(const TourHooks& hooks) { return Tour(hooks).Run(); }
+
+}  // namespace scenes::layout

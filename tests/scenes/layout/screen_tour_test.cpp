@@ -1,0 +1,48 @@
+// The layout checker's walk, headless: every menu panel reached by taps at each window shape,
+// with a way out of each (its close button on screen, the back key) and no broken rule.
+#include "scenes/layout/screen_tour.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "menus/menu_fixture.hpp"
+
+namespace {
+
+struct Shape {
+  int width, height;
+};
+
+class ScreenTourTest : public menus_test::MenuTest, public testing::WithParamInterface<Shape> {};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+TEST_P(ScreenTourTest, EveryMenuPanelOpensAndClosesAndKeepsTheRules) {
+  engine::Screen::SetSize(GetParam().width, GetParam().height);
+  h_.engine().LoadSceneNow(0);
+  scenes::layout::TourHooks hooks;
+  hooks.frame = [this] { h_.Frame(); };
+  hooks.menusOnly = true;
+  const scenes::layout::TourResult r = scenes::layout::RunScreenTour(hooks);
+  for (const char* stop : {"main_menu", "settings", "profile", "daily_rewards", "daily_gift",
+                           "lucky_wheel", "garage", "mode_screen"})
+    EXPECT_NE(std::find(r.stops.begin(), r.stops.end(), stop), r.stops.end()) << stop;
+  EXPECT_TRUE(r.problems.empty()) << Joined(r.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(SevenShapes, ScreenTourTest,
+                         testing::Values(Shape{1280, 720}, Shape{1920, 1080}, Shape{800, 600},
+                                         Shape{2340, 1080}, Shape{720, 1280}, Shape{540, 1170},
+                                         Shape{390, 844}),
+                         [](const testing::TestParamInfo<Shape>& i) {
+                           return std::to_string(i.param.width) + "x" +
+                                  std::to_string(i.param.height);
+                         });
+
+}  // namespace
