@@ -57,5 +57,6 @@ void CropManager::OnTriggerEnter(engine::Collider& other) {
 void CropManager::CheckOneTimeCon() {
   if (onecheck) return;
   onecheck = true;
+  if (Unworked) Unworked->SetActive(false);
   iscrossed.Invoke();
 }

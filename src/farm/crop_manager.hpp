@@ -35,6 +35,9 @@ class CropManager : public engine::Behaviour {
   engine::Ref<engine::GameObject> CuttedWheat;
   engine::Ref<engine::GameObject> WhiteFeild;
   bool onecheck = false;
+  // A marker over the patch shown while the field is worked and the patch is not yet counted,
+  // so the patches left are plain from the driving camera (the level manager shows it).
+  engine::Ref<engine::GameObject> Unworked;
 
   static constexpr float kInitDelay = 1.0f;
 

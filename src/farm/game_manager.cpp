@@ -8,6 +8,7 @@
 #include "farm/harvestor_controller.hpp"
 #include "farm/level_manager.hpp"
 #include "farm/trailer_controller.hpp"
+#include "farm/trigger_zones.hpp"
 #include "farm/tutorial.hpp"
 #include "farm/ui_manager.hpp"
 #include "farm/way_point.hpp"
@@ -124,6 +125,10 @@ void GameManager::spawnytractor() {
   SetTractorKinematic(true);
   if (_vehicleCam) _vehicleCam->SetTarget(vehicle);
   if (UiManager* ui = Ui(); ui && ui->WayPointMarker) ui->WayPointMarker->Player = &tractor;
+  if (auto* door = tractor.GetComponentInChildren<TractorTrigger>(true)) DoorSpot = &door->gameObject();
+  // A farmer already walking (the intro over before the tractor came) is led to the door.
+  if (LevelManager* l = Level(); l && !IsDriver && l->CinematicCam && !l->CinematicCam->activeSelf())
+    l->ShowWalkObjective();
 }
 
 bool GameManager::TakeTask(FarmTask task) {
@@ -179,6 +184,10 @@ engine::Sequence GameManager::ChagingCo() {
   Play(FieldSong());
   if (HarvestorController* h = Implements()) Show(h->PlayerDriver, true);
   if (engine::GameObject* marker = MarkerObject()) marker->SetActive(true);
+  if (LevelManager* l = Level()) l->ShowDrivingObjective();
+  for (const auto& hint : TutorialImg)
+    if (hint && hint->activeSelf()) hint->SetActive(false);
+  if (!DriveHints.empty() && Tutorial::HintsDue()) ShowAll(DriveHints, true);
 }
 
 engine::Sequence GameManager::AttachCo() {
@@ -357,19 +366,13 @@ void GameManager::StartPlough() {
   }
   if (HarvestorController* h = Implements(); h && h->AttachementParent)
     h->AttachementParent->SetTrigger("HarvestDown");
-  if (IsLastObjective()) {
-    if (ui) Show(ui->ObjectiveImg, false);
-    if (engine::GameObject* marker = MarkerObject()) marker->SetActive(false);
-  }
+  // The task card and the marker stay up while the field is worked: the card counts the
+  // patches and the marker leads to the nearest one left (the level manager's guidance).
   isAttached = true;
 }
 
 void GameManager::StopPlough() {
   UiManager* ui = Ui();
-  if (IsLastObjective()) {
-    if (ui) Show(ui->ObjectiveImg, true);
-    if (engine::GameObject* marker = MarkerObject()) marker->SetActive(true);
-  }
   if (ui) {
     Show(ui->StopPloghBtn, false);
     Show(ui->PloughBtn, true);

@@ -54,7 +54,12 @@ class GameManager : public engine::Behaviour {
   bool IsDriver = false;
   engine::Ref<engine::GameObject> TempObj;
   engine::Ref<engine::GameObject> InstantiatedTractror;
+  // The tractor's door zone, where the walking objective's marker leads.
+  engine::Ref<engine::GameObject> DoorSpot;
   std::vector<engine::Ref<engine::GameObject>> TutorialImg;
+  // First-run hints of the driving phase, shown once the player is in the tractor (the
+  // walking ones in TutorialImg go then).
+  std::vector<engine::Ref<engine::GameObject>> DriveHints;
   int32_t i = 0;
   int32_t Reward = 0;
 

@@ -1,18 +1,22 @@
 // A farm level's objectives, intro and field progress.
 #include "farm/level_manager.hpp"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "farm/crop_manager.hpp"
 #include "farm/game_manager.hpp"
 #include "farm/harvestor_controller.hpp"
+#include "farm/hint_texts.hpp"
 #include "farm/ui_manager.hpp"
 #include "farm/way_point.hpp"
 #include "platform/camera_rig/third_person_controller.hpp"
 #include "platform/camera_rig/virtual_camera.hpp"
 #include "platform/core/animator.hpp"
 #include "platform/core/prefab.hpp"
+#include "platform/core/time.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace {
@@ -100,7 +104,92 @@ engine::Sequence LevelManager::CinematicCo() {
       if (auto* walker = gm->ThirdPerson->GetComponent<engine::ThirdPersonController>())
         walker->UseMainCamera();
     }
+    if (!gm->IsDriver) ShowWalkObjective();
   }
+}
+
+void LevelManager::ShowWalkObjective() {
+  GameManager* gm = GameManager::Instance.get();
+  UiManager* ui = Ui();
+  if (!gm || !ui) return;
+  if (ui->ObjectiveText) ui->ObjectiveText->SetText(FarmHints::kGetIn);
+  OpenBox();
+  if (Quorrel::WayPoint* wp = ui->WayPointMarker.get()) {
+    wp->Player = gm->ThirdPerson;
+    wp->target = gm->DoorSpot;
+    wp->gameObject().SetActive(gm->DoorSpot.get() != nullptr);
+  }
+}
+
+void LevelManager::ShowDrivingObjective() {
+  UiManager* ui = Ui();
+  if (!ui) return;
+  SetObjectiveText(ui->ObjectiveText, LevelObjectiveText, targetcount);
+  OpenBox();
+  if (Quorrel::WayPoint* wp = ui->WayPointMarker.get()) {
+    if (GameManager* gm = GameManager::Instance.get()) wp->Player = gm->InstantiatedTractror;
+    if (targetcount >= 0 && targetcount < static_cast<int>(Targets.size()))
+      wp->target = Targets[targetcount];
+  }
+  if (FieldInWork()) ShowFieldCount();
+}
+
+bool LevelManager::FieldInWork() const {
+  const GameManager* gm = GameManager::Instance.get();
+  return gm && gm->IsDriver && !gm->won() && childCount > 0 && tempcrops &&
+         targetcount == static_cast<int>(Targets.size()) - 1;
+}
+
+void LevelManager::ShowFieldCount() {
+  UiManager* ui = Ui();
+  if (!ui || !ui->ObjectiveProgress) return;
+  // Short enough for the label's own buffer: counting a patch allocates nothing.
+  char count[24];
+  std::snprintf(count, sizeof count, FarmHints::kPatchesDone, i, childCount);
+  ui->ObjectiveProgress->SetText(count);
+}
+
+void LevelManager::Update() {
+  UiManager* ui = Ui();
+  if (!ui) return;
+  // The bar glides to the counted share instead of jumping a patch at a time.
+  if (ui->CropFillImg && shownProgress_ != j) {
+    const float step = engine::Time::deltaTime() * 2.5f;
+    shownProgress_ = std::fabs(j - shownProgress_) <= step
+                         ? j
+                         : shownProgress_ + (j > shownProgress_ ? step : -step);
+    ui->CropFillImg->SetFillAmount(shownProgress_);
+  }
+  const bool working = FieldInWork();
+  if (working && ui->CropImgObj && !ui->CropImgObj->activeSelf()) SetShown(ui->CropImgObj, true);
+  if (!tempcrops) return;
+  const auto& patches = tempcrops->transform().children();
+  if (working != marksShown_) {
+    marksShown_ = working;
+    for (engine::Transform* p : patches)
+      if (auto* crop = p->gameObject().GetComponent<CropManager>(); crop && crop->Unworked)
+        crop->Unworked->SetActive(working && !crop->onecheck);
+  }
+  if (!working) return;
+  // The marker leads to the nearest patch still to do, seen from the tractor.
+  GameManager* gm = GameManager::Instance.get();
+  Quorrel::WayPoint* wp = ui->WayPointMarker.get();
+  if (!wp || !gm->InstantiatedTractror) return;
+  const engine::Vec3 from = gm->InstantiatedTractror->transform().position();
+  engine::GameObject* nearest = nullptr;
+  float best = 0;
+  for (engine::Transform* p : patches) {
+    auto* crop = p->gameObject().GetComponent<CropManager>();
+    if (!crop || crop->onecheck) continue;
+    engine::Vec3 d = p->position() - from;
+    d.y = 0;
+    const float dist = glm::dot(d, d);
+    if (!nearest || dist < best) {
+      nearest = &p->gameObject();
+      best = dist;
+    }
+  }
+  if (nearest && wp->target.get() != nearest) wp->target = nearest;
 }
 
 void LevelManager::settarget() {
@@ -116,10 +205,10 @@ void LevelManager::CheckCondition() {
   // fill; dividing by it would put NaN on the bar.
   j = childCount > 0 ? static_cast<float>(i) / static_cast<float>(childCount) : 0.0f;
   if (UiManager* ui = Ui()) {
-    if (ui->CropFillImg) ui->CropFillImg->SetFillAmount(j);
     if (ui->CropFillPercent)
       ui->CropFillPercent->SetText(std::to_string(Percent(i, childCount)) + "%");
   }
+  if (FieldInWork()) ShowFieldCount();
   if (i == childCount) {
     if (GameManager* gm = GameManager::Instance.get()) gm->GameWinScreen();
   }
@@ -138,4 +227,5 @@ void LevelManager::LevelObjectiveChecker() {
   if (!ui) return;
   if (ui->WayPointMarker) ui->WayPointMarker->target = Targets[targetcount];
   SetObjectiveText(ui->ObjectiveText, LevelObjectiveText, targetcount);
+  if (FieldInWork()) ShowFieldCount();
 }

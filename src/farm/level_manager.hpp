@@ -62,10 +62,22 @@ class LevelManager : public engine::Behaviour {
   void settarget();
   void CheckCondition();
   void LevelObjectiveChecker();
+  // The guidance of the phases: on foot the card asks for the tractor and the marker leads to
+  // its door; driving, the card shows the current objective and the marker its place.
+  void ShowWalkObjective();
+  void ShowDrivingObjective();
+  // While the field is worked: the card counts the patches, the bar eases towards the
+  // progress, the patches left are marked and the marker leads to the nearest of them.
+  void Update() override;
+  // The field is the current objective and the player drives.
+  bool FieldInWork() const;
 
  private:
   engine::Sequence CinematicCo();
   void Leave();
+  void ShowFieldCount();
+  float shownProgress_ = 0;
+  bool marksShown_ = false;
   engine::CallbackList<>::Token cropToken_ = 0;
   engine::CallbackList<>::Token objectiveToken_ = 0;
 };

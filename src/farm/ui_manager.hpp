@@ -28,6 +28,8 @@ class UiManager : public engine::Behaviour {
   static inline engine::Ref<UiManager> Instance;
 
   engine::Ref<engine::ui::Text> ObjectiveText;
+  // The task card's progress line (patches done while the field is worked); empty otherwise.
+  engine::Ref<engine::ui::Text> ObjectiveProgress;
   engine::Ref<engine::GameObject> FadeSprite;
   engine::Ref<engine::GameObject> DoorBtn;
   engine::Ref<engine::GameObject> TpsBtn;

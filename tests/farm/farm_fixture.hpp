@@ -155,6 +155,8 @@ class FarmFixture : public ::testing::Test {
       ui = &s.Create("UiManager").AddComponent<UiManager>();
       ui->ObjectiveText =
           &Obj("ObjectiveText", &canvas->transform(), true).AddComponent<engine::ui::Text>();
+      ui->ObjectiveProgress =
+          &Obj("ObjectiveProgress", &canvas->transform(), true).AddComponent<engine::ui::Text>();
       engine::GameObject& fade = Obj("Fade", &canvas->transform());
       fade.AddComponent<engine::Animator>();
       ui->FadeSprite = &fade;

@@ -170,7 +170,7 @@ TEST_F(FarmManager, PauseHaltsTheBarsAndTheSequencesWhereTheyStand) {
   EXPECT_EQ(objectivesRaised, 1);
 }
 
-TEST_F(FarmManager, LoweringAToolOnTheLastObjectiveHidesThePanelAndTheMarker) {
+TEST_F(FarmManager, TheTaskCardAndTheMarkerStayUpWhileAToolWorks) {
   BuildLevel();
   SpawnTractor();
   GameObject& marker = ui->WayPointMarker->gameObject();
@@ -191,8 +191,8 @@ TEST_F(FarmManager, LoweringAToolOnTheLastObjectiveHidesThePanelAndTheMarker) {
   GameManager::ObjEventCheck.Invoke();
   ASSERT_TRUE(GameManager::IsLastObjective());
   gm->StartPlough();
-  EXPECT_FALSE(Shown(ui->ObjectiveImg));
-  EXPECT_FALSE(marker.activeSelf());
+  EXPECT_TRUE(Shown(ui->ObjectiveImg));
+  EXPECT_TRUE(marker.activeSelf());
   gm->StopPlough();
   EXPECT_TRUE(Shown(ui->ObjectiveImg));
   EXPECT_TRUE(marker.activeSelf());

@@ -8,6 +8,7 @@
 
 #include "farm/check_point_system.hpp"
 #include "farm/win_complete_panel.hpp"
+#include "farm/hint_texts.hpp"
 #include "farm_fixture.hpp"
 
 using namespace engine;
@@ -39,10 +40,17 @@ TEST_F(Objectives, FieldProgressCountsEveryPatchAndWinsAtTheLast) {
     for (int k = 0; k < c.patches; ++k) {
       EXPECT_TRUE(Shown(ui->OtherUi)) << "won before patch " << k + 1;
       CropManager::iscrossed.Invoke();
-      EXPECT_FLOAT_EQ(ui->CropFillImg->fillAmount(), c.fills[k]);
+      EXPECT_FLOAT_EQ(level().j, c.fills[k]);
       EXPECT_EQ(ui->CropFillPercent->text(), c.texts[k]);
+      // The bar glides there within half a second instead of jumping.
+      const float before = ui->CropFillImg->fillAmount();
+      Steps(1);
+      EXPECT_LT(ui->CropFillImg->fillAmount(), c.fills[k]);
+      EXPECT_GT(ui->CropFillImg->fillAmount(), before);
+      StepSeconds(0.5);
+      EXPECT_FLOAT_EQ(ui->CropFillImg->fillAmount(), c.fills[k]);
     }
-    // The win sequence hides the level's interface at once.
+    // The win sequence hides the level's interface.
     EXPECT_FALSE(Shown(ui->OtherUi));
   }
 }
@@ -225,6 +233,50 @@ TEST_F(RingCourse, AnEmptyCourseDoesNothing) {
   ASSERT_NE(CheckPointSystem::Instance.get(), nullptr);
   CheckPointSystem::Instance->UpdateCheckPoint(0);
   CheckPointSystem::Instance->UpdateCheckPoint(-1);
+}
+
+// The guidance of a new player: on foot the card asks for the tractor and the marker leads
+// from the farmer to the door; driving, the card and the marker follow the objectives; on
+// the field the card counts the patches, every patch left is marked and the marker leads to
+// the nearest of them.
+TEST_F(Objectives, TheCardAndTheMarkerGuideFromTheDoorToTheLastPatch) {
+  BuildLevel();
+  for (CropManager* p : Patches())
+    p->Unworked = &GameObject::Create("Unworked", &p->transform());
+  for (CropManager* p : Patches()) p->Unworked->SetActive(false);
+  SpawnTractor();
+  Quorrel::WayPoint& wp = *ui->WayPointMarker;
+  gm->DoorSpot = &GameObject::Create("Door");
+  level().ShowWalkObjective();
+  EXPECT_EQ(ui->ObjectiveText->text(), FarmHints::kGetIn);
+  EXPECT_EQ(wp.Player.get(), gm->ThirdPerson.get());
+  EXPECT_EQ(wp.target.get(), gm->DoorSpot.get());
+  EXPECT_TRUE(wp.gameObject().activeSelf());
+
+  gm->DoorOpen();
+  StepSeconds(1.1);
+  EXPECT_EQ(ui->ObjectiveText->text(), "Objective 0");
+  EXPECT_EQ(wp.Player.get(), gm->InstantiatedTractror.get());
+  EXPECT_EQ(wp.target.get(), level().Targets[0].get());
+  for (CropManager* p : Patches()) EXPECT_FALSE(p->Unworked->activeSelf());
+
+  GameManager::ObjEventCheck.Invoke();
+  GameManager::ObjEventCheck.Invoke();
+  Steps(1);
+  ASSERT_TRUE(level().FieldInWork());
+  EXPECT_EQ(ui->ObjectiveText->text(), "Objective 2");
+  EXPECT_EQ(ui->ObjectiveProgress->text(), "0/4 patches");
+  EXPECT_TRUE(Shown(ui->CropImgObj));
+  const std::vector<CropManager*> patches = Patches();
+  for (CropManager* p : patches) EXPECT_TRUE(p->Unworked->activeSelf());
+  // The tractor stands at the level's origin: patch 0 is the nearest.
+  EXPECT_EQ(wp.target.get(), &patches[0]->gameObject());
+  patches[0]->CheckOneTimeCon();
+  Steps(1);
+  EXPECT_FALSE(patches[0]->Unworked->activeSelf());
+  EXPECT_TRUE(patches[1]->Unworked->activeSelf());
+  EXPECT_EQ(wp.target.get(), &patches[1]->gameObject());
+  EXPECT_EQ(ui->ObjectiveProgress->text(), "1/4 patches");
 }
 
 }  // namespace

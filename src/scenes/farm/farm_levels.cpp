@@ -97,6 +97,20 @@ GameObject& BuildZone(Transform& level, const ZoneData& z) {
   return zone;
 }
 
+// Over a patch still to do while the field is worked: a bright bobbing diamond above the
+// crop, plain from the low driving camera across the whole field. It starts hidden.
+GameObject& UnworkedMark(Transform& patch, float size) {
+  GameObject& mark = art::Node(patch, "Unworked", Vec3(0, 2.2f, 0));
+  art::NoShadows(art::PartRot(mark.transform(), "Diamond", Vec3(0), Vec3(0.55f, 0.55f, 0.55f),
+                              Color::Hex(0xff7a1a), art::kBox, Vec3(45, 0, 45)));
+  art::NoShadows(art::Part(mark.transform(), "Stem", Vec3(0, -0.9f, 0), Vec3(0.08f, 1.2f, 0.08f),
+                           Color::Hex(0xffb060)));
+  auto& bob = mark.AddComponent<Bob>();
+  bob.height = 0.25f + 0.02f * size;
+  mark.SetActive(false);
+  return mark;
+}
+
 // The crop set: a grid of patches, each a trigger with its nine layers over its ground.
 engine::Prefab CropSet(const FieldData& f) {
   return engine::Prefab{
@@ -126,6 +140,7 @@ engine::Prefab CropSet(const FieldData& f) {
             crop.GrownWheat = layers[6];
             crop.CuttedWheat = layers[7];
             crop.WhiteFeild = layers[8];
+            crop.Unworked = &UnworkedMark(patch.transform(), f.patchSize);
           }
       }};
 }

@@ -10,6 +10,7 @@
 
 #include "farm/carrier_mode.hpp"
 #include "farm/game_manager.hpp"
+#include "farm/hint_texts.hpp"
 #include "farm/rotate_camera.hpp"
 #include "farm/trigger_zones.hpp"
 #include "farm/tutorial.hpp"
@@ -97,6 +98,23 @@ class ShownWithEither : public engine::Behaviour {
     if (object->activeSelf() != on) object->SetActive(on);
   }
 };
+
+// Hides its object a while after it was shown (a hint that has said its piece), on game time.
+class HideAfter : public engine::Behaviour {
+ public:
+  float seconds = 12;
+  void OnEnable() override { left_ = seconds; }
+  void Update() override {
+    left_ -= engine::Time::deltaTime();
+    if (left_ <= 0) gameObject().SetActive(false);
+  }
+
+ private:
+  float left_ = 0;
+};
+
+// A first-run hint: a dark strip with its text, hidden until its phase shows it.
+GameObject& HintStrip(Transform& parent, const std::string& name, const char* text);
 
 // The implement icons: a round badge in the implement's colour with a simple pictogram.
 const engine::Sprite* IconSprite(int implement) {
@@ -279,6 +297,15 @@ GameObject& BuildCutScene(Transform& canvas, engine::Ref<ui::Text>& text) {
   return Hide(cut);
 }
 
+GameObject& HintStrip(Transform& parent, const std::string& name, const char* text) {
+  // At the foot of the view between the controls, away from the middle where the marker
+  // shows a target ahead; its canvas draws under the marker's, so the arrow shows over it.
+  GameObject& tip = Panel(parent, name, Vec2(0.5f, 0), Vec2(0, 70), Vec2(560, 80),
+                          Vec4(0.1f, 0.1f, 0.1f, 0.7f));
+  TextIn(tip, text, 22, pal::kWhite).SetWrap(true);
+  return Hide(tip);
+}
+
 void BuildMarker(Transform& canvas, UiManager& uim, engine::Camera& camera) {
   GameObject& marker = kit::Place(canvas, "WayPointMarker", Vec2(0), Vec2(640, 360), Vec2(0, 0));
   marker.GetComponent<ui::RectTransform>()->SetAnchors(Vec2(0), Vec2(0));
@@ -306,10 +333,10 @@ void BuildMarker(Transform& canvas, UiManager& uim, engine::Camera& camera) {
   wp.HideOnClamp = &onScreen;
   wp.Group = &group;
   wp.offset = Vec3(0, 3, 0);
-  engine::Ref<Quorrel::WayPoint> self = &wp;
-  wp.onClamp.Add([self] {
-    if (self) self->Clamping();
-  });
+  // The listener lives in the marker's own event, so it never outlives the marker; a bare
+  // pointer also keeps the copy the event makes per call inside the function's own storage.
+  Quorrel::WayPoint* self = &wp;
+  wp.onClamp.Add([self] { self->Clamping(); });
   uim.WayPointMarker = &wp;
   Hide(marker);
 }
@@ -346,6 +373,10 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
   uim.MachineIconImg = &kit::Fill(icon, Vec4(1), "");
   uim.MachineIconImg->SetSprite(IconSprite(0));
   for (int k = 0; k < art::kImplementCount; ++k) uim.IconImg.push_back(IconSprite(k));
+  // The driving hint of a first run: it says its piece, then leaves the view to the road.
+  GameObject& driveHint = HintStrip(vt, "DriveHint", FarmHints::kDrive);
+  driveHint.AddComponent<HideAfter>().seconds = 14;
+  gm.DriveHints.push_back(&driveHint);
   Hide(vehicleCanvas);
 
   // The walking canvas: a stick for the farmer (the keys work too).
@@ -359,6 +390,8 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
   kit::Fill(knob, Vec4(1, 1, 1, 0.6f), "Circle").SetRaycastTarget(false);
   base.AddComponent<engine::JoystickWidget>().SetKnob(knob.GetComponent<ui::RectTransform>());
   uim.TpsBtn = &tps;
+  // The walking hint of a first run lives on the walking canvas, so it goes with walking.
+  gm.TutorialImg.push_back(&HintStrip(walk.transform(), "Tutorial", FarmHints::kWalk));
   Hide(walk);
 
   GameObject& hud = kit::Canvas("LevelCanvas", 10);
@@ -394,6 +427,9 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
       kit::Box(box.transform(), "ObjectiveText", Vec2(0), Vec2(1), Vec2(16, 8), Vec2(-16, -28));
   uim.ObjectiveText = &kit::Label(boxText, "", 24, pal::kInk);
   uim.ObjectiveText->SetWrap(true);
+  GameObject& boxCount =
+      kit::Place(box.transform(), "ObjectiveProgress", Vec2(1, 1), Vec2(-95, -18), Vec2(170, 26));
+  uim.ObjectiveProgress = &kit::Label(boxCount, "", 20, Vec4(0.2f, 0.45f, 0.15f, 1));
   box.AddComponent<ui::Button>().onClick().AddListener([] {
     if (UiManager* u = Ui()) u->OpenTaskBox();
   });
@@ -442,10 +478,6 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
         if (GameManager* g = Manager()) g->GrainFillOutFn();
       });
 
-  GameObject& tip = Panel(o, "Tutorial", Vec2(0.5f, 1), Vec2(0, -140), Vec2(760, 60),
-                          Vec4(0.1f, 0.1f, 0.1f, 0.7f));
-  TextIn(tip, "Walk with WASD or the stick; drive with the arrows. Esc pauses.", 22, pal::kWhite);
-  gm.TutorialImg.push_back(&Hide(tip));
 
   // Pause and settings as the game's painted icons, like the main menu's gear.
   uim.PauseBtn = &kit::IconButton(h, "PauseBtn", "Pause", "", Vec2(1, 1), Vec2(-60, -55),

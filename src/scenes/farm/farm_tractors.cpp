@@ -323,18 +323,23 @@ engine::Prefab TractorTemplate(int index) {
         reg.TransporterTrolley = harvestors[art::kAnimalTrolley];
         reg.Harvestors = std::move(harvestors);
 
-        // The farmer gets in on the left, by the cab.
+        // The farmer gets in on the left, by the cab, on a big bright spot a new player can
+        // not miss: a wide marking, a tall post of light and a large arrow over it.
         GameObject& door = art::Node(root.transform(), "DoorZone",
-                                     Vec3(-(s.cabSize.x * 0.5f + 1.2f), 1.0f, s.cabCentre.z));
-        door.AddComponent<engine::BoxCollider>(Vec3(2.4f, 2.0f, 3.0f), true);
+                                     Vec3(-(s.cabSize.x * 0.5f + 1.6f), 1.0f, s.cabCentre.z));
+        door.AddComponent<engine::BoxCollider>(Vec3(3.2f, 2.0f, 3.6f), true);
         door.AddComponent<TractorTrigger>();
         // Until the farmer gets in, an arrow and a marking show where the door is; both go with
         // the zone.
         GameObject& mark = art::Node(door.transform(), "DoorMark", Vec3(0, -0.95f, 0));
-        art::BuildZoneMark(mark.transform(), Vec3(2.4f, 0.05f, 3.0f), engine::Color::Hex(0xffd23f));
-        art::BuildArrow(door.transform(), engine::Color::Hex(0xffd23f))
-            .transform()
-            .SetLocalPosition(Vec3(0, 2.4f, 0));
+        art::BuildZoneMark(mark.transform(), Vec3(3.2f, 0.05f, 3.6f), engine::Color::Hex(0xffd23f));
+        art::NoShadows(art::Part(door.transform(), "DoorBeacon", Vec3(0, 1.6f, 0),
+                                 Vec3(0.35f, 5.0f, 0.35f), engine::Color::Hex(0xffe680),
+                                 art::kCylinder));
+        GameObject& doorArrow = art::BuildArrow(door.transform(), engine::Color::Hex(0xffd23f));
+        doorArrow.transform().SetLocalScale(Vec3(1.4f));
+        doorArrow.AddComponent<Bob>();
+        doorArrow.transform().SetLocalPosition(Vec3(0, 3.2f, 0));
       }};
 }
 
