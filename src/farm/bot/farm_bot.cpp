@@ -13,6 +13,7 @@
 #include "menus/app_controller.hpp"
 #include "menus/currency_manager.hpp"
 #include "menus/level_selection.hpp"
+#include "platform/camera_rig/third_person_controller.hpp"
 #include "platform/camera_rig/virtual_camera.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/prefab.hpp"
@@ -170,10 +171,13 @@ Sequence FarmBot::WalkTo(Vec3 target, const char* until, double seconds, bool& o
       Vec3 d = target - farmer->transform().position();
       d.y = 0;
       if (reach > 0 && glm::length(d) < reach) break;
+      // The walk reads keys in the camera's heading of when they went down (held while any
+      // is), so the keys are chosen in that frame.
       Vec3 f = cam->transform().forward();
+      if (auto* walker = farmer->GetComponent<ThirdPersonController>()) f = walker->inputForward();
       f.y = 0;
       f = glm::normalize(f);
-      // The camera's right: its forward turned a quarter clockwise from above.
+      // The frame's right: its forward turned a quarter clockwise from above.
       const Vec3 r(f.z, 0, -f.x);
       if (glm::length(d) > 0.01f) d = glm::normalize(d);
       std::set<Key> keys;

@@ -351,18 +351,22 @@ Sequence SightBot::WalkToDoor(double seconds) {
       ++next;
       continue;
     }
-    Vec3 f = Flat(cam->transform().forward());
-    f = glm::normalize(f);
-    const Vec3 r(f.z, 0, -f.x);  // the camera's right: its forward turned a quarter clockwise
+    // The walk takes keys in the view's heading of when they went down and holds that frame
+    // while any key is held, as a player sees it: the frame is the view as it was then.
+    if (!walkFrameHeld_) walkFrame_ = glm::normalize(Flat(cam->transform().forward()));
+    const Vec3 f = walkFrame_;
+    const Vec3 r(f.z, 0, -f.x);  // the frame's right: its forward turned a quarter clockwise
     if (glm::length(d) > 0.01f) d = glm::normalize(d);
     std::set<Key> keys;
     if (glm::dot(d, f) > 0.38f) keys.insert(Key::W);
     if (glm::dot(d, f) < -0.38f) keys.insert(Key::S);
     if (glm::dot(d, r) > 0.38f) keys.insert(Key::D);
     if (glm::dot(d, r) < -0.38f) keys.insert(Key::A);
+    walkFrameHeld_ = !keys.empty();
     input_.Hold(std::move(keys));
     co_await NextFrame();
   }
+  walkFrameHeld_ = false;
   input_.Hold({});
   co_await NextFrame();
 }

@@ -67,6 +67,9 @@ class SightBot : public engine::Behaviour {
   bool tractorSeen_ = false;
   engine::Vec3 tractorAt_{0};
   engine::Vec3 tractorForward_{0, 0, 1};
+  // The walking frame: the view's heading when the walking keys went down, held while any is.
+  engine::Vec3 walkFrame_{0, 0, 1};
+  bool walkFrameHeld_ = false;
   float speed_ = 0;
   // Where the marker's target was last worked out to lie, and for which task card.
   bool haveGoal_ = false;

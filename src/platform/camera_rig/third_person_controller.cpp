@@ -29,6 +29,19 @@ void ThirdPersonController::UseMainCamera() {
   if (GameObject* main = CameraRig::MainCamera()) SetCamera(&main->transform());
 }
 
+Vec3 ThirdPersonController::CameraForward() const {
+  if (const Transform* cam = camera()) {
+    Vec3 f = cam->forward();
+    f.y = 0;
+    if (glm::length(f) > 1e-4f) return glm::normalize(f);
+  }
+  return Vector3::forward;
+}
+
+Vec3 ThirdPersonController::inputForward() const {
+  return holding_ ? frameForward_ : CameraForward();
+}
+
 bool ThirdPersonController::isGrounded() const { return mover_ && mover_->isGrounded(); }
 
 Vec3 ThirdPersonController::velocity() const { return mover_ ? mover_->velocity() : Vec3(0); }
@@ -38,16 +51,14 @@ void ThirdPersonController::FixedUpdate() {
   const float dt = Time::deltaTime();
   const ControlState in = controls_ ? controls_->Read(dt) : ControlState{};
 
-  Vec3 forward = Vector3::forward;
-  Vec3 right = Vector3::right;
-  if (const Transform* cam = camera()) {
-    Vec3 f = cam->forward();
-    f.y = 0;
-    if (glm::length(f) > 1e-4f) {
-      forward = glm::normalize(f);
-      right = Vec3(forward.z, 0, -forward.x);
-    }
-  }
+  // The frame the input is read in is the camera's heading when the input began, held while
+  // any input is held: the camera swings round behind the turning character, and a frame that
+  // turned with it would turn "sideways" with it and walk a held key round in circles.
+  const bool input = in.steer != 0 || in.throttle != 0 || in.brake != 0;
+  if (!input || !holding_) frameForward_ = CameraForward();
+  holding_ = input;
+  const Vec3 forward = frameForward_;
+  const Vec3 right(forward.z, 0, -forward.x);
   Vec3 move = right * in.steer + forward * (in.throttle - in.brake);
   if (glm::length(move) > 1) move = glm::normalize(move);
 

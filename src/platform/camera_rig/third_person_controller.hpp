@@ -1,6 +1,7 @@
 // The walking character: a capsule moved by the player's controls relative to a camera (stick
-// or keys up walks away from the camera), turning to face where it walks, under gravity, and
-// standing on the ground through its CharacterController.
+// or keys up walks away from the camera, in the camera's heading of when the input began),
+// turning to face where it walks, under gravity, and standing on the ground through its
+// CharacterController.
 #pragma once
 
 #include <memory>
@@ -31,6 +32,10 @@ class ThirdPersonController : public Component {
   // The player's controls unless told otherwise.
   void SetControls(std::shared_ptr<VehicleControls> controls) { controls_ = std::move(controls); }
 
+  // Ground direction "forward" input walks in right now: the camera's heading, or the one held
+  // since the current input began (its right is this turned a quarter clockwise from above).
+  Vec3 inputForward() const;
+
   bool isGrounded() const;
   Vec3 velocity() const;
 
@@ -42,6 +47,9 @@ class ThirdPersonController : public Component {
   Ref<GameObject> camera_;
   std::shared_ptr<VehicleControls> controls_ = DriveControls::Player();
   float fallSpeed_ = 0;
+  bool holding_ = false;
+  Vec3 frameForward_{0, 0, 1};
+  Vec3 CameraForward() const;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/time.hpp"
+#include "platform/physics/physics.hpp"
 
 namespace engine {
 namespace {
@@ -65,8 +66,13 @@ void VirtualCamera::UpdatePose(float dt, bool snap) {
   if (Transform* f = follow()) {
     Vec3 ahead = f->forward();
     ahead.y = 0;
-    const Quat heading = glm::length(ahead) > 1e-4f ? Rotation::LookRotation(glm::normalize(ahead))
-                                                    : Quat(1, 0, 0, 0);
+    const float yaw =
+        glm::length(ahead) > 1e-4f ? std::atan2(ahead.x, ahead.z) * Mathf::Rad2Deg : followYaw_;
+    if (snap || headingDamping <= 0)
+      followYaw_ = yaw;
+    else
+      followYaw_ += Mathf::DeltaAngle(followYaw_, yaw) * Ease(headingDamping, dt);
+    const Quat heading = Rotation::Euler(0, followYaw_, 0);
     const Vec3 want = f->position() + heading * followOffset;
     t.SetPosition(snap ? want : Vector3::Lerp(t.position(), want, Ease(positionDamping, dt)));
   }
@@ -79,9 +85,51 @@ void VirtualCamera::UpdatePose(float dt, bool snap) {
   }
 }
 
+bool VirtualCamera::ObstaclePivot(Vec3& pivot, const Transform*& own) const {
+  const Transform* l = lookAt();
+  if (!l) return false;
+  pivot = l->position() + lookAtOffset;
+  own = follow() ? follow() : l;
+  return true;
+}
+
+void VirtualCamera::KeepOutOfObstacles() {
+  Vec3 pivot;
+  const Transform* own = nullptr;
+  if (!ObstaclePivot(pivot, own)) return;
+  Transform& t = transform();
+  const Vec3 to = t.position() - pivot;
+  const float length = glm::length(to);
+  if (length <= minObstacleDistance) return;
+  const Vec3 dir = to / length;
+  // The target's own boxes are stepped through: a ray starting inside one does not see it, so
+  // each cast goes on from just past the last own hit.
+  Vec3 from = pivot;
+  float travelled = 0;
+  for (int tries = 0; tries < 6; ++tries) {
+    RaycastHit hit;
+    if (!Physics::Raycast(from, dir, length - travelled, hit, QueryTriggers::Ignore)) return;
+    const Transform* ht = hit.transform();
+    const bool mine = own && ht && (ht == own || ht->IsChildOf(*own));
+    if (!mine) {
+      const float keep = std::max(travelled + hit.distance - obstacleMargin, minObstacleDistance);
+      if (keep < length) {
+        t.SetPosition(pivot + dir * keep);
+        const Vec3 look = pivot - t.position();
+        if (glm::length(look) > 1e-4f) t.SetRotation(Rotation::LookRotation(look));
+      }
+      return;
+    }
+    travelled += hit.distance + 0.02f;
+    from = pivot + dir * travelled;
+    if (travelled >= length) return;
+  }
+}
+
 void VirtualCamera::LateUpdate() {
   UpdatePose(Time::deltaTime(), !placed_);
   placed_ = true;
+  if (avoidObstacles && PhysicsSystem::Current()) KeepOutOfObstacles();
   if (!isLive()) return;
   GameObject* main = CameraRig::MainCamera();
   if (!main || main == &gameObject()) return;

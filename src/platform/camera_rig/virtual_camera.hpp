@@ -33,6 +33,17 @@ class VirtualCamera : public Component {
   float positionDamping = 0;
   float rotationDamping = 0;
 
+  // Keeps the camera out of solid things: a ray from the target to the camera (the target's own
+  // colliders and triggers aside) that meets something pulls the camera in front of it.
+  bool avoidObstacles = false;
+  // How far in front of what it would enter the camera stays, and how close to the target it
+  // may come.
+  float obstacleMargin = 0.35f;
+  float minObstacleDistance = 1.2f;
+  // Seconds for the followed heading to catch up with the target's turns (0 turns with it at
+  // once); a walking camera that lags keeps the player's view steady through quick turns.
+  float headingDamping = 0;
+
   bool isLive() const;
   // Puts the camera where it should be this moment, with no damping.
   void SnapToTargets();
@@ -46,12 +57,18 @@ class VirtualCamera : public Component {
   virtual void UpdatePose(float dt, bool snap);
   // Eases a value toward its target over `damping` seconds (0 goes straight there).
   static float Ease(float damping, float dt);
+  // The point the camera looks from when it checks for obstacles, and whose hierarchy's
+  // colliders do not count as obstacles; false when there is none.
+  virtual bool ObstaclePivot(Vec3& pivot, const Transform*& own) const;
+  // Moves the camera in front of the first solid between the pivot and it.
+  void KeepOutOfObstacles();
 
  private:
   int priority_ = kDefaultPriority;
   Ref<GameObject> follow_;
   Ref<GameObject> lookAt_;
   bool placed_ = false;
+  float followYaw_ = 0;
 };
 
 namespace CameraRig {

@@ -14,6 +14,14 @@ void ChaseCamera::SetTarget(VehicleController* vehicle) {
   SnapToTargets();
 }
 
+bool ChaseCamera::ObstaclePivot(Vec3& pivot, const Transform*& own) const {
+  const VehicleController* v = target_.get();
+  if (!v) return VirtualCamera::ObstaclePivot(pivot, own);
+  pivot = v->transform().position() + Vec3(0, lookHeight, 0);
+  own = &v->transform();
+  return true;
+}
+
 void ChaseCamera::UpdatePose(float dt, bool snap) {
   VehicleController* v = target_.get();
   if (!v) {

@@ -36,6 +36,7 @@ class ChaseCamera : public VirtualCamera {
 
  protected:
   void UpdatePose(float dt, bool snap) override;
+  bool ObstaclePivot(Vec3& pivot, const Transform*& own) const override;
 
  private:
   Ref<VehicleController> target_;

@@ -235,6 +235,9 @@ void BuildCameras(engine::Scene& scene, SceneRefs& r) {
   r.chase->SetPriority(20);
   r.chase->SetHeight(4.5f);
   r.chase->SetDistance(11);
+  // Trees, the silo and the sheds stand between the camera and the tractor at times: the
+  // camera comes in front of them rather than into them.
+  r.chase->avoidObstacles = true;
   r.vehicleCamera = &vc;
 
   // The win: the chase camera's slow circle, with confetti over the tractor.
@@ -275,6 +278,10 @@ void BuildFarmer(engine::Scene& scene, SceneRefs& r) {
   r.farmerCam->followOffset = Vec3(0, 3.2f, -6.5f);
   r.farmerCam->lookAtOffset = Vec3(0, 1.4f, 0);
   r.farmerCam->positionDamping = 0.25f;
+  // The view swings round behind the farmer at an easy pace, so a quick turn does not spin
+  // it, and it never goes into the tractor or a building behind him.
+  r.farmerCam->headingDamping = 0.9f;
+  r.farmerCam->avoidObstacles = true;
   r.farmerCam->SetFollow(&farmer.transform());
   r.farmerCam->SetLookAt(&farmer.transform());
 }

@@ -2,6 +2,7 @@
 // on the rear linkage and the front mount, the two trolleys on the hitch, the driver figure,
 // the door zone the farmer walks into, and the implement registry that the level's manager
 // reaches through.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -279,6 +280,20 @@ engine::Prefab TractorTemplate(int index) {
         GameObject& cabBox = art::Node(root.transform(), "Cab", s.cabCentre);
         cabBox.SetTag(FarmTags::TractorMesh);
         cabBox.AddComponent<engine::BoxCollider>(s.cabSize);
+        // The wheels are rays, not colliders: a box round the whole footprint, clear of the
+        // ground, keeps the farmer (and fences and trees) out of the wheels.
+        const float halfX = std::max(s.rearWheel.x + s.rearWidth * 0.5f,
+                                     s.frontWheel.x + s.frontWidth * 0.5f);
+        const float back = s.rearWheel.z - s.rearRadius;
+        const float front = s.frontWheel.z + s.frontRadius;
+        const float top = std::max(s.rearWheel.y + s.rearRadius, s.frontWheel.y + s.frontRadius);
+        constexpr float kClearance = 0.35f;
+        GameObject& footprint =
+            art::Node(root.transform(), "Footprint",
+                      Vec3(0, (top + kClearance) * 0.5f, (front + back) * 0.5f));
+        footprint.SetTag(FarmTags::TractorMesh);
+        footprint.AddComponent<engine::BoxCollider>(
+            Vec3(2 * halfX, top - kClearance, front - back));
 
         const art::TractorModel m = art::BuildTractorModelParts(root.transform(), index);
         engine::VehicleSettings settings;

@@ -237,8 +237,12 @@ TEST(Walker, WalksRelativeToTheCameraTurnsToFaceTheWayAndMeetsTheWorld) {
   w.h.Frames(100, kStep);
   EXPECT_EQ(w.door->entered, 1);
 
-  // Toward the wall: it stops against it, sliding along when walking at an angle.
+  // Toward the wall: it stops against it, sliding along when walking at an angle. (The frame
+  // of the keys is taken when they go down, so they are let go while the camera turns.)
+  Input::SetKey(Key::W, false);
+  w.h.Frames(10, kStep);
   w.camera->transform().SetEulerAngles({0, 0, 0});
+  Input::SetKey(Key::W, true);
   w.h.Frames(200, kStep);
   const float wallFace = 6 - 0.5f - 0.3f;  // wall's near face less the capsule's radius
   EXPECT_NEAR(w.walker->transform().position().z, wallFace, 0.05f);
@@ -250,8 +254,9 @@ TEST(Walker, WalksRelativeToTheCameraTurnsToFaceTheWayAndMeetsTheWorld) {
 
   // Along -X over the low step: up onto it and down again without a jump.
   Input::SetKey(Key::W, false);
-  w.camera->transform().SetEulerAngles({0, -90, 0});
   Input::SetKey(Key::A, false);
+  w.h.Frames(10, kStep);
+  w.camera->transform().SetEulerAngles({0, -90, 0});
   Input::SetKey(Key::W, true);
   float highest = 0;
   while (w.walker->transform().position().x > -8 && w.h.engine().frameCount() < 5000) {
@@ -261,4 +266,38 @@ TEST(Walker, WalksRelativeToTheCameraTurnsToFaceTheWayAndMeetsTheWorld) {
   EXPECT_NEAR(highest, 0.2f, 0.03f);
   w.h.Frames(20, kStep);
   EXPECT_NEAR(w.Y(), 0, 0.03f);
+}
+
+// A camera that swings round behind the walker as he turns: a held key keeps the frame it went
+// down in, so holding "right" walks a straight line instead of circling; pressed again, the
+// key reads in the camera's new heading.
+TEST(Walker, AHeldKeyWalksStraightWhileTheCameraSwingsRound) {
+  Walk w(0);
+  auto& follow = w.camera->AddComponent<VirtualCamera>();
+  follow.followOffset = Vec3(0, 3, -6);
+  follow.SetFollow(&w.walker->transform());
+  follow.SetLookAt(&w.walker->transform());
+  follow.headingDamping = 0.5f;
+  w.h.Frames(30, kStep);
+  ASSERT_NEAR(Yaw(w.camera->transform().forward()), 0, 2);
+  Input::SetKey(Key::D, true);
+  float widest = 0;
+  for (int i = 0; i < 100; ++i) {
+    w.h.Frame(kStep);
+    widest = std::max(widest, std::fabs(w.walker->transform().position().z));
+  }
+  // Two seconds of "right": along +X, off the line by no more than the turn's first step.
+  EXPECT_GT(w.walker->transform().position().x, 4.0f);
+  EXPECT_LT(widest, 0.1f);
+  // The camera has swung round behind him, facing +X.
+  EXPECT_NEAR(Yaw(w.camera->transform().forward()), 90, 10);
+  Input::SetKey(Key::D, false);
+  w.h.Frames(20, kStep);
+  const Vec3 before = w.walker->transform().position();
+  Input::SetKey(Key::D, true);
+  w.h.Frames(25, kStep);
+  const Vec3 moved = w.walker->transform().position() - before;
+  EXPECT_LT(moved.z, -0.8f);  // right of a camera facing +X is -Z
+  EXPECT_NEAR(moved.x, 0, 0.3f);
+  Input::SetKey(Key::D, false);
 }

@@ -10,6 +10,7 @@
 
 #include "farm/crop_manager.hpp"
 #include "farm/game_manager.hpp"
+#include "platform/camera_rig/third_person_controller.hpp"
 #include "platform/camera_rig/virtual_camera.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/input/input.hpp"
@@ -63,7 +64,10 @@ class Pilot {
           if (!farmer || !cam) return false;
           Vec3 d = target - farmer->transform().position();
           d.y = 0;
+          // Keys walk in the camera's heading of when they went down, held while any is.
           Vec3 f = cam->transform().forward();
+          if (auto* walker = farmer->GetComponent<engine::ThirdPersonController>())
+            f = walker->inputForward();
           f.y = 0;
           f = glm::normalize(f);
           // Right of the camera: its forward (x, z) turned a quarter clockwise from above.

@@ -12,6 +12,7 @@
 #include "platform/ads/fake_ad_networks.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/time.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -71,10 +72,20 @@ TEST_P(FullSpeedZone, ReleasingTheThrottleOnEnteringStillGivesTheButton) {
   ASSERT_TRUE(pilot_.Until([] { return IsShown("Farmer"); }, 30)) << "the intro did not end";
   GameObject* tractor = Pilot::Tractor();
   ASSERT_NE(tractor, nullptr);
-  // Parked 45 m short of the zone, facing it, so it reaches full speed on the way.
-  Vec3 along = zone - data.tractorSpawn.position;
-  along.y = 0;
-  along = glm::normalize(along);
+  // Parked 45 m short of the zone, facing it, on a clear straight run (whatever the map puts
+  // around the zone), so it reaches full speed on the way.
+  Vec3 along(0);
+  for (int k = 0; k < 16 && along == Vec3(0); ++k) {
+    const Vec3 out = Rotation::Euler(0, 22.5f * static_cast<float>(k), 0) * Vec3(0, 0, 1);
+    bool clear = true;
+    for (float side : {-1.6f, 0.0f, 1.6f}) {
+      const Vec3 from = zone + Vec3(0, 1, 0) + Vec3(out.z, 0, -out.x) * side;
+      RaycastHit hit;
+      if (Physics::Raycast(from, out, 50, hit, QueryTriggers::Ignore)) clear = false;
+    }
+    if (clear) along = -out;
+  }
+  ASSERT_NE(along, Vec3(0)) << "no clear approach to the zone";
   tractor->transform().SetPosition(zone - along * 45.0f + Vec3(0, 0.3f, 0));
   tractor->transform().SetRotation(Rotation::LookRotation(along));
   GameManager::Instance->DoorOpen();
