@@ -36,12 +36,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kFarmScene = 4;
-constexpr int kModeScene = 2;
-constexpr int kMenuScene = 1;
-
-UiManager* Ui() { return UiManager::Instance.get(); }
-
 // Alpha of everything a widget is drawn under: the canvas groups multiply down the tree.
 float DrawnAlpha(GameObject& go) {
   float a = 1;
@@ -54,6 +48,10 @@ bool OnScreen(Vec2 p) {
   return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(Screen::width()) &&
          p.y <= static_cast<float>(Screen::height());
 }
+
+}  // namespace
+
+namespace sight {
 
 // A widget a player sees: active, not faded out, its centre inside the screen.
 bool Visible(GameObject* go) {
@@ -72,6 +70,33 @@ bool Pressable(GameObject* go, Vec2& at) {
   return hit && (hit == go || hit->transform().IsChildOf(go->transform()));
 }
 
+// The world point the camera shows at a screen point in front of it, when that point lies on
+// the screen: what a player sees of a place. Nothing behind the camera or off screen is seen.
+bool InView(Vec3 world, Vec3& seen) {
+  Camera* cam = Camera::main();
+  if (!cam) return false;
+  const Vec3 s = cam->WorldToScreenPoint(world);
+  if (s.z < cam->nearClipPlane || s.z > cam->farClipPlane) return false;
+  const Vec4 r = cam->pixelRect();
+  if (s.x < r.x || s.y < r.y || s.x > r.x + r.z || s.y > r.y + r.w) return false;
+  seen = cam->ScreenToWorldPoint(s);
+  return true;
+}
+
+}  // namespace sight
+
+namespace {
+
+using sight::InView;
+using sight::Pressable;
+using sight::Visible;
+
+constexpr int kFarmScene = 4;
+constexpr int kModeScene = 2;
+constexpr int kMenuScene = 1;
+
+UiManager* Ui() { return UiManager::Instance.get(); }
+
 bool Pressable(GameObject* go) {
   Vec2 at;
   return Pressable(go, at);
@@ -88,19 +113,6 @@ bool Drawn(GameObject& go) {
   for (MeshRenderer* r : go.GetComponentsInChildren<MeshRenderer>())
     if (r->isActiveAndEnabled()) return true;
   return false;
-}
-
-// The world point the camera shows at a screen point in front of it, when that point lies on
-// the screen: what a player sees of a place. Nothing behind the camera or off screen is seen.
-bool InView(Vec3 world, Vec3& seen) {
-  Camera* cam = Camera::main();
-  if (!cam) return false;
-  const Vec3 s = cam->WorldToScreenPoint(world);
-  if (s.z < cam->nearClipPlane || s.z > cam->farClipPlane) return false;
-  const Vec4 r = cam->pixelRect();
-  if (s.x < r.x || s.y < r.y || s.x > r.x + r.z || s.y > r.y + r.w) return false;
-  seen = cam->ScreenToWorldPoint(s);
-  return true;
 }
 
 bool Seen(GameObject* go, Vec3& at) {

@@ -16,6 +16,18 @@
 
 namespace farm_bot {
 
+// What counts as seen, the rules every look of the bot goes through.
+namespace sight {
+// A widget a player sees: active, not faded out, its centre on the screen.
+bool Visible(engine::GameObject* go);
+// A button a player can press: seen, interactable, and a tap at its centre (written to `at`)
+// reaches it or a child of it, not something drawn over it.
+bool Pressable(engine::GameObject* go, engine::Vec2& at);
+// The world point the main camera shows of `world`, when it lies in front of the camera,
+// within its clip planes and inside its view; nothing behind or off the screen is seen.
+bool InView(engine::Vec3 world, engine::Vec3& seen);
+}  // namespace sight
+
 class SightBot : public engine::Behaviour {
  public:
   std::optional<int> onlyMode;
