@@ -7,7 +7,9 @@
 #include "menus/back_key.hpp"
 #include "menus/currency_manager.hpp"
 #include "menus/profile.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/screen.hpp"
+#include "platform/prefs/prefs.hpp"
 #include "platform/ui/canvas_scaler.hpp"
 #include "platform/render/sprite.hpp"
 #include "scenes/art/sprites.hpp"
@@ -20,15 +22,33 @@ using engine::ui::TextAnchor;
 
 namespace {
 
-// The painted button whose colour is closest to the asked one.
+}  // namespace
+
 std::string ButtonSprite(Vec4 color) {
   if (color == palette::kButtonGo) return "ButtonGreen";
   if (color == palette::kButtonAlt) return "ButtonBlue";
   if (color == palette::kButton) return "ButtonOrange";
-  return "ButtonYellow";
+  struct Painted {
+    const char* name;
+    Vec3 rgb;
+  };
+  static const Painted kPainted[] = {
+      {"ButtonGreen", {0.36f, 0.72f, 0.25f}},  {"ButtonBlue", {0.30f, 0.62f, 0.86f}},
+      {"ButtonOrange", {0.96f, 0.62f, 0.13f}}, {"ButtonRed", {0.91f, 0.33f, 0.31f}},
+      {"ButtonGrey", {0.55f, 0.58f, 0.63f}},   {"ButtonYellow", {0.99f, 0.80f, 0.25f}},
+      {"ButtonPurple", {0.58f, 0.43f, 0.80f}}};
+  const Painted* best = &kPainted[0];
+  float bestDistance = 1e9f;
+  for (const Painted& p : kPainted) {
+    const Vec3 d = Vec3(color) - p.rgb;
+    const float distance = glm::dot(d, d);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = &p;
+    }
+  }
+  return best->name;
 }
-
-}  // namespace
 
 void EnsureSprites() {
   if (!Sprites::Find("Coin")) art::RegisterGameSprites();
@@ -37,11 +57,10 @@ void EnsureSprites() {
 GameObject& Canvas(const std::string& name, int sortingOrder) {
   EnsureSprites();
   GameObject& go = CreateCanvas(name, sortingOrder);
-  // The whole 1280x720 layout (720x1280 when upright) fits every screen; the spare room goes
-  // to the long side, where the anchors spread it.
-  auto& scaler = go.AddComponent<CanvasScaler>();
-  scaler.SetReferenceResolution(kLandscape);
-  scaler.SetPortraitReference(kPortrait);
+  // The whole 1280x720 layout (720x1280 when built upright) fits every screen; the spare room
+  // goes to the long side, where the anchors spread it. The reference is the one the layout was
+  // built for, so a window turned while a screen is up keeps that screen whole.
+  go.AddComponent<CanvasScaler>().SetReferenceResolution(Reference());
   return go;
 }
 
@@ -78,7 +97,7 @@ engine::ui::Image& Fill(GameObject& go, Vec4 color, const std::string& sprite) {
 Text& Label(GameObject& go, const std::string& text, float size, Vec4 color, TextAnchor align) {
   auto& t = go.AddComponent<Text>();
   t.SetText(text);
-  t.SetFontSize(std::max(size, MinTextUnits()));
+  t.SetFontSize(std::max(size * TextScale(), MinTextUnits()));
   t.SetColor(color);
   t.SetAlignment(align);
   t.SetRaycastTarget(false);
@@ -158,12 +177,29 @@ CurrencyUi& CurrencyBar(Transform& parent, Vec2 anchor, Vec2 offset) {
 
 bool Portrait() { return Screen::height() > Screen::width(); }
 
+Vec2 Reference() { return Portrait() ? kPortrait : kLandscape; }
+
 float PixelsPerUnit() {
   const Vec2 screen(static_cast<float>(std::max(1, Screen::width())),
                     static_cast<float>(std::max(1, Screen::height())));
   const Vec2 ref = Portrait() ? kPortrait : kLandscape;
   return std::min(screen.x / ref.x, screen.y / ref.y);
 }
+
+int TextSizePercent() {
+  if (!Prefs::HasKey(kTextSizeKey)) return 100;
+  const int stored = Prefs::GetInt(kTextSizeKey, 100);
+  int best = kTextSizes[0];
+  for (int s : kTextSizes)
+    if (std::abs(s - stored) < std::abs(best - stored)) best = s;
+  if (best != stored) {
+    Log::Warningf("the stored text size {} is not one of 100, 125, 150: it reads as {}", stored, best);
+    Prefs::SetInt(kTextSizeKey, best);
+  }
+  return best;
+}
+
+float TextScale() { return static_cast<float>(TextSizePercent()) / 100.0f; }
 
 float MinTextUnits() { return kMinTextPx / PixelsPerUnit(); }
 float MinTouchUnits() { return kMinTouchPx / PixelsPerUnit(); }

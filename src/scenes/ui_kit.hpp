@@ -15,6 +15,7 @@ class CurrencyUi;
 namespace scenes::kit {
 
 using engine::Vec2;
+using engine::Vec3;
 using engine::Vec4;
 
 // The game's palette, shared by every menu so the screens look like one game.
@@ -34,6 +35,8 @@ inline constexpr Vec4 kShade{0, 0, 0, 0.45f};
 // The reference canvases: every layout is made for one of them.
 inline constexpr Vec2 kLandscape{1280, 720};
 inline constexpr Vec2 kPortrait{720, 1280};
+// The one a scene built now is laid out for.
+Vec2 Reference();
 
 // A screen canvas scaled so the reference of the screen's shape fits whole.
 engine::GameObject& Canvas(const std::string& name, int sortingOrder = 0);
@@ -49,7 +52,11 @@ engine::ui::Image& Fill(engine::GameObject& go, Vec4 color, const std::string& s
 engine::ui::Text& Label(engine::GameObject& go, const std::string& text, float size,
                         Vec4 color = palette::kInk,
                         engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter);
-// A rounded button with a label; onClick runs when it is clicked.
+// The painted button sprite nearest to a colour: every button of the game wears one of them.
+std::string ButtonSprite(Vec4 color);
+
+// A rounded button with a label; onClick runs when it is clicked. The one button maker of
+// the game: the harvest screens and the farm level make theirs with it too.
 engine::ui::Button& Button(engine::Transform& parent, const std::string& name,
                            const std::string& label, Vec2 anchor, Vec2 offset, Vec2 size,
                            Vec4 color, std::function<void()> onClick);
@@ -77,6 +84,14 @@ inline constexpr float kMinTextPx = 12;
 // The touch minimum: 44 x 44 screen pixels, the phone guidelines' 44 pt target at one pixel a
 // point (a desktop window's pixel is at least as large).
 inline constexpr float kMinTouchPx = 44;
+
+// The text-size setting, in percent of the layouts' sizes: 100, 125 or 150, stored under
+// "TextSize" and read when a scene is built; a stored value off the list reads (and is
+// written back) as the nearest one.
+inline constexpr const char* kTextSizeKey = "TextSize";
+inline constexpr int kTextSizes[] = {100, 125, 150};
+int TextSizePercent();
+float TextScale();
 
 // Screen pixels per canvas unit of a kit canvas on this screen.
 float PixelsPerUnit();

@@ -46,8 +46,8 @@ bool CameraController::BoardInView() const {
   const float w = static_cast<float>(engine::Screen::width());
   const float h = static_cast<float>(engine::Screen::height());
   if (w <= 0 || h <= 0) return false;
-  // The HUD canvas shows the whole 1280x720 reference: its scale is the smaller ratio.
-  const float s = std::min(w / 1280.0f, h / 720.0f);
+  // The HUD canvas shows its whole reference: its scale is the smaller ratio.
+  const float s = std::min(w / HudReference.x, h / HudReference.y);
   const float left = HudSide * s;
   const float right = w - HudSide * s;
   const float bottom = HudBottom * s;

@@ -32,7 +32,9 @@ class CameraController : public engine::Behaviour {
   // The farthest the camera goes back: beyond it crops grow too small to read, and the
   // camera follows the vehicle instead.
   float MaxDistance = 26.0f;
-  // Canvas units (of the 1280x720 reference) kept free for the HUD at each edge.
+  // The HUD canvas' reference and the canvas units of it kept free for the HUD at each edge;
+  // a HUD laid out upright (720x1280) stacks deeper at the top.
+  engine::Vec2 HudReference{1280, 720};
   float HudTop = 180.0f;
   float HudBottom = 110.0f;
   float HudSide = 24.0f;

@@ -13,15 +13,6 @@ void CanvasScaler::SetReferenceResolution(Vec2 resolution) {
   Apply();
 }
 
-void CanvasScaler::SetPortraitReference(Vec2 resolution) {
-  portrait_ = resolution.x > 0 && resolution.y > 0 ? resolution : Vec2(0);
-  Apply();
-}
-
-Vec2 CanvasScaler::ReferenceFor(Vec2 screen) const {
-  return screen.y > screen.x && portrait_.x > 0 ? portrait_ : reference_;
-}
-
 void CanvasScaler::SetMode(Mode mode, float matchWidthOrHeight) {
   mode_ = mode;
   match_ = Mathf::Clamp01(matchWidthOrHeight);
@@ -39,8 +30,7 @@ void CanvasScaler::Apply() {
   Canvas* canvas = GetComponent<Canvas>();
   if (canvas == nullptr) return;
   const Vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-  const Vec2 reference = ReferenceFor(screen);
-  canvas->SetReferenceResolution(reference, MatchFor(screen, reference, mode_, match_));
+  canvas->SetReferenceResolution(reference_, MatchFor(screen, reference_, mode_, match_));
 }
 
 void CanvasScaler::Awake() { Apply(); }

@@ -5,9 +5,6 @@
 // reference aspect and the reference height on wider ones, so the whole reference rectangle
 // always fits on screen and the spare room goes to the long side. MatchWidthOrHeight blends
 // between the two by a fixed weight in log space (0 width, 1 height).
-//
-// A portrait reference, when set, replaces the reference on screens taller than wide, so a
-// layout stacked for a phone held upright is fitted as the landscape one is on a wide screen.
 #pragma once
 
 #include "platform/core/component.hpp"
@@ -25,10 +22,6 @@ class CanvasScaler : public Behaviour {
 
   void SetReferenceResolution(Vec2 resolution);
   Vec2 referenceResolution() const { return reference_; }
-  // Zero (the default) keeps the reference on portrait screens too.
-  void SetPortraitReference(Vec2 resolution);
-  // The reference that applies to a screen of this size.
-  Vec2 ReferenceFor(Vec2 screen) const;
   void SetMode(Mode mode, float matchWidthOrHeight = 0.5f);
   Mode mode() const { return mode_; }
 
@@ -46,7 +39,6 @@ class CanvasScaler : public Behaviour {
 
  private:
   Vec2 reference_ = kReferenceResolution;
-  Vec2 portrait_{0, 0};
   Mode mode_ = Mode::MatchByAspect;
   float match_ = 0.5f;
 };

@@ -92,22 +92,17 @@ ui::Text& Label(engine::Transform& parent, std::string name, const std::string& 
   Place(go, anchor, position, box);
   auto& label = go.AddComponent<ui::Text>();
   label.SetText(text);
-  label.SetFontSize(size);
+  label.SetFontSize(std::max(size * kit::TextScale(), kit::MinTextUnits()));
   label.SetAlignment(ui::TextAnchor::MiddleCenter);
   label.SetRaycastTarget(false);
   return label;
 }
 
+// The menus' button, in the painted face nearest to the colour.
 ui::Button& MakeButton(engine::Transform& parent, std::string name, const std::string& text,
                        Vec2 anchor, Vec2 position, Vec2 size, Color color) {
-  GameObject& go = ui::CreateWidget(std::move(name), &parent);
-  Place(go, anchor, position, size);
-  auto& image = go.AddComponent<ui::Image>();
-  image.SetColor(engine::Vec4(color.r, color.g, color.b, color.a));
-  auto& button = go.AddComponent<ui::Button>();
-  kit::AddButtonFeel(go);
-  Label(go.transform(), "Label", text, 30, Vec2(0.5f), Vec2(0), size);
-  return button;
+  return kit::Button(parent, name, text, anchor, position, size,
+                     engine::Vec4(color.r, color.g, color.b, color.a), nullptr);
 }
 
 // A panel telling the player to swipe, for HUD layouts that bring none; swipes pass through.
@@ -240,6 +235,12 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   GameObject& rig = scene.Create("CameraRig");
   auto& cameraController = rig.AddComponent<CameraController>();
   cameraController.Sensitivity = 0.1f;
+  // The field stays clear of the HUD as it is laid out: upright, two rows at the top.
+  cameraController.HudReference = kit::Reference();
+  if (kit::Portrait()) {
+    cameraController.HudTop = 290;
+    cameraController.HudBottom = 120;
+  }
   cameraController.SetEnabled(false);
   GameObject& shake = scene.Create("Shake", &rig.transform());
   cameraController._shakeTransform = &shake.transform();
@@ -285,9 +286,9 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   // Both canvases show the whole 1280x720 layout on any screen; the spare room goes to the long
   // side, where the anchors spread the HUD out.
   GameObject& hudCanvas = ui::CreateCanvas("HudCanvas", 10);
-  hudCanvas.AddComponent<ui::CanvasScaler>();
+  hudCanvas.AddComponent<ui::CanvasScaler>().SetReferenceResolution(kit::Reference());
   GameObject& overlay = ui::CreateCanvas("OverlayCanvas", 20);
-  overlay.AddComponent<ui::CanvasScaler>();
+  overlay.AddComponent<ui::CanvasScaler>().SetReferenceResolution(kit::Reference());
   GameObject& popups = ui::CreateWidget("Popups", &overlay.transform());
   Stretch(popups);
 
@@ -387,18 +388,23 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   // Pause and tutorial panels.
   GameObject& pausePanel = ui::CreateWidget("PausePanel", &overlay.transform());
   Stretch(pausePanel);
-  pausePanel.AddComponent<ui::Image>().SetColor(engine::Vec4(0, 0, 0, 0.6f));
-  Label(pausePanel.transform(), "Title", "Paused", 64, Vec2(0.5f), Vec2(0, 160), Vec2(600, 90));
-  MakeButton(pausePanel.transform(), "ResumeButton", "Resume", Vec2(0.5f), Vec2(0, 40),
-             Vec2(320, 90), Color::Hex(0x3f9a3a))
+  pausePanel.AddComponent<ui::Image>().SetColor(kit::palette::kShade);
+  // The menus' card: the same panel, title and buttons as the farm level's pause panel.
+  GameObject& card = kit::Place(pausePanel.transform(), "Card", Vec2(0.5f), Vec2(0, 10),
+                                Vec2(460, 470));
+  kit::Fill(card, engine::Vec4(1), "PanelCream");
+  engine::Transform& c = card.transform();
+  kit::Label(kit::Place(c, "Title", Vec2(0.5f, 1), Vec2(0, -55), Vec2(400, 70)), "Paused", 54);
+  MakeButton(c, "ResumeButton", "Resume", Vec2(0.5f), Vec2(0, 60), Vec2(320, 90),
+             Color::Hex(0x5cb840))
       .onClick()
       .AddListener([&manager] { manager.Resume(); });
-  MakeButton(pausePanel.transform(), "RestartButton", "Restart", Vec2(0.5f), Vec2(0, -70),
-             Vec2(320, 90), Color::Hex(0xc08a2f))
+  MakeButton(c, "RestartButton", "Restart", Vec2(0.5f), Vec2(0, -50), Vec2(320, 90),
+             Color::Hex(0xf59e21))
       .onClick()
       .AddListener([&manager] { manager.Restart(); });
-  MakeButton(pausePanel.transform(), "HomeButton", "Home", Vec2(0.5f), Vec2(0, -180), Vec2(320, 90),
-             Color::Hex(0xb0453a))
+  MakeButton(c, "HomeButton", "Home", Vec2(0.5f), Vec2(0, -160), Vec2(320, 90),
+             Color::Hex(0x4d9edb))
       .onClick()
       .AddListener([&manager] { manager.Home(); });
   pausePanel.SetActive(false);
@@ -425,13 +431,8 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   for (Game::UI::Hud::BaseHud* hud : huds.huds) gameView.Huds.emplace_back(hud);
   // Under every HUD view, so the screens that cover the field cover the pause button too.
   ui::Button& pause = MakeButton(hudCanvas.transform(), "PauseButton", "Pause", Vec2(1, 0),
-                                 Vec2(-130, 60), Vec2(200, 80), Color::Hex(0x5a6b7d));
+                                 Vec2(-130, 60), Vec2(200, 80), Color::Hex(0x4d9edb));
   pause.transform().SetAsFirstSibling();
-  if (auto* look = pause.GetComponent<ui::Image>(); look && engine::Sprites::Find("ButtonBlue")) {
-    look->SetSprite(engine::Sprites::Find("ButtonBlue"));
-    look->SetType(ui::ImageType::Sliced);
-    look->SetColor(engine::Vec4(1));
-  }
   pause.onClick().AddListener([&manager] { manager.pause(); });
   if (huds.tutorialPanel != nullptr) {
     manager.TutorialPanel = huds.tutorialPanel;

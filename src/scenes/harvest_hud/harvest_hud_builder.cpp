@@ -40,9 +40,6 @@ using engine::ui::TextAnchor;
 // Colours of the harvest HUDs.
 const Vec4 kInk(0.13f, 0.15f, 0.20f, 1);
 const Vec4 kWhite(1, 1, 1, 1);
-const Vec4 kDim(0.04f, 0.06f, 0.10f, 0.62f);
-const Vec4 kPanel(0.99f, 0.96f, 0.88f, 1);
-const Vec4 kPanelEdge(0.55f, 0.36f, 0.18f, 1);
 const Vec4 kPill(0.10f, 0.13f, 0.19f, 0.78f);
 const Vec4 kCard(1.0f, 1.0f, 1.0f, 0.95f);
 const Vec4 kGreen(0.30f, 0.71f, 0.29f, 1);
@@ -91,6 +88,11 @@ Image& Panel(GameObject& go, Vec4 color, bool raycast = false) {
   return Paint(go, color, HudSprite("Rounded"), raycast);
 }
 
+// The menus' painted panels: cream cards, dark pills, a wooden title strip.
+Image& KitPanel(GameObject& go, const char* sprite, bool raycast = false) {
+  return Paint(go, kWhite, engine::Sprites::Get(sprite), raycast);
+}
+
 Image& Icon(GameObject& go, const char* sprite, Vec4 color = kWhite) {
   Image& image = Paint(go, color, HudSprite(sprite));
   image.SetPreserveAspect(true);
@@ -101,7 +103,7 @@ Text& Write(GameObject& go, const std::string& text, float size, Vec4 color,
             TextAnchor alignment = TextAnchor::MiddleCenter, bool outline = false) {
   Text& label = go.AddComponent<Text>();
   label.SetText(text);
-  label.SetFontSize(size);
+  label.SetFontSize(std::max(size * scenes::kit::TextScale(), scenes::kit::MinTextUnits()));
   label.SetColor(color);
   label.SetAlignment(alignment);
   label.SetRaycastTarget(false);
@@ -124,40 +126,31 @@ struct ButtonParts {
   Text* label = nullptr;
 };
 
-// A rounded button with a centred label, a darker rim and a press tint.
+// The menus' button (its painted face nearest to the colour, its label, its press feel).
 ButtonParts MakeButton(Transform& parent, const std::string& name, const std::string& text,
                        Vec2 anchor, Vec2 pos, Vec2 size, Vec4 color, float fontSize = 30) {
-  GameObject& go = At(parent, name, anchor, pos, size);
-  Image& face = Panel(go, color, true);
-  Button& button = go.AddComponent<Button>();
-  button.SetTargetGraphic(&face);
-  scenes::kit::AddButtonFeel(go);
-  auto& rim = go.AddComponent<engine::ui::Outline>();
-  rim.SetEffectColor(Vec4(glm::vec3(color) * 0.6f, 1));
-  rim.SetEffectDistance(Vec2(0, -4));
-  Text& label =
-      Label(go.transform(), "Label", text, fontSize, kWhite, TextAnchor::MiddleCenter, true);
-  return {&button, &label};
+  Button& button = scenes::kit::Button(parent, name, text, anchor, pos, size, color, nullptr);
+  Text* label = button.transform().Find("Label")->gameObject().GetComponent<Text>();
+  label->SetFontSize(std::max(std::min(fontSize * scenes::kit::TextScale(), label->fontSize() * 1.1f),
+                              scenes::kit::MinTextUnits()));
+  return {&button, label};
 }
 
 // A full-screen view root with a dimmed backdrop that keeps presses off what lies below.
 GameObject& ModalRoot(Transform& canvas, const std::string& name) {
   GameObject& root = Stretch(canvas, name);
-  Paint(Stretch(root.transform(), "Backdrop"), kDim, engine::Sprites::White(), true);
+  Paint(Stretch(root.transform(), "Backdrop"), scenes::kit::palette::kShade,
+        engine::Sprites::White(), true);
   return root;
 }
 
 // A cream panel with a rim and a title strip.
 GameObject& Window(Transform& parent, const std::string& title, Vec2 size, Vec2 pos = Vec2(0)) {
   GameObject& window = At(parent, "Window", Vec2(0.5f), pos, size);
-  Panel(window, kPanel, true);
-  auto& rim = window.AddComponent<engine::ui::Outline>();
-  rim.SetEffectColor(kPanelEdge);
-  rim.SetEffectDistance(Vec2(0, -6));
-  GameObject& strip = Node(window.transform(), "Title", Vec2(0, 1), Vec2(1, 1), Vec2(0, -8),
-                           Vec2(-32, 64), Vec2(0.5f, 1));
-  Panel(strip, kPanelEdge);
-  Label(strip.transform(), "Text", title, 36, kWhite, TextAnchor::MiddleCenter, true);
+  KitPanel(window, "PanelCream", true);
+  GameObject& strip = Node(window.transform(), "Title", Vec2(0, 1), Vec2(1, 1), Vec2(0, -14),
+                           Vec2(-48, 64), Vec2(0.5f, 1));
+  Label(strip.transform(), "Text", title, 40, scenes::kit::palette::kInk);
   return window;
 }
 
@@ -165,7 +158,7 @@ GameObject& Window(Transform& parent, const std::string& title, Vec2 size, Vec2 
 Text& Pill(Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
            const char* icon, const std::string& text, Vec2 pivot = Vec2(0.5f)) {
   GameObject& pill = At(parent, name, anchor, pos, size, pivot);
-  Panel(pill, kPill);
+  KitPanel(pill, "PanelDark");
   float textLeft = 16;
   if (icon != nullptr) {
     Icon(At(pill.transform(), "Icon", Vec2(0, 0.5f), Vec2(10 + (size.y - 12) / 2, 0),
@@ -292,18 +285,22 @@ Game::UI::Hud::GamePlayHudView& BuildGamePlay(Transform& canvas) {
   GameObject& root = Stretch(canvas, "GamePlayHud");
   auto& view = root.AddComponent<Game::UI::Hud::GamePlayHudView>();
   Transform& t = root.transform();
+  // Upright, the level cash sits under the two corner pills and the buttons under it.
+  const bool portrait = scenes::kit::Portrait();
   view._lvlText.Reset(&Pill(t, "LevelPill", Vec2(0, 1), Vec2(24, -20), Vec2(220, 64), nullptr,
                             "Level 0", Vec2(0, 1)));
-  view._levelCashText.Reset(&Pill(t, "LevelCashPill", Vec2(0.5f, 1), Vec2(0, -20), Vec2(330, 64),
-                                  "CashIcon", "Level Cash:0", Vec2(0.5f, 1)));
+  view._levelCashText.Reset(&Pill(t, "LevelCashPill", Vec2(0.5f, 1),
+                                  Vec2(0, portrait ? -96 : -20), Vec2(330, 64), "CashIcon",
+                                  "Level Cash:0", Vec2(0.5f, 1)));
   view._cashText.Reset(
       &Pill(t, "CashPill", Vec2(1, 1), Vec2(-24, -20), Vec2(240, 64), "CashIcon", "0", Vec2(1, 1)));
+  const float buttonsY = portrait ? -230 : -140;
   view._settingsButton.Reset(MakeButton(t, "SettingsButton", "Settings", Vec2(0, 1),
-                                        Vec2(24 + 80, -140), Vec2(160, 64), kGrey, 26)
+                                        Vec2(24 + 90, buttonsY), Vec2(180, 72), kGrey, 26)
                                  .button);
-  view._shopButton.Reset(
-      MakeButton(t, "ShopButton", "Shop", Vec2(1, 1), Vec2(-24 - 80, -140), Vec2(160, 64), kOrange)
-          .button);
+  view._shopButton.Reset(MakeButton(t, "ShopButton", "Shop", Vec2(1, 1),
+                                    Vec2(-24 - 90, buttonsY), Vec2(180, 72), kOrange)
+                             .button);
   view._menuButton.Reset(MakeButton(t, "MenuButton", "Garage", Vec2(0, 0), Vec2(24 + 100, 60),
                                     Vec2(200, 80), kGreen, 32)
                              .button);
@@ -312,9 +309,11 @@ Game::UI::Hud::GamePlayHudView& BuildGamePlay(Transform& canvas) {
 
 GameObject& BuildTutorial(Transform& canvas) {
   GameObject& root = Stretch(canvas, "TutorialPanel");
-  GameObject& card =
-      At(root.transform(), "Card", Vec2(0.5f, 0), Vec2(0, 40), Vec2(720, 170), Vec2(0.5f, 0));
-  Panel(card, kPill);
+  // Upright, the card leaves room for the arrows at its ends and the buttons beside it above.
+  const bool portrait = scenes::kit::Portrait();
+  GameObject& card = At(root.transform(), "Card", Vec2(0.5f, 0), Vec2(0, portrait ? 150 : 40),
+                        portrait ? Vec2(560, 230) : Vec2(720, 170), Vec2(0.5f, 0));
+  KitPanel(card, "PanelDark");
   Label(card.transform(), "Title", "Swipe to drive!", 44, kGold, TextAnchor::UpperCenter, true)
       .gameObject()
       .GetComponent<RectTransform>()
@@ -374,11 +373,13 @@ Game::UI::Hud::PlayersHudView& BuildGarage(Transform& canvas) {
             .transform(),
         "Text", "Garage", 48, kWhite, TextAnchor::MiddleCenter, true);
 
-  // The list: a masked viewport on the left holding the slots' content.
-  GameObject& list =
-      Node(t, "List", Vec2(0, 0), Vec2(0, 1), Vec2(24, 24), Vec2(560, -132), Vec2(0, 0));
-  RectOf(list).SetOffsetMin(Vec2(24, 24));
-  RectOf(list).SetOffsetMax(Vec2(584, -108));
+  // The list: a masked viewport on the left holding the slots' content (upright, across the
+  // top, the preview and the actions under it).
+  const bool portrait = scenes::kit::Portrait();
+  GameObject& list = Node(t, "List", Vec2(0, 0), portrait ? Vec2(1, 1) : Vec2(0, 1), Vec2(24, 24),
+                          Vec2(560, -132), Vec2(0, 0));
+  RectOf(list).SetOffsetMin(portrait ? Vec2(24, 700) : Vec2(24, 24));
+  RectOf(list).SetOffsetMax(portrait ? Vec2(-24, -108) : Vec2(584, -108));
   Panel(list, Vec4(0.10f, 0.13f, 0.19f, 0.55f), true);
   list.AddComponent<engine::ui::RectMask2D>();
   auto& scroll = list.AddComponent<engine::ui::ScrollRect>();
@@ -396,7 +397,9 @@ Game::UI::Hud::PlayersHudView& BuildGarage(Transform& canvas) {
 
   // The preview spot, seen by the menu's camera: right half, slightly tilted toward the camera.
   GameObject& spawn = GameObject::Create("SpawnPlace", &t);
-  spawn.transform().SetLocalPosition(engine::Vec3(300, kPreviewStageHeight - 120, 0));
+  spawn.transform().SetLocalPosition(
+      portrait ? engine::Vec3(0, kPreviewStageHeight - 260, 0)
+               : engine::Vec3(300, kPreviewStageHeight - 120, 0));
   spawn.transform().SetLocalEulerAngles(engine::Vec3(20, 180, 0));
   view._spawnPlace.Reset(&spawn);
 

@@ -233,6 +233,10 @@ std::vector<Broken> CheckScreen() {
       if (text == nullptr || !text->enabled() || text->text().empty() || Alpha(*go) <= 0.05f)
         continue;
       const UiRect r = go->GetComponent<RectTransform>()->GetWorldRect();
+      // A caption under another panel's shade is not seen.
+      const GameObject* hit = engine::ui::Raycast(r.center());
+      if (hit && !IsUnder(*hit, *t.go) && !IsUnder(*go, *hit) && ui_order::IsAbove(*hit, *go))
+        continue;
       const float smaller = std::min(r.width * r.height, t.r.width * t.r.height);
       if (OverlapArea(r, t.r) > 0.25f * smaller)
         out.push_back({"overlap", PathOf(*go), "text across " + PathOf(*t.go)});

@@ -12,6 +12,7 @@
 #include "audio/game_sounds.hpp"
 #include "menus/app_controller.hpp"
 #include "menus/currency_manager.hpp"
+#include "menus/key_navigation.hpp"
 #include "menus/level_selection.hpp"
 #include "menus/profile.hpp"
 #include "menus/scene_flow.hpp"
@@ -67,6 +68,7 @@ void EnsureProcessServices(Scene& scene) {
                      Resources::Context("ads"));
   }
   if (!CurrencyManager::instance) scene.Create("CurrencyManager").AddComponent<CurrencyManager>();
+  KeyNavigation::Ensure();
   if (!ScreenshotKey()) {
     GameObject& key = scene.Create("CaptureScreenshot");
     ScreenshotKey() = &key.AddComponent<CaptureScreenshot>();

@@ -2,10 +2,14 @@
 #include "scenes/menus/settings_panel.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/game_sounds.hpp"
+#include "menus/scene_flow.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/prefs/prefs.hpp"
 #include "platform/app/application.hpp"
 #include "platform/render/sprite.hpp"
 #include "scenes/ui_kit.hpp"
@@ -52,6 +56,16 @@ std::vector<Ref<ui::Image>> Choices(Transform& card, const std::string& name,
   return images;
 }
 
+// The chosen text size's button is the green one.
+void MarkTextSize(const std::vector<Ref<ui::Image>>& images) {
+  const int chosen = TextSizePercent();
+  for (size_t k = 0; k < images.size(); ++k)
+    if (ui::Image* img = images[k].get())
+      img->SetSprite(Sprites::Get(kTextSizes[k] == chosen ? "ButtonGreen" : "ButtonBlue"));
+}
+
+constexpr int kMainMenuScene = 1;
+
 }  // namespace
 
 GameObject& BuildSettingsPanel(Transform& parent, std::function<void()> onClose) {
@@ -59,7 +73,11 @@ GameObject& BuildSettingsPanel(Transform& parent, std::function<void()> onClose)
   const bool portrait = Portrait();
   GameObject& panel = Box(parent, "SettingsPanel", Vec2(0), Vec2(1));
   Fill(panel, palette::kShade);  // holds the pointer so nothing behind is pressed
-  const Vec2 cardSize = portrait ? Vec2(680, 860) : Vec2(900, 620);
+  // Six rows; on a small landscape screen the buttons grow to the touch minimum and the rows
+  // part to keep the slider's numbers clear of the row under it.
+  const float step = portrait ? 136 : std::max(92.0f, TouchSize(Vec2(56)).y + 36);
+  const Vec2 cardSize =
+      portrait ? Vec2(680, 1000) : Vec2(900, std::max(700.0f, 140 + 5 * step + 80));
   GameObject& cardGo = Place(panel.transform(), "Card", Vec2(0.5f), Vec2(0), cardSize);
   Fill(cardGo, Vec4(1), "PanelCream");
   Transform& card = cardGo.transform();
@@ -75,7 +93,6 @@ GameObject& BuildSettingsPanel(Transform& parent, std::function<void()> onClose)
   // above its choices, the full width of the card.
   const float left = portrait ? 30 : 250;
   const float width = cardSize.x - left - 30;
-  const float step = portrait ? 136 : 92;
   float y = portrait ? -190 : -140;
 
   RowTitle(card, "Sound effects", y, portrait);
@@ -120,6 +137,21 @@ GameObject& BuildSettingsPanel(Transform& parent, std::function<void()> onClose)
   m.senstivitySlider = &slider;
   Label(Place(sliderGo.transform(), "SlowLabel", Vec2(0, 0), Vec2(0, -16), Vec2(60, 30)), "1", 22);
   Label(Place(sliderGo.transform(), "FastLabel", Vec2(1, 0), Vec2(0, -16), Vec2(60, 30)), "5", 22);
+
+  // The text size: stored at once; the main menu is built again at the new size, other screens
+  // take it the next time they are built.
+  y -= step;
+  RowTitle(card, "Text size", y, portrait);
+  auto sizeImages = std::make_shared<std::vector<Ref<ui::Image>>>();
+  *sizeImages = Choices(card, "TextSize", {"100%", "125%", "150%"}, y, left, width,
+                        [sizeImages](int k) {
+                          menus::PlaySound("BtnClick");
+                          engine::Prefs::SetInt(kTextSizeKey, kTextSizes[k]);
+                          MarkTextSize(*sizeImages);
+                          if (engine::SceneManager::activeSceneIndex() == kMainMenuScene)
+                            engine::SceneManager::LoadScene(kMainMenuScene);
+                        });
+  MarkTextSize(*sizeImages);
 
   GameObject* self = &panel;
   auto& close = IconButton(card, "SettingsCloseButton", "Close", "", Vec2(1, 1), Vec2(-40, -40),

@@ -1,5 +1,5 @@
-// The layout checker's walk, headless: every menu panel reached by taps at each window shape,
-// with a way out of each (its close button on screen, the back key) and no broken rule.
+// The layout checker's walk, headless: every screen and panel reached by taps at each window
+// shape, with a way out of each (its close button on screen, the back key) and no broken rule.
 #include "scenes/layout/screen_tour.hpp"
 
 #include <gtest/gtest.h>
@@ -23,15 +23,15 @@ std::string Joined(const std::vector<std::string>& lines) {
   return out;
 }
 
-TEST_P(ScreenTourTest, EveryMenuPanelOpensAndClosesAndKeepsTheRules) {
+TEST_P(ScreenTourTest, EveryScreenAndPanelOpensClosesAndKeepsTheRules) {
   engine::Screen::SetSize(GetParam().width, GetParam().height);
   h_.engine().LoadSceneNow(0);
   scenes::layout::TourHooks hooks;
   hooks.frame = [this] { h_.Frame(); };
-  hooks.menusOnly = true;
   const scenes::layout::TourResult r = scenes::layout::RunScreenTour(hooks);
   for (const char* stop : {"main_menu", "settings", "profile", "daily_rewards", "daily_gift",
-                           "lucky_wheel", "garage", "mode_screen"})
+                           "lucky_wheel", "garage", "mode_screen", "harvest_play", "harvest_pause",
+                           "farm_intro", "farm_hud", "farm_pause"})
     EXPECT_NE(std::find(r.stops.begin(), r.stops.end(), stop), r.stops.end()) << stop;
   EXPECT_TRUE(r.problems.empty()) << Joined(r.problems);
 }
@@ -46,3 +46,4 @@ INSTANTIATE_TEST_SUITE_P(SevenShapes, ScreenTourTest,
                          });
 
 }  // namespace
+
