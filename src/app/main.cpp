@@ -215,7 +215,7 @@ int Run(const app::Options& o) {
     status = 1;
   }
   engine::Application::SetScreenshotHook(nullptr);
-  engine::Prefs::Save();
+  engine::Prefs::Checkpoint();
   engine::Prefs::Use(nullptr);
   backend->Detach();
   engine::Log::Close();

@@ -353,6 +353,8 @@ engine::Sequence GameManager::winco() {
   const std::string key = menus::UnlockedLevelsKey(AppController::SelectedMode);
   if (menus::UnlockedLevel(AppController::SelectedMode) == AppController::SelectedLevel)
     engine::Prefs::SetInt(key, AppController::SelectedLevel + 1);
+  // A level end is where the saves go from the write-ahead log into the store file.
+  engine::Prefs::Checkpoint();
   if (AdsManager* ads = AdsManager::instance.get()) ads->ShowBigBanner();
   if (UiManager* ui = Ui()) Show(ui->Winpanel, true);
   Play("Winpanelsound");

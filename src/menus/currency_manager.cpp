@@ -28,12 +28,15 @@ void CurrencyManager::Awake() {
     gameObject().SetActive(false);
     engine::Destroy(gameObject());
   }
-  // Also for a copy on its way out: after a wipe of the store the grant is made again.
-  if (!engine::Prefs::HasKey("firstTimeUpdate")) {
-    engine::Prefs::SetInt("Coins", _CoinDefaultValue);
-    engine::Prefs::SetInt("Crystals", _GemsDefaultValue);
-    engine::Prefs::SetInt("firstTimeUpdate", 1);
+  // Also for a copy on its way out: after a wipe of the store the grant is made again. The
+  // grant goes only to a store with no wallet at all: a lost marker beside a balance (an old
+  // or half-restored store) must not turn 9999 coins back into 500.
+  const bool hasWallet = engine::Prefs::HasKey(_coinsPref) || engine::Prefs::HasKey(_gemsPref);
+  if (!hasWallet) {
+    engine::Prefs::SetInt(_coinsPref, _CoinDefaultValue);
+    engine::Prefs::SetInt(_gemsPref, _GemsDefaultValue);
   }
+  if (!engine::Prefs::HasKey("firstTimeUpdate")) engine::Prefs::SetInt("firstTimeUpdate", 1);
 }
 
 int32_t CurrencyManager::ReadBalance(const std::string& pref, int32_t def) {

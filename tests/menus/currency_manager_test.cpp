@@ -61,6 +61,16 @@ TEST_F(Wallet, FirstLaunchGrantsOnceAndAgainAfterAWipe) {
   EXPECT_EQ(w.GetCoins(), CurrencyManager::kStartingCoins);
 }
 
+// A store that lost only its marker (an old save, a half-restored file) keeps its wallet.
+TEST_F(Wallet, AStoreWithAWalletButNoMarkerKeepsItsBalance) {
+  Prefs::SetInt("Coins", 9999);
+  Prefs::SetInt("Crystals", 42);
+  CurrencyManager& w = MakeWallet();
+  EXPECT_EQ(w.GetCoins(), 9999);
+  EXPECT_EQ(w.GetGems(), 42);
+  EXPECT_EQ(Prefs::GetInt("firstTimeUpdate", 0), 1);
+}
+
 TEST_F(Wallet, SubtractsToZeroRefusesBelowAndRaisesOnlyItsEvent) {
   CurrencyManager& w = MakeWallet();
   Prefs::SetInt("Coins", 100);

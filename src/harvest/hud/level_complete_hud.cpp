@@ -370,6 +370,8 @@ bool LevelCompleteHudMediator::Bank() {
   }
   engine::Prefs::SetInt(kLevelKey, Domain::SaturatingAdd(engine::Prefs::GetInt(kLevelKey, 0), 1));
   model.Save();
+  // A level end is where the saves go from the write-ahead log into the store file.
+  engine::Prefs::Checkpoint();
   return true;
 }
 

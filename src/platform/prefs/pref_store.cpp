@@ -4,13 +4,16 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -18,6 +21,7 @@
 #include <unordered_map>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/core/log.hpp"
 
@@ -273,24 +277,104 @@ struct PrefStore::Impl {
     return {};
   }
 
+  // A row the game cannot take as its type: left out of the cache and moved to `prefs_aside`
+  // once the file has been read, so that neither the default the game reads nor the next write
+  // of that key destroys what was there.
+  struct AsideRow {
+    std::string key;
+    int type = 0;
+    std::string shown;  // the stored value as the log shows it
+  };
+  std::vector<AsideRow> aside;
+
+  // SQLite hands back a whole number however it was stored (as an integer, as text of digits,
+  // as an integral real); anything else is not a number the game wrote.
+  static std::optional<int64_t> WholeNumber(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+      case SQLITE_INTEGER:
+        return sqlite3_column_int64(stmt, column);
+      case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(stmt, column);
+        if (!std::isfinite(d) || d != std::trunc(d)) return std::nullopt;
+        if (d >= 9.2e18 || d <= -9.2e18) return d > 0 ? std::numeric_limits<int64_t>::max()
+                                                       : std::numeric_limits<int64_t>::min();
+        return static_cast<int64_t>(d);
+      }
+      case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int size = sqlite3_column_bytes(stmt, column);
+        int64_t value = 0;
+        if (!text || size == 0) return std::nullopt;
+        const auto [end, ec] = std::from_chars(text, text + size, value);
+        if (ec == std::errc::result_out_of_range) {
+          return text[0] == '-' ? std::numeric_limits<int64_t>::min()
+                                : std::numeric_limits<int64_t>::max();
+        }
+        if (ec != std::errc() || end != text + size) return std::nullopt;
+        return value;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+
+  static std::string Shown(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+      case SQLITE_NULL:
+        return "NULL";
+      case SQLITE_BLOB:
+        return "a blob of " + std::to_string(sqlite3_column_bytes(stmt, column)) + " bytes";
+      case SQLITE_TEXT: {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        std::string s(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+        if (s.size() > 40) s = s.substr(0, 40) + "...";
+        return "'" + s + "'";
+      }
+      default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return text ? text : "";
+      }
+    }
+  }
+
   Opened ReadRows(std::unordered_map<std::string, Value>& rows) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, true);
+    aside.clear();
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       const auto* keyBytes = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
       std::string key(keyBytes ? keyBytes : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-      switch (sqlite3_column_int(stmt, 1)) {
-        case kInt:
-          rows.insert_or_assign(std::move(key), static_cast<int32_t>(sqlite3_column_int(stmt, 2)));
+      const int type = sqlite3_column_int(stmt, 1);
+      switch (type) {
+        case kInt: {
+          using L = std::numeric_limits<int32_t>;
+          const std::optional<int64_t> whole = WholeNumber(stmt, 2);
+          if (!whole) {
+            aside.push_back({std::move(key), type, Shown(stmt, 2)});
+            break;
+          }
+          const auto value = static_cast<int32_t>(std::clamp<int64_t>(*whole, L::min(), L::max()));
+          if (value != *whole) {
+            Log::Warningf("prefs: stored {} = {} is outside the 32-bit range; reading it as {}",
+                          key, Shown(stmt, 2), value);
+          }
+          rows.insert_or_assign(std::move(key), value);
           break;
-        case kFloat:
+        }
+        case kFloat: {
+          const int stored = sqlite3_column_type(stmt, 2);
           // SQLite stores a NaN as NULL.
-          rows.insert_or_assign(std::move(key),
-                                sqlite3_column_type(stmt, 2) == SQLITE_NULL
-                                    ? std::numeric_limits<float>::quiet_NaN()
-                                    : static_cast<float>(sqlite3_column_double(stmt, 2)));
+          if (stored == SQLITE_NULL) {
+            rows.insert_or_assign(std::move(key), std::numeric_limits<float>::quiet_NaN());
+          } else if (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT) {
+            rows.insert_or_assign(std::move(key),
+                                  static_cast<float>(sqlite3_column_double(stmt, 2)));
+          } else {
+            aside.push_back({std::move(key), type, Shown(stmt, 2)});
+          }
           break;
+        }
         case kString: {
           const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
           rows.insert_or_assign(
@@ -299,12 +383,58 @@ struct PrefStore::Impl {
           break;
         }
         default:
+          aside.push_back({std::move(key), type, Shown(stmt, 2)});
           break;
       }
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return Fail(rc, true);
     return {};
+  }
+
+  // Moves the rows ReadRows could not take into `prefs_aside`, with the time they were found.
+  // A failure leaves them where they were; they are still out of the cache and logged.
+  void SetAside() {
+    if (aside.empty() || !db) return;
+    for (const AsideRow& row : aside) {
+      Log::Warningf(
+          "prefs: stored {} = {} is not a {}; kept aside in table prefs_aside of {}, the game "
+          "reads its default",
+          row.key, row.shown, row.type == kInt ? "whole number" : row.type == kFloat ? "number" : "known type",
+          path);
+    }
+    int rc = sqlite3_exec(db,
+                          "CREATE TABLE IF NOT EXISTS prefs_aside (key TEXT NOT NULL, type INTEGER "
+                          "NOT NULL, value, found TEXT NOT NULL)",
+                          nullptr, nullptr, nullptr);
+    sqlite3_stmt* move = nullptr;
+    if (rc == SQLITE_OK) rc = Step(begin);
+    if (rc == SQLITE_DONE) {
+      rc = sqlite3_prepare_v2(db,
+                              "INSERT INTO prefs_aside (key, type, value, found) SELECT key, type, "
+                              "value, ?2 FROM prefs WHERE key = ?1",
+                              -1, &move, nullptr);
+    }
+    const std::string when = Timestamp();
+    for (const AsideRow& row : aside) {
+      if (rc != SQLITE_DONE && rc != SQLITE_OK) break;
+      sqlite3_bind_text(move, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_STATIC);
+      sqlite3_bind_text(move, 2, when.data(), static_cast<int>(when.size()), SQLITE_STATIC);
+      rc = Step(move);
+      if (rc != SQLITE_DONE) break;
+      sqlite3_bind_text(erase, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_STATIC);
+      rc = Step(erase);
+      sqlite3_clear_bindings(erase);
+    }
+    sqlite3_finalize(move);
+    if (rc == SQLITE_DONE) rc = Step(bump);
+    if (rc == SQLITE_DONE) rc = Step(commit);
+    if (rc == SQLITE_DONE) {
+      ++writes;
+    } else {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    aside.clear();
   }
 
   Opened Fail(int rc, bool schemaStep) {
@@ -573,6 +703,7 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::string& path) {
   }
   if (attached) {
     impl->CheckMark();
+    impl->SetAside();
   } else {
     impl->cache.clear();
     impl->detached = true;
@@ -625,6 +756,17 @@ void PrefStore::DeleteAll() {
 }
 
 void PrefStore::Save() { impl_->Commit(true); }
+
+void PrefStore::Checkpoint() {
+  impl_->Commit(true);
+  if (!impl_->db || impl_->detached) return;
+  // TRUNCATE also empties the log file; another connection reading only postpones that.
+  const int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                           nullptr, nullptr);
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) {
+    impl_->Detach("checkpointing", rc);
+  }
+}
 void PrefStore::EndFrame() {
   if (impl_->inTransaction || impl_->detached) impl_->Commit(false);
 }

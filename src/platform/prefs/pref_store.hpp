@@ -43,6 +43,10 @@ class PrefStore {
 
   // Commits what was written and makes it durable on disk.
   void Save();
+  // Save, then copies the write-ahead log into the file and empties it, so the saves live in
+  // the store file itself (at level ends and at exit); a kill between frames otherwise leaves
+  // them in the log.
+  void Checkpoint();
   // Called once at the end of every frame: commits if the frame wrote anything.
   void EndFrame();
 

@@ -32,6 +32,7 @@ bool HasKey(const std::string& key) { return Current().HasKey(key); }
 void DeleteKey(const std::string& key) { Current().DeleteKey(key); }
 void DeleteAll() { Current().DeleteAll(); }
 void Save() { Current().Save(); }
+void Checkpoint() { Current().Checkpoint(); }
 void EndFrame() { Current().EndFrame(); }
 
 }  // namespace engine::Prefs

@@ -23,6 +23,8 @@ bool HasKey(const std::string& key);
 void DeleteKey(const std::string& key);
 void DeleteAll();
 void Save();
+// Save, and the write-ahead log folded into the store file: at level ends and at exit.
+void Checkpoint();
 // The frame loop's end-of-frame commit.
 void EndFrame();
 

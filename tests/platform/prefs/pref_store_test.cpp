@@ -361,6 +361,96 @@ TEST(PrefStore, TornLogThatLosesSavedChangesIsLogged) {
   EXPECT_TRUE(Log::Recent().empty());
 }
 
+// Values another program (or a damaged write) left in the file: whole numbers beyond 32 bits
+// are clamped and logged with the stored value; values that are no number of their type are
+// moved to prefs_aside, logged, and read as the default.
+TEST(PrefStore, StoredValuesOutsideTheirTypeAreClampedOrKeptAside) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite3");
+  {
+    auto store = PrefStore::OpenFile(path);
+    store->SetInt("keep", 7);
+    store->Save();
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  Exec(db,
+       "INSERT INTO prefs VALUES ('Coins', 0, 4294967396), ('Crystals', 0, 2147483648), "
+       "('debt', 0, -9999999999), ('digits', 0, '123'), ('huge', 0, '99999999999999999999999'), "
+       "('whole', 0, 12.0), ('text', 0, 'abc'), ('half', 0, 12.5), ('wordy', 1, 'soft'), "
+       "('odd', 9, 1)");
+  sqlite3_close(db);
+
+  Log::ClearRecent();
+  auto store = PrefStore::OpenFile(path);
+  const int32_t max = std::numeric_limits<int32_t>::max();
+  EXPECT_EQ(store->GetInt("Coins", 500), max);
+  EXPECT_EQ(store->GetInt("Crystals", 5), max);
+  EXPECT_EQ(store->GetInt("debt"), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(store->GetInt("digits"), 123);
+  EXPECT_EQ(store->GetInt("huge"), max);
+  EXPECT_EQ(store->GetInt("whole"), 12);
+  EXPECT_EQ(store->GetInt("keep"), 7);
+  for (const char* key : {"text", "half", "wordy", "odd"}) {
+    EXPECT_FALSE(store->HasKey(key)) << key;
+  }
+  std::string log;
+  for (const std::string& line : Log::Recent()) log += line + "\n";
+  for (const char* shown : {"Coins = 4294967396", "Crystals = 2147483648", "debt = -9999999999",
+                            "text = 'abc'", "half = 12.5", "wordy = 'soft'"}) {
+    EXPECT_NE(log.find(shown), std::string::npos) << shown << " in\n" << log;
+  }
+  EXPECT_NE(log.find("prefs_aside"), std::string::npos) << log;
+  // Writing the key again does not destroy what was kept aside.
+  store->SetInt("text", 3);
+  store.reset();
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM prefs_aside ORDER BY key", -1, &stmt,
+                               nullptr),
+            SQLITE_OK);
+  std::string aside;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    aside += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    aside += "=";
+    aside += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    aside += " ";
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  EXPECT_EQ(aside, "half=12.5 odd=1 text=abc wordy=soft ");
+  // Read once: a second start is quiet and the clamped values stay clamped.
+  Log::ClearRecent();
+  store = PrefStore::OpenFile(path);
+  EXPECT_EQ(store->GetInt("text"), 3);
+  EXPECT_EQ(store->GetInt("Coins"), max);
+}
+
+// Level ends and exit fold the write-ahead log into the store file.
+TEST(PrefStore, CheckpointLeavesTheSavesInTheStoreFile) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite3");
+  ASSERT_EQ(RunInChild([&]() -> int {
+              auto store = PrefStore::OpenFile(path);
+              for (int i = 0; i < 200; ++i) {
+                store->SetString("k" + std::to_string(i), std::string(500, 'x'));
+                store->EndFrame();
+              }
+              store->SetInt("Level", 9);
+              store->Checkpoint();
+              _exit(0);  // killed after the level end: no close
+            }),
+            0);
+  std::error_code ec;
+  EXPECT_EQ(fs::file_size(path + "-wal", ec), 0u);
+  // The file alone, without its log, holds the saves.
+  fs::remove(path + "-wal", ec);
+  fs::remove(path + "-shm", ec);
+  auto store = PrefStore::OpenFile(path);
+  EXPECT_EQ(store->GetInt("Level"), 9);
+  EXPECT_EQ(store->GetString("k199").size(), 500u);
+}
+
 TEST(DataDir, OneRunningGamePerDataFolder) {
   TempDir dir;
   std::string error;
