@@ -164,8 +164,23 @@ void GameModel::SavePlayerLvl(int32_t index, int32_t lvl) {
   engine::Prefs::SetInt(LvlKey(index), lvl);
 }
 
+namespace {
+
+// A stored counter below its floor (an edited or damaged store) is repaired and written back.
+int32_t ReadAtLeastZero(const std::string& key, int32_t most) {
+  const int32_t stored = engine::Prefs::GetInt(key, 0);
+  const int32_t repaired = std::clamp(stored, 0, most);
+  if (repaired != stored) {
+    engine::Log::Warningf("Stored {} = {} is out of range; using {}", key, stored, repaired);
+    engine::Prefs::SetInt(key, repaired);
+  }
+  return repaired;
+}
+
+}  // namespace
+
 int32_t GameModel::LoadPlayerLvl(int32_t index) const {
-  return engine::Prefs::GetInt(LvlKey(index), 0);
+  return ReadAtLeastZero(LvlKey(index), std::numeric_limits<int32_t>::max());
 }
 
 void GameModel::SavePlayerProgress(int32_t playerIndex, int32_t progress) {
@@ -173,7 +188,8 @@ void GameModel::SavePlayerProgress(int32_t playerIndex, int32_t progress) {
 }
 
 int32_t GameModel::LoadPLayerProgress(int32_t playerIndex) const {
-  return engine::Prefs::GetInt(ProgressKey(playerIndex), 0);
+  // Progress towards a vehicle is a percentage.
+  return ReadAtLeastZero(ProgressKey(playerIndex), 100);
 }
 
 }  // namespace Game::Domain

@@ -15,6 +15,7 @@
 #include "harvest/level/player.hpp"
 #include "harvest/level/player_states.hpp"
 #include "harvest/level/touch_manager.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/tween.hpp"
@@ -65,7 +66,15 @@ void GameInitializeState::Initialize() {
 
 void GameLoadLevelState::Initialize() {
   _hudManager->ShowAdditional<UI::Hud::SplashScreenHudMediator>();
-  _lvl = engine::Prefs::GetInt(kLevelKey, 0);
+  // A stored level no play reaches (edited, damaged, or from a build with more layouts) plays
+  // the nearest level that exists instead of a field that can never be finished.
+  const int32_t stored = engine::Prefs::GetInt(kLevelKey, 0);
+  _lvl = _gameView->_manager->PlayableLevel(stored);
+  if (_lvl != stored) {
+    engine::Log::Warningf("Stored {} = {} is beyond the levels; playing level {}", kLevelKey,
+                          stored, _lvl);
+    engine::Prefs::SetInt(kLevelKey, _lvl);
+  }
   engine::GameObject& spawned = _gameView->_manager->Spawn(_lvl);
   engine::GameObject* level = FindLevel(spawned);
   Level::LevelView* view = level != nullptr ? level->GetComponent<Level::LevelView>() : nullptr;

@@ -1,6 +1,8 @@
 // Level spawning, the pause and navigation buttons, and the controllers' delayed creation.
 #include "harvest/flow/harvest_game_manager.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "ads/ads_manager.hpp"
@@ -28,6 +30,24 @@ int32_t HarvestGameManager::LayoutIndex(int32_t n) const {
   const auto count = static_cast<int32_t>(Levels.size());
   if (count == 0) throw std::logic_error("the harvest scene has no level layouts");
   return ((n % count) + count) % count;
+}
+
+int32_t HarvestGameManager::LastLevel() const {
+  const auto count = static_cast<int64_t>(Levels.size());
+  if (count == 0) throw std::logic_error("the harvest scene has no level layouts");
+  const int64_t rounds = TierLevel ? std::max<int32_t>(Rounds, 1) : 1;
+  return static_cast<int32_t>(std::min<int64_t>(count * rounds - 1, INT32_MAX));
+}
+
+int32_t HarvestGameManager::PlayableLevel(int32_t stored) const {
+  return std::clamp(stored, 0, LastLevel());
+}
+
+int32_t HarvestGameManager::NextLevel(int32_t n) const {
+  const int32_t last = LastLevel();
+  const int32_t level = PlayableLevel(n);
+  if (level < last) return level + 1;
+  return last - static_cast<int32_t>(Levels.size()) + 1;
 }
 
 int32_t HarvestGameManager::Tier(int32_t n) const {

@@ -31,6 +31,16 @@ class HarvestGameManager : public engine::Behaviour {
   // number of layouts. A level spawned before by this manager is destroyed first, so a
   // start-up run again in place never plays over a second field.
   engine::GameObject& Spawn(int32_t n);
+  // How many rounds of the layouts differ: past the last, the crops cannot grow tougher. Set by
+  // the scene (one per crop); 1 without tougher rounds.
+  int32_t Rounds = 1;
+  // The last level that plays something new: the hardest round's last layout (the last layout
+  // when there is one round).
+  int32_t LastLevel() const;
+  // The level a stored "Level" value plays: below 0 is the first, beyond LastLevel the last.
+  int32_t PlayableLevel(int32_t stored) const;
+  // The level after n: past the last, the hardest round starts again.
+  int32_t NextLevel(int32_t n) const;
   // Which layout level n plays.
   int32_t LayoutIndex(int32_t n) const;
   // How many times every field had been harvested before level n: 0 on the first round.

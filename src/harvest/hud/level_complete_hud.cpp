@@ -368,7 +368,10 @@ bool LevelCompleteHudMediator::Bank() {
     if (_playerProgressTarget >= 100) _playerProgressTarget = 0;
     model.SavePlayerProgress(_playerConfig->Index, _playerProgressTarget);
   }
-  engine::Prefs::SetInt(kLevelKey, Domain::SaturatingAdd(engine::Prefs::GetInt(kLevelKey, 0), 1));
+  const int32_t level = engine::Prefs::GetInt(kLevelKey, 0);
+  engine::Prefs::SetInt(kLevelKey, _gameView->_manager != nullptr
+                                       ? _gameView->_manager->NextLevel(level)
+                                       : Domain::SaturatingAdd(level, 1));
   model.Save();
   // A level end is where the saves go from the write-ahead log into the store file.
   engine::Prefs::Checkpoint();

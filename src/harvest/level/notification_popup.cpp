@@ -170,8 +170,14 @@ std::optional<engine::DateTime> NotificationPopupModule::LoadNotificationTime() 
 
 bool NotificationPopupModule::IsNotificationTime() {
   const engine::DateTime now = engine::Time::Now();
-  const engine::DateTime last =
+  engine::DateTime last =
       LoadNotificationTime().value_or(now.Date() - engine::TimeSpan::FromDays(1));
+  // A time ahead of the clock (a clock put back, an edited store) would hold the popup back
+  // until then: it counts from now instead.
+  if (last > now) {
+    last = now;
+    engine::Prefs::SetString(_upgradePlayerNotificationTimeKey, FormatNotificationTime(now));
+  }
   if (now > last + engine::TimeSpan::FromMinutes(_upgradePlayerPopupRate)) {
     engine::Prefs::SetString(_upgradePlayerNotificationTimeKey, FormatNotificationTime(now));
     return true;

@@ -413,6 +413,7 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   for (const Game::Level::Layout& layout : layouts) {
     manager.Levels.push_back(LevelPrefab(layout, *config));
   }
+  manager.Rounds = static_cast<int32_t>(config->CollectibleNames().size());
   auto shipped = std::make_shared<const std::vector<Game::Level::Layout>>(layouts);
   manager.TierLevel = [shipped, config](int32_t index, int32_t tier) {
     return LevelPrefab(Game::Level::RaiseCrops(shipped->at(static_cast<size_t>(index)), tier,

@@ -88,6 +88,24 @@ TEST_F(GameModelTest, OutOfRangeValuesAreRepairedAndWrittenBack) {
             R"({"SelectedPlayer":0,"Cash":0,"CashLvl":0,"CashLvlLost":0,"Level":100000})");
 }
 
+// A vehicle's level and progress below zero (or progress past 100 %) are repaired on reading.
+TEST_F(GameModelTest, PerVehicleCountersOutOfRangeAreRepairedAndWrittenBack) {
+  const GameModel model = GameModel::Load(*config_);
+  const struct {
+    int32_t stored;
+    int32_t lvl, progress;
+  } cases[] = {{-3, 0, 0}, {INT32_MIN, 0, 0}, {250, 250, 100}, {40, 40, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    engine::Prefs::SetInt("PlayerLvl1", c.stored);
+    engine::Prefs::SetInt("PlayerProgress1", c.stored);
+    EXPECT_EQ(model.LoadPlayerLvl(1), c.lvl);
+    EXPECT_EQ(model.LoadPLayerProgress(1), c.progress);
+    EXPECT_EQ(engine::Prefs::GetInt("PlayerLvl1"), c.lvl);
+    EXPECT_EQ(engine::Prefs::GetInt("PlayerProgress1"), c.progress);
+  }
+}
+
 struct LoadCase {
   const char* name;
   const char* text;

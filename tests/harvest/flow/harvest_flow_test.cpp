@@ -1,6 +1,9 @@
 // The harvest flow played headless: start-up on an empty store, completion, the menu trip, the
 // repair of a bad vehicle choice, level wrapping and the pause buttons.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
 
 #include <algorithm>
 #include <string>
@@ -12,6 +15,7 @@
 #include "harvest/hud/level_complete_hud.hpp"
 #include "harvest/level/harvest_scene_fixture.hpp"
 #include "platform/core/time.hpp"
+#include "platform/prefs/temp_dir.hpp"
 
 namespace {
 
@@ -90,6 +94,45 @@ TEST_F(HarvestFlowTest, FirstStartPlaysLevelZeroCompletesAndClosingPlaysTheNextL
   EXPECT_EQ(scene.Manager().Model.Cash, 4) << "the wheat's cash, banked";
 }
 
+// What another program reading the store file sees (not the game's copy in memory).
+std::string InTheFile(const std::string& path, const char* key) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+  sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+  std::string value = "absent";
+  if (sqlite3_step(stmt) == SQLITE_ROW) {
+    value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return value;
+}
+
+// The completed level is in the store file the moment the level-complete screen is closed,
+// before another frame runs, and the file's log has been folded into it.
+TEST_F(HarvestFlowTest, ACompletedLevelIsInTheStoreFileWhenItsScreenCloses) {
+  furrow_test::TempDir dir;
+  const std::string path = dir.File("prefs.sqlite3");
+  auto store = engine::PrefStore::OpenFile(path);
+  HarvestScene scene({kOneTile, kTwoRows}, *store);
+  scene.SwipeDir({200, 0});
+  ASSERT_TRUE(scene.harness().FramesUntil([&] { return scene.In<GameLevelCompleteState>(); }, 400));
+  scene.harness().Seconds(5.0);
+  EXPECT_EQ(InTheFile(path, "Level"), "absent");
+  engine::ui::Button* close = scenes::harvest::LevelCompleteCloseButton();
+  ASSERT_NE(close, nullptr);
+  close->onClick().Invoke();
+  EXPECT_EQ(InTheFile(path, "Level"), "1");
+  EXPECT_NE(InTheFile(path, "model").find(R"("Cash":4)"), std::string::npos)
+      << InTheFile(path, "model");
+  std::error_code ec;
+  EXPECT_EQ(std::filesystem::file_size(path + "-wal", ec), 0u) << "checkpointed at the level end";
+  scene.harness().Frames(2);
+  engine::Prefs::Use(nullptr);
+}
+
 TEST_F(HarvestFlowTest, MenuAndBackKeepsCutTilesAndTheVehiclesPlace) {
   HarvestScene scene({kTwoRows}, *store_);
   scene.SwipeDir({200, 0});
@@ -162,7 +205,7 @@ TEST_F(HarvestFlowTest, AfterTheLastLayoutTheFieldsGrowBackTougherWithOneNotice)
   };
   for (const Case& c : {Case{1, {"Wheat", "Wheat"}, 0, false}, Case{2, {"Corn"}, 0, true},
                         Case{2, {"Corn"}, 1, false}, Case{3, {"Corn", "Corn"}, 1, false},
-                        Case{5, {"Carrot", "Carrot"}, 1, true}, Case{200, {"Pumpkin"}, 2, true}}) {
+                        Case{5, {"Carrot", "Carrot"}, 1, true}, Case{10, {"Pumpkin"}, 2, true}}) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     auto store = engine::PrefStore::OpenMemory();
     engine::Prefs::Use(store.get());
@@ -195,6 +238,58 @@ TEST_F(HarvestFlowTest, AfterTheLastLayoutTheFieldsGrowBackTougherWithOneNotice)
   scene.SwipeDir({200, 0});
   ASSERT_TRUE(scene.harness().FramesUntil([&] { return scene.In<GameLevelCompleteState>(); }, 400));
   EXPECT_EQ(scene.Manager().Model.Level, 3);
+}
+
+// A stored level past the hardest round (the crops cannot grow tougher than the last kind) or
+// below zero plays the nearest level there is, is repaired in the store, and a completion past
+// the last level starts the hardest round again instead of sticking.
+TEST_F(HarvestFlowTest, AStoredLevelBeyondTheLevelsPlaysTheHardestRoundsLastLayout) {
+  // Two layouts, six kinds of crop: levels 0..11, the last round all pumpkins.
+  const struct {
+    int32_t stored;
+    int32_t plays;
+    std::vector<std::string> crops;
+  } cases[] = {
+      {2147483647, 11, {"Pumpkin", "Pumpkin"}},
+      {2147483646, 11, {"Pumpkin", "Pumpkin"}},
+      {12, 11, {"Pumpkin", "Pumpkin"}},
+      {11, 11, {"Pumpkin", "Pumpkin"}},
+      {-7, 0, {"Wheat"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("stored " + std::to_string(c.stored));
+    auto store = engine::PrefStore::OpenMemory();
+    engine::Prefs::Use(store.get());
+    engine::Prefs::SetInt("Level", c.stored);
+    engine::Prefs::SetInt(HarvestGameManager::kTierSeenKey, 9);
+    HarvestScene scene({kOneTile, kTwoRows}, *store);
+    ASSERT_TRUE(scene.In<GamePlayState>());
+    std::vector<std::string> crops;
+    for (auto* tile : scene.Standing()) crops.push_back(tile->Config().Name);
+    EXPECT_EQ(crops, c.crops);
+    EXPECT_EQ(engine::Prefs::GetInt("Level", 0), c.plays) << "repaired in the store";
+    EXPECT_EQ(scene.Levels().LastLevel(), 11);
+    EXPECT_EQ(scene.Levels().NextLevel(c.plays), c.plays == 11 ? 10 : c.plays + 1);
+  }
+  // The last level played to the end goes on to the hardest round's first layout.
+  engine::Prefs::Use(store_.get());
+  engine::Prefs::SetInt("Level", 2147483647);
+  engine::Prefs::SetInt(HarvestGameManager::kTierSeenKey, 9);
+  HarvestScene scene({kOneTile, kTwoRows}, *store_);
+  scene.SwipeDir({200, 0});
+  ASSERT_TRUE(scene.DriveUntilIdle());
+  scene.SwipeDir({-200, 0});
+  ASSERT_TRUE(scene.DriveUntilIdle());
+  scene.SwipeDir({0, -200});
+  ASSERT_TRUE(scene.harness().FramesUntil([&] { return scene.In<GameLevelCompleteState>(); }, 600));
+  scene.harness().Seconds(5.0);
+  engine::ui::Button* close = scenes::harvest::LevelCompleteCloseButton();
+  ASSERT_NE(close, nullptr);
+  close->onClick().Invoke();
+  scene.harness().Frames(2);
+  EXPECT_EQ(engine::Prefs::GetInt("Level"), 10);
+  ASSERT_TRUE(scene.In<GamePlayState>());
+  EXPECT_EQ(scene.Standing().size(), 1u) << "level 10 is the one-tile field";
 }
 
 TEST_F(HarvestFlowTest, CompletionCountsTheModelLevelUpToTheScenesOfTheBuild) {

@@ -148,6 +148,25 @@ TEST(UpgradePopupTest, ShownAtMostOncePerRateAcrossRestartsOfTheApp) {
   EXPECT_TRUE(within(later.stored, At(12, 6)));
 }
 
+// A stored time ahead of the clock counts from now: the popup shows again one rate later, not
+// on the stored day.
+TEST(UpgradePopupTest, AStoredTimeInTheFutureCountsFromNow) {
+  furrow_test::TempDir dir;
+  const std::string file = dir.File("prefs.db");
+  {
+    auto store = engine::PrefStore::OpenFile(file);
+    const engine::DateTime future = *engine::DateTime::FromParts(2030, 1, 1, 0, 0, 0);
+    store->SetString("UpgradePlayerNotificationTime", std::to_string(future.Ticks()));
+  }
+  const Shown first = PlayOnce(file, kCornFirst, At(12, 0));
+  EXPECT_EQ(first.popups, 0u) << "the clamped time is now: within the rate";
+  const engine::TimeSpan after = engine::DateTime::FromTicks(std::stoll(first.stored)) - At(12, 0);
+  EXPECT_TRUE(after >= engine::TimeSpan{} && after < engine::TimeSpan::FromSeconds(2))
+      << first.stored << ": rewritten as the moment of play";
+  const Shown later = PlayOnce(file, kCornFirst, At(12, 6));
+  EXPECT_EQ(later.popups, 1u) << "past the five-minute rate from the clamped time";
+}
+
 TEST(UpgradePopupTest, GoesByItselfAfterItsDuration) {
   auto store = engine::PrefStore::OpenMemory();
   HarvestScene scene({"crops: w=Wheat c=Corn\n########\n#S.c..#\n#w######\n########\n"}, *store);
