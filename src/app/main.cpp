@@ -74,6 +74,17 @@ int Run(const app::Options& o) {
     }
     engine::Resources::SetRoot(assets);
   }
+  if (o.mode || o.level) {
+    // Checked against the shipped modes before anything is written; a modes file that cannot
+    // be read is bad game data (exit 1).
+    std::vector<int> levelsPerMode;
+    for (const auto& mode : scenes::farm::LoadModes())
+      levelsPerMode.push_back(static_cast<int>(mode.levels.size()));
+    if (const std::string bad = app::CheckFarmPick(o, levelsPerMode); !bad.empty()) {
+      std::fprintf(stderr, "furrow: %s\n", bad.c_str());
+      return 2;
+    }
+  }
 
   const std::string dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : o.dataDir;
   std::filesystem::create_directories(dataDir, ec);

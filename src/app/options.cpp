@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <string>
+#include <vector>
 
 namespace app {
 namespace {
@@ -33,7 +34,8 @@ std::string UsageText() {
          "  --autoplay farm     let the bot play the farm career (all of it, or --mode/--level)\n"
          "  --by-sight          with --autoplay farm: the bot plays by what is on screen only\n"
          "  --scene-test drive  open the tractor test ground\n"
-         "  --mode M --level L  pick the farm mode (0-2) and level (0-9), as the menus would\n"
+         "  --mode M --level L  pick the farm mode and level, as the menus would (with\n"
+         "                      --autoplay farm or --scene 2, 3 or 4)\n"
          "  --size WxH          window or offscreen size (default 1280x720)\n"
          "  --offline           behave as if there were no internet connection\n"
          "  --help, --version\n";
@@ -120,9 +122,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--mode" || a == "--level") {
       if (!value(v)) break;
       int n = 0;
-      const int top = a == "--mode" ? 2 : 9;
-      if (!ParseNumber(v, n) || n < 0 || n > top) {
-        r.error = a + " needs a number from 0 to " + std::to_string(top) + ", got '" + v + "'";
+      // The shipped modes and levels are checked once the game data is known.
+      if (!ParseNumber(v, n) || n < 0) {
+        r.error = a + " needs a number from 0, got '" + v + "'";
         break;
       }
       (a == "--mode" ? o.mode : o.level) = n;
@@ -142,7 +144,54 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   }
   if (r.error.empty() && o.bySight && o.autoplay != "farm")
     r.error = "--by-sight goes with --autoplay farm";
+  if (r.error.empty()) r.error = Conflicts(o);
   return r;
+}
+
+std::string Conflicts(const Options& o) {
+  if (o.help || o.version) return {};
+  const bool farmLevel = o.mode || o.level;
+  if (!o.sceneTest.empty()) {
+    if (!o.autoplay.empty())
+      return "--scene-test drive opens the test ground, where --autoplay has nothing to play";
+    if (o.sceneGiven)
+      return "--scene-test drive opens the test ground instead of --scene " +
+             std::to_string(o.scene);
+    if (farmLevel)
+      return "--scene-test drive opens the test ground, where --mode and --level pick nothing";
+  }
+  if (o.autoplay == "harvest") {
+    if (farmLevel)
+      return "--mode and --level pick a farm level; --autoplay harvest plays the harvest mode";
+    if (o.sceneGiven) return "--autoplay harvest starts from the splash; drop --scene";
+  }
+  if (o.autoplay == "farm" && o.sceneGiven)
+    return "--autoplay farm starts from the splash; drop --scene";
+  if (farmLevel && o.autoplay.empty() && o.sceneTest.empty() &&
+      !(o.sceneGiven && (o.scene == kModeScreenScene || o.scene == kLoadingHubScene ||
+                         o.scene == kFarmLevelScene))) {
+    return "--mode and --level are used by --autoplay farm or --scene 2, 3 or 4 (the farm's level "
+           "screen, loading and level)";
+  }
+  return {};
+}
+
+std::string CheckFarmPick(const Options& o, const std::vector<int>& levelsPerMode) {
+  const int modes = static_cast<int>(levelsPerMode.size());
+  if (o.mode && *o.mode >= modes) {
+    return "--mode " + std::to_string(*o.mode) + ": the game ships " + std::to_string(modes) +
+           " farm mode" + (modes == 1 ? "" : "s") + " (0 to " + std::to_string(modes - 1) + ")";
+  }
+  if (o.level) {
+    const int mode = o.mode.value_or(0);
+    const int levels = levelsPerMode[static_cast<size_t>(mode)];
+    if (*o.level >= levels) {
+      return "--level " + std::to_string(*o.level) + ": farm mode " + std::to_string(mode) +
+             " ships " + std::to_string(levels) + " level" + (levels == 1 ? "" : "s") + " (0 to " +
+             std::to_string(levels - 1) + ")";
+    }
+  }
+  return {};
 }
 
 }  // namespace app

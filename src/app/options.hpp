@@ -42,7 +42,17 @@ struct ParseResult {
   std::string error;  // empty when the command line was good
 };
 
+// The build indices the farm pick (--mode, --level) means something to.
+inline constexpr int kModeScreenScene = 2;
+inline constexpr int kLoadingHubScene = 3;
+inline constexpr int kFarmLevelScene = 4;
+
+// Refuses every flag it is given; ends with Conflicts.
 ParseResult ParseOptions(const std::vector<std::string>& args);
+// Flags that would do nothing together (a farm pick for the harvest bot, say); empty when none.
+std::string Conflicts(const Options& o);
+// The farm pick against the modes and levels the game data ships; empty when it is there.
+std::string CheckFarmPick(const Options& o, const std::vector<int>& levelsPerMode);
 std::string UsageText();
 
 }  // namespace app

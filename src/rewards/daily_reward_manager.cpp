@@ -112,6 +112,14 @@ bool DailyRewardManager::isRewardAvailable() {
   const engine::TimeSpan elapsed = rewards::RewardClock::Now() - lastRewardTime;
   const double days = elapsed.TotalHours() / 24.0;
   lastReward = engine::Prefs::GetInt(kLastRewardKey, 0);
+  // The claimed day is -1 (none) to 6; anything else is an edited or damaged store, and one
+  // past the last day would overflow here: it starts the week again.
+  if (lastReward < -1 || lastReward > 6) {
+    engine::Log::Warningf("Stored {} = {} is not a day of the week's calendar; day 1 is offered",
+                          kLastRewardKey, lastReward);
+    lastReward = -1;
+    engine::Prefs::SetInt(kLastRewardKey, lastReward);
+  }
   availableReward = lastReward + 1;
   if (days >= 1 && days < 2) {
     if (availableReward >= 7) availableReward = 0;

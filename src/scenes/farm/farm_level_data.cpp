@@ -5,8 +5,11 @@
 #include <cmath>
 #include <set>
 
+#include <fmt/format.h>
+
 #include "platform/core/log.hpp"
 #include "platform/resources/resources.hpp"
+#include "scenes/farm/farm_parts.hpp"
 
 namespace scenes::farm {
 
@@ -25,16 +28,44 @@ engine::Vec3 ReadVec3(const json& obj, const char* field, const AssetContext& ct
   return {v[0], v[1], v[2]};
 }
 
-// Everything a level places has to stand on the farm's ground, or the tractor cannot reach it.
-constexpr float kReachable = 300.0f;
+// Everything a level places has to stand on the farm's ground, or the tractor cannot reach it:
+// x and z a margin inside the ground's edge, the height within what relief can raise or sink.
+constexpr float kReachable = kGroundSize / 2 - 10.0f;
+constexpr float kLowest = -20.0f;
+constexpr float kHighest = 100.0f;
+// A level's lists, kept to what a frame can afford and a player can follow.
+constexpr size_t kMaxZones = 64;
+constexpr size_t kMaxRings = 64;
+constexpr size_t kMaxObjectives = 32;
+constexpr float kMinZoneSize = 0.5f;
+constexpr float kMaxZoneSize = 100.0f;
+constexpr int kMaxFieldSide = 100;
+constexpr int kMaxPatches = 600;
+constexpr size_t kMaxModes = 3;
+constexpr size_t kMaxLevelsPerMode = 100;
+
+void CheckOnGround(const engine::Vec3& at, const AssetContext& ctx) {
+  if (std::fabs(at.x) > kReachable || std::fabs(at.z) > kReachable)
+    ctx.Fail(fmt::format("off the farm's ground (keep x and z within {:g} m)", kReachable));
+  if (at.y < kLowest || at.y > kHighest)
+    ctx.Fail(fmt::format("height {:g} m is off the ground (keep y from {:g} to {:g} m)", at.y,
+                         kLowest, kHighest));
+}
 
 Placement ReadPlacement(const json& obj, const AssetContext& ctx) {
   Placement p;
   p.position = ReadVec3(obj, "Position", ctx);
-  if (std::fabs(p.position.x) > kReachable || std::fabs(p.position.z) > kReachable)
-    ctx.Member("Position").Fail("off the farm's ground (keep x and z within 300 m)");
+  CheckOnGround(p.position, ctx.Member("Position"));
   p.heading = FieldOr<float>(obj, "Heading", 0.0f, ctx);
   return p;
+}
+
+// A list no longer than `most` entries.
+const json& ListField(const json& doc, const char* field, size_t most, const AssetContext& ctx) {
+  const json& list = engine::ArrayField(doc, field, ctx);
+  if (list.size() > most)
+    ctx.Member(field).Fail(fmt::format("{} entries; a level holds at most {}", list.size(), most));
+  return list;
 }
 
 ZoneKind ReadZoneKind(const json& obj, const AssetContext& ctx) {
@@ -68,9 +99,15 @@ std::vector<ModeData> LoadModes() {
     mode.name = Field<std::string>(modes[m], "Name", mc);
     mode.levels = Field<std::vector<std::string>>(modes[m], "Levels", mc);
     if (mode.levels.empty()) mc.Member("Levels").Fail("a mode needs at least one level");
+    if (mode.levels.size() > kMaxLevelsPerMode)
+      mc.Member("Levels").Fail(
+          fmt::format("{} levels; a mode holds at most {}", mode.levels.size(), kMaxLevelsPerMode));
     out.push_back(std::move(mode));
   }
   if (out.empty()) ctx.Member("Modes").Fail("at least one mode is needed");
+  if (out.size() > kMaxModes)
+    ctx.Member("Modes").Fail(
+        fmt::format("{} modes; the mode screen shows at most {}", out.size(), kMaxModes));
   return out;
 }
 
@@ -122,7 +159,7 @@ LevelData LoadLevel(const std::string& name) {
   d.tractorSpawn =
       ReadPlacement(engine::ObjectField(doc, "TractorSpawn", ctx), ctx.Member("TractorSpawn"));
 
-  const json& zones = engine::ArrayField(doc, "Zones", ctx);
+  const json& zones = ListField(doc, "Zones", kMaxZones, ctx);
   std::set<std::string> ids;
   for (size_t z = 0; z < zones.size(); ++z) {
     const AssetContext zc = ctx.Member("Zones").Element(z);
@@ -134,8 +171,10 @@ LevelData LoadLevel(const std::string& name) {
     zone.at = ReadPlacement(zones[z], zc);
     if (zones[z].contains("Size")) {
       zone.size = ReadVec3(zones[z], "Size", zc);
-      if (zone.size.x <= 0 || zone.size.y <= 0 || zone.size.z <= 0)
-        zc.Member("Size").Fail("sizes must be above 0");
+      for (float side : {zone.size.x, zone.size.y, zone.size.z})
+        if (!(side >= kMinZoneSize && side <= kMaxZoneSize))
+          zc.Member("Size").Fail(
+              fmt::format("sizes must be from {:g} to {:g} m", kMinZoneSize, kMaxZoneSize));
     }
     if (zone.kind == ZoneKind::Attach) {
       zone.harvestId = Field<int>(zones[z], "HarvestId", zc);
@@ -163,23 +202,35 @@ LevelData LoadLevel(const std::string& name) {
     const json& f = engine::ObjectField(doc, "Field", ctx);
     d.field.present = true;
     d.field.centre = ReadVec3(f, "Centre", fc);
+    CheckOnGround(d.field.centre, fc.Member("Centre"));
     d.field.heading = FieldOr<float>(f, "Heading", 0.0f, fc);
     d.field.columns = Field<int>(f, "Columns", fc);
     d.field.rows = Field<int>(f, "Rows", fc);
     d.field.patchSize = Field<float>(f, "PatchSize", fc);
-    if (d.field.columns < 1 || d.field.rows < 1 || d.field.columns * d.field.rows > 600)
-      fc.Fail("a field needs 1 to 600 patches");
+    for (const char* side : {"Columns", "Rows"}) {
+      const int n = side[0] == 'C' ? d.field.columns : d.field.rows;
+      if (n < 1 || n > kMaxFieldSide)
+        fc.Member(side).Fail(fmt::format("expected 1 to {}, got {}", kMaxFieldSide, n));
+    }
+    if (int64_t{d.field.columns} * d.field.rows > kMaxPatches)
+      fc.Fail(fmt::format("a field needs 1 to {} patches", kMaxPatches));
     if (!(d.field.patchSize >= 1 && d.field.patchSize <= 10))
       fc.Member("PatchSize").Fail("expected a patch size from 1 to 10 metres");
     // The field has to fit the farm's plots, which are at most 80 m across.
     if (d.field.patchSize * static_cast<float>(std::max(d.field.columns, d.field.rows)) > 80)
       fc.Fail("the patch grid does not fit a field plot (80 m at most)");
+    // Turned any way, the grid stays on the ground.
+    const float reach =
+        d.field.patchSize * static_cast<float>(std::max(d.field.columns, d.field.rows)) * 0.7072f;
+    if (std::fabs(d.field.centre.x) + reach > kGroundSize / 2 ||
+        std::fabs(d.field.centre.z) + reach > kGroundSize / 2)
+      fc.Member("Centre").Fail("the field reaches past the farm's ground");
   }
   if (d.IsTrolleyLevel && d.field.present) ctx.Member("Field").Fail("a trolley level has no field");
   if (!d.IsTrolleyLevel && !d.field.present)
     ctx.Member("Field").Fail("missing (every level but a trolley level works a field)");
 
-  const json& objectives = engine::ArrayField(doc, "Objectives", ctx);
+  const json& objectives = ListField(doc, "Objectives", kMaxObjectives, ctx);
   if (objectives.empty()) ctx.Member("Objectives").Fail("a level needs at least one objective");
   for (size_t o = 0; o < objectives.size(); ++o) {
     const AssetContext oc = ctx.Member("Objectives").Element(o);
@@ -190,11 +241,15 @@ LevelData LoadLevel(const std::string& name) {
     const bool known =
         d.Zone(obj.target) || (obj.target == "field" && d.field.present) || obj.target == "rings";
     if (!known) oc.Member("Target").Fail("'" + obj.target + "' names no zone of this level");
+    // The tractor is already in the place the last objective sent it to: the level would pay
+    // that place again and never move on.
+    if (!d.objectives.empty() && d.objectives.back().target == obj.target)
+      oc.Member("Target").Fail("'" + obj.target + "' is the target of the objective before it too");
     d.objectives.push_back(std::move(obj));
   }
 
   if (doc.contains("Rings")) {
-    const json& rings = engine::ArrayField(doc, "Rings", ctx);
+    const json& rings = ListField(doc, "Rings", kMaxRings, ctx);
     for (size_t r = 0; r < rings.size(); ++r)
       d.rings.push_back(ReadPlacement(rings[r], ctx.Member("Rings").Element(r)));
     if (d.rings.size() == 1) ctx.Member("Rings").Fail("a ring course needs two rings or more");
