@@ -1,6 +1,7 @@
 // The seven-day calendar, the reward box's count-up and the daily gift with its payout.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,22 @@ TEST_F(Calendar, RemainingTextAndADamagedTime) {
   BuildCalendar();
   EXPECT_TRUE(cal_->ClaimBtn->activeSelf());
   EXPECT_EQ(cal_->availableReward, 0);
+}
+
+// A claimed day outside the week (an edited store; INT32_MAX would overflow the next day)
+// starts the week again, a day after the claim as before.
+TEST_F(Calendar, AStoredDayOutsideTheWeekStartsItAgain) {
+  for (int32_t stored : {std::numeric_limits<int32_t>::max(), 7, -2,
+                         std::numeric_limits<int32_t>::min()}) {
+    SCOPED_TRACE(stored);
+    h_.SetNow(kStart + TimeSpan::FromHours(25));
+    Prefs::SetString(DailyRewardManager::kLastRewardTimeKey, kStart.ToString());
+    Prefs::SetInt(DailyRewardManager::kLastRewardKey, stored);
+    BuildCalendar();
+    EXPECT_TRUE(cal_->ClaimBtn->activeSelf());
+    EXPECT_EQ(cal_->availableReward, 0);
+    EXPECT_EQ(Prefs::GetInt(DailyRewardManager::kLastRewardKey, 9), -1) << "repaired";
+  }
 }
 
 // ---------------------------------------------------------------- the reward box
