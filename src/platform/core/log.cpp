@@ -6,6 +6,8 @@
 #include <spdlog/spdlog.h>
 
 #include <array>
+#include <atomic>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -59,6 +61,11 @@ struct State {
   LogLevel minimum = LogLevel::Info;
   bool recording = true;
   bool fileOpen = false;
+  // The log file stopped taking lines (a full disk, a lost folder): said once on stderr, said
+  // again once lines reach it again. Errors are counted so Write can tell a line that went in.
+  std::atomic<bool> fileFailing{false};
+  std::atomic<uint64_t> fileErrors{0};
+  std::string filePath;
   // A ring of slots that keep their capacity: recording a line reuses the slot's storage.
   std::mutex recentMutex;
   std::array<std::string, kRecentLines> recent;
@@ -114,6 +121,18 @@ void OpenFile(const std::string& path, size_t maxBytes) {
     file->set_level(spdlog::level::info);
     s.logger->sinks().push_back(file);
     s.fileOpen = true;
+    s.filePath = path;
+    s.fileFailing = false;
+    // spdlog's own handler prints a line for every failed write; a full disk would fill the
+    // console with them while the game plays on.
+    s.logger->set_error_handler([&s](const std::string& message) {
+      s.fileErrors.fetch_add(1);
+      if (s.fileFailing.exchange(true)) return;
+      std::fprintf(stderr,
+                   "furrow: cannot write the log file %s (%s); the game goes on and the log "
+                   "resumes when it can be written again\n",
+                   s.filePath.c_str(), message.c_str());
+    });
   } catch (const spdlog::spdlog_ex& e) {
     s.logger->warn("cannot open log file {}: {}", path, e.what());
   }
@@ -150,7 +169,12 @@ void Write(LogLevel level, std::string_view line) {
   }
   // Below the console's minimum only the file may want it, and the file takes Info and up.
   if (level < s.minimum && (!s.fileOpen || level < LogLevel::Info)) return;
+  const uint64_t errorsBefore = s.fileErrors.load();
   s.logger->log(ToSpd(level), "{}", line);
+  if (level >= LogLevel::Info && s.fileFailing.load() && s.fileErrors.load() == errorsBefore &&
+      s.fileOpen && s.fileFailing.exchange(false)) {
+    s.logger->info("the log file {} takes lines again; lines in between are lost", s.filePath);
+  }
 }
 
 std::vector<std::string> Recent() {

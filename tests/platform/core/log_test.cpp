@@ -2,7 +2,12 @@
 // the recent lines in order once the ring has wrapped.
 #include "platform/core/log.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -42,6 +47,46 @@ TEST(LogFile, LinesReachTheDiskAtOnceAndTheFileIsCapped) {
   // After Close nothing more is written there.
   Log::Info("after close");
   EXPECT_EQ(ReadFile(path).find("after close"), std::string::npos);
+}
+
+// A disk that stops taking lines (here a file size limit, as a full disk would) is reported
+// once on stderr; the game's lines go on, and the file takes them again once it can.
+TEST(LogFile, AFailingFileIsReportedOnceAndWrittenAgainWhenItCan) {
+  TempDir dir;
+  const std::string path = dir.File("furrow.log");
+  const std::string err = dir.File("stderr.txt");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 2);
+    signal(SIGXFSZ, SIG_IGN);
+    Log::OpenFile(path);
+    Log::Info("before the disk filled");
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit open = limit;
+    limit.rlim_cur = static_cast<rlim_t>(fs::file_size(path) + 100);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    for (int i = 0; i < 300; ++i) Log::Warningf("while full {}", i);
+    setrlimit(RLIMIT_FSIZE, &open);
+    Log::Info("space came back");
+    Log::Close();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string said = ReadFile(err);
+  size_t reports = 0;
+  for (size_t at = said.find("cannot write the log file"); at != std::string::npos;
+       at = said.find("cannot write the log file", at + 1))
+    ++reports;
+  EXPECT_EQ(reports, 1u) << said.substr(0, 2000);
+  EXPECT_EQ(said.find("LOG ERROR"), std::string::npos) << said.substr(0, 2000);
+  const std::string file = ReadFile(path);
+  EXPECT_NE(file.find("before the disk filled"), std::string::npos);
+  EXPECT_NE(file.find("space came back"), std::string::npos) << file;
+  EXPECT_NE(file.find("takes lines again"), std::string::npos) << file;
 }
 
 TEST(LogFile, RecentLinesKeepTheNewestInOrder) {
