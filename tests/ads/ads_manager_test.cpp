@@ -368,6 +368,18 @@ TEST_F(AdsPacingTest, InterstitialsWaitForTheGraceAndTheGapButRewardedVideosNeve
   EXPECT_EQ(Interstitial(m), 2u);
 }
 
+// The level grace holds on its own, however long the play has run.
+TEST_F(AdsPacingTest, TheLevelGraceAloneHoldsInterstitialsBack) {
+  AdsManager& m = Start();
+  m.interstitialGraceLevels = 2;
+  m.interstitialGraceSeconds = 0;
+  m.interstitialMinGapSeconds = 0;
+  h.Seconds(600);
+  EXPECT_EQ(Interstitial(m), 0u) << "first level end";
+  EXPECT_EQ(Interstitial(m), 0u) << "second level end";
+  EXPECT_EQ(Interstitial(m), 1u) << "the third is past the grace";
+}
+
 TEST_F(AdsPacingTest, WithPacingAtZeroEveryInterstitialShows) {
   AdsManager& m = Start();
   for (size_t i = 1; i <= 4; ++i) EXPECT_EQ(Interstitial(m), i);

@@ -2,6 +2,7 @@
 // sensitivity, the toggle button, and the settings surviving a restart.
 #include <gtest/gtest.h>
 
+#include "audio/audio_manager.hpp"
 #include "audio/game_sounds.hpp"
 #include "menus/menu_fixture.hpp"
 #include "platform/app/application.hpp"
@@ -112,11 +113,12 @@ TEST_F(Settings, SchemesQualityAndSensitivityTakeEffectAtOnce) {
   ASSERT_TRUE(Click("Quality0"));
   EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 0);
   EXPECT_EQ(engine::Prefs::GetInt("Quality"), 0);
+  const float atDefault = engine::DriveControls::ShapeSteer(0.5f);
   Manager().senstivitySlider->SetValue(5);
   EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("Senstivity"), 5);
   EXPECT_FLOAT_EQ(engine::DriveControls::sensitivity(), 5);
-  EXPECT_GT(engine::DriveControls::ShapeSteer(0.5f),
-            engine::DriveControls::ShapeSteer(0.5f) * 0.99f);
+  EXPECT_GT(engine::DriveControls::ShapeSteer(0.5f), atDefault * 1.01f)
+      << "5 steers harder than the default 3";
   Manager().senstivitySlider->SetValue(1);
   EXPECT_LT(engine::DriveControls::gain(), 1.0f) << "1 steers more gently than the default 3";
 }
@@ -127,8 +129,10 @@ TEST_F(Settings, StoredSettingsApplyAtTheNextLaunchWithoutOpeningThePanel) {
   engine::Prefs::SetInt("Control", 3);
   engine::Prefs::SetFloat("Senstivity", 4);
   engine::Prefs::SetInt("Quality", 0);
-  // A fresh process: the services are made by whichever scene opens first.
-  settings::ApplyStored(GameSounds::Mixer().get());
+  // A fresh process: the services are made by whichever scene opens first, here the splash
+  // the game starts on.
+  ASSERT_FALSE(AudioManager::instance) << "no scene of an earlier test is left";
+  Open(0);
   EXPECT_FLOAT_EQ(Db("MusicVolume"), -80);
   EXPECT_FLOAT_EQ(Db("SfxVolume"), 0);
   EXPECT_EQ(engine::DriveControls::scheme(), 3);
