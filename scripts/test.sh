@@ -19,10 +19,31 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
 fi
 # The software GL driver rasterises on the test's own thread: many tests run side by side
 # anyway, and the leak checker, which stops every thread at exit, has crashed on driver
-# threads still winding down on a loaded machine. A test that fails is run once more, so such
-# a crash of the checker after a passing test does not fail the run; a real fault fails twice.
+# threads still winding down on a loaded machine. Only a test whose failure is that crash of
+# the checker itself (its own message, no failed assertion) is run once more; any other
+# failure fails the run at once, so an intermittent fault cannot pass on a second try.
 export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
-"${run[@]}" ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
+if ! "${run[@]}" ctest --output-on-failure -j "$(nproc)" "$@"; then
+  failed="$build/Testing/Temporary/LastTestsFailed.log"
+  [ -s "$failed" ] || exit 1
+  while IFS= read -r entry; do
+    name="${entry#*:}"
+    # The test's own section of the log: from its "Test: NAME" line to its end time.
+    if ! awk -v n="$name" '
+        index($0, " Test: " n) && substr($0, length($0) - length(n) + 1) == n { on = 1 }
+        on && (index($0, "LeakSanitizer has encountered a fatal error") ||
+               index($0, "Tracer caught signal")) { checker = 1 }
+        on && index($0, "[  FAILED  ]") { assertion = 1 }
+        on && index($0, "\"" n "\" end time") { exit }
+        END { exit !(checker && !assertion) }' "$build/Testing/Temporary/LastTest.log"; then
+      echo "test.sh: $name failed"
+      exit 1
+    fi
+  done <"$failed"
+  echo "test.sh: the leak checker crashed at exit after passing tests; running them once more:"
+  sed 's/^[0-9]*:/  /' "$failed"
+  "${run[@]}" ctest --output-on-failure --rerun-failed
+fi
 # The bots play every shipped level through the real input path. Under the sanitizers that
 # takes many minutes, so they run on an optimised build of the game alone.
 rel="$root/build/rel"
