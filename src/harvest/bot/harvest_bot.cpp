@@ -231,8 +231,10 @@ Sequence HarvestBot::PlayLevel(int layoutIndex, bool& won) {
       Vec2 at;
       if (ButtonCentre(view->CloseButton(), at)) {
         const auto& model = ctx->Get<Game::GameManager>().Model;
-        std::printf("layout %d '%s': %d moves, cash %d\n", layoutIndex + 1, layout.name.c_str(),
-                    moves, model.CashLvl);
+        // Scored against the par the file ships (the planner's count for the whole field).
+        std::printf("layout %d '%s': %d moves, par %d%s, cash %d\n", layoutIndex + 1,
+                    layout.name.c_str(), moves, layout.par,
+                    moves <= layout.par ? "" : " (over par)", model.CashLvl);
         std::fflush(stdout);
         co_await WaitRealtime(1.0f);
         if (ButtonCentre(view->CloseButton(), at)) input_.Tap(at);

@@ -21,6 +21,8 @@ constexpr std::string_view kIndexFile = "index.txt";
 // Far beyond any field a player can see, and small enough that a bad file loads in moments.
 constexpr int32_t kMaxGridSide = 256;
 constexpr size_t kMaxNameLength = 64;
+// A notice is one sentence or two on the screen.
+constexpr size_t kMaxNoticeLength = 160;
 constexpr size_t kMaxLayouts = 1000;
 
 struct Line {
@@ -106,13 +108,21 @@ class Parser {
                fmt::format("\"par\" must be a whole number above 0, not \"{}\"", value));
         }
         _layout.par = par;
+      } else if (key == "notice") {
+        if (!_layout.notice.empty()) Fail(line.number, 0, "\"notice\" is given twice");
+        if (value.empty() || value.size() > kMaxNoticeLength) {
+          Fail(line.number, 0, fmt::format("a notice needs 1 to {} characters", kMaxNoticeLength));
+        }
+        _layout.notice = std::string(value);
       } else if (key == "crops") {
         if (seenCrops) Fail(line.number, 0, "\"crops\" is given twice");
         seenCrops = true;
         ReadLegend(line, value);
       } else {
         Fail(line.number, 0,
-             fmt::format("unknown header \"{}\" (expected \"name\", \"par\" or \"crops\")", key));
+             fmt::format("unknown header \"{}\" (expected \"name\", \"par\", \"crops\" or "
+                         "\"notice\")",
+                         key));
       }
     }
     return i;

@@ -9,8 +9,10 @@
 //   #.#cc.#
 //   #######
 //
-// Header lines are "key: value" and come before the grid; the keys are "name" (optional) and
-// "crops" (the legend: one lowercase letter per crop kind, the kind named as in GameConfig).
+// Header lines are "key: value" and come before the grid; the keys are "name" (optional),
+// "par" (optional: the slide planner's move count), "notice" (optional: a sentence shown the
+// first time the layout is played, for what it brings that is new) and "crops" (the legend:
+// one lowercase letter per crop kind, the kind named as in GameConfig).
 // Blank lines may stand around the header and after the grid, not inside it.
 // Grid cells: '#' wall, '.' ground, 'S' the vehicle's spawn (ground; exactly one), a legend
 // letter for a crop tile on ground, ' ' nothing (outside the field). Rows may differ in
@@ -82,6 +84,8 @@ struct Layout {
   CellPos spawn;
   // The slide planner's move count for the layout ("par: N"); 0 when the file gives none.
   int32_t par = 0;
+  // Shown once when the layout is first played ("notice: ..."): what it brings that is new.
+  std::string notice;
 
   bool Contains(CellPos p) const {
     return p.col >= 0 && p.row >= 0 && p.col < width && p.row < height;

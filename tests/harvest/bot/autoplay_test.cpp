@@ -8,7 +8,7 @@
 
 TEST(Autoplay, FinishesEveryShippedLayout) {
 #if defined(__SANITIZE_ADDRESS__)
-  // Sixty fields played frame by frame take many minutes under the sanitizers. There the
+  // A hundred and fifty fields played frame by frame take many minutes under the sanitizers. There the
   // planner's proof of every layout and the scene tests that play planned slides stand in;
   // the release test run plays them all.
   GTEST_SKIP() << "whole-process autoplay runs in the release build";
@@ -31,6 +31,6 @@ TEST(Autoplay, FinishesEveryShippedLayout) {
     if (out.compare(at, 7, "layout ") == 0) ++levels;
     if (out.find('\n', at) == std::string::npos) break;
   }
-  EXPECT_EQ(levels, 60) << out;
+  EXPECT_EQ(levels, 150) << out;
   EXPECT_NE(out.find("every layout finished"), std::string::npos) << out;
 }

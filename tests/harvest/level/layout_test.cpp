@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LetterTwice", "crops: w=Wheat w=Corn\n#####\n#Sw.#\n#####\n",
                 "1:16: crop letter 'w' is given twice", 1},
         BadCase{"UnknownHeader", "crops: w=Wheat\nsize: 5\n#####\n#Sw.#\n#####\n",
-                "2: unknown header \"size\" (expected \"name\", \"par\" or \"crops\")", 2},
+                "2: unknown header \"size\" (expected \"name\", \"par\", \"crops\" or \"notice\")", 2},
         BadCase{"HeaderTwice", "name: A\nname: B\ncrops: w=Wheat\n#####\n#Sw.#\n#####\n",
                 "2: \"name\" is given twice", 2},
         BadCase{"BlankLineInsideTheGrid", "crops: w=Wheat\n#####\n#Sw.#\n\n#####\n",

@@ -48,7 +48,7 @@ TEST_P(ShippedLayoutTest, PlannedSlidesFinishTheLevel) {
 TEST(ShippedLayouts, EachIsWinnableAndCarriesThePlannersPar) {
   const auto config = Game::Config::GameConfig::Load();
   const auto& layouts = scenes::harvest::ShippedLayouts(*config);
-  EXPECT_GE(layouts.size(), 60u);
+  EXPECT_GE(layouts.size(), 150u);
   for (const Game::Level::Layout& layout : layouts) {
     const Game::Level::SlidePlan plan = Game::Level::SlidePlanner(layout).Plan();
     EXPECT_TRUE(plan.Complete()) << layout.fileName;
