@@ -15,8 +15,8 @@
 #include "harvest/level/player.hpp"
 #include "harvest/level/player_states.hpp"
 #include "harvest/level/touch_manager.hpp"
-#include "platform/core/log.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -89,8 +89,19 @@ void GameLoadLevelState::Initialize() {
   const int32_t tier = _gameView->_manager->Tier(_lvl);
   if (tier > engine::Prefs::GetInt(HarvestGameManager::kTierSeenKey, 0)) {
     engine::Prefs::SetInt(HarvestGameManager::kTierSeenKey, tier);
-    _hudManager->ShowAdditional<UI::Hud::FieldsRegrownHudMediator>();
+    ShowNotice(UI::Hud::FieldsRegrownHudView::kTitle, UI::Hud::FieldsRegrownHudView::kMessage);
+  } else if (tier == 0 && !view->_notice.empty() &&
+             _lvl > engine::Prefs::GetInt(HarvestGameManager::kNoticeSeenKey, -1)) {
+    // What a layout brings that is new is told the first time it is played, once.
+    engine::Prefs::SetInt(HarvestGameManager::kNoticeSeenKey, _lvl);
+    ShowNotice(UI::Hud::FieldsRegrownHudView::kNewTitle, view->_notice);
   }
+}
+
+void GameLoadLevelState::ShowNotice(const std::string& title, const std::string& message) {
+  if (auto* notice = engine::FindObjectOfType<UI::Hud::FieldsRegrownHudView>(true))
+    notice->SetWords(title, message);
+  _hudManager->ShowAdditional<UI::Hud::FieldsRegrownHudMediator>();
 }
 
 GamePlayState::GamePlayState() = default;

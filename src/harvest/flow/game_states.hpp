@@ -54,6 +54,9 @@ class GameLoadLevelState : public GameState {
   int32_t LoadedLevel() const { return _lvl; }
 
  private:
+  // The modal notice with these words.
+  void ShowNotice(const std::string& title, const std::string& message);
+
   UI::GameView* _gameView = nullptr;
   Config::GameConfig* _config = nullptr;
   GameStateManager* _gameStateManager = nullptr;

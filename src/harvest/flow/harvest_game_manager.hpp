@@ -48,6 +48,8 @@ class HarvestGameManager : public engine::Behaviour {
 
   // The highest tier whose notice the player has seen.
   static constexpr const char* kTierSeenKey = "HarvestTierSeen";
+  // The highest level whose layout notice the player has seen.
+  static constexpr const char* kNoticeSeenKey = "HarvestNoticeSeen";
 
   void Home();
   void Restart();

@@ -1,5 +1,6 @@
 // The notice shown once per round when every field has been harvested and the first one grows
-// back with tougher crops; it only closes.
+// back with tougher crops, and the one a layout brings the first time it is played (a new crop
+// kind, a new obstacle); it only closes.
 #pragma once
 
 #include "harvest/core/hud.hpp"
@@ -16,7 +17,14 @@ class FieldsRegrownHudView : public BaseHud {
  public:
   static constexpr const char* kMessage = "All fields harvested! The fields grow back tougher.";
 
+  static constexpr const char* kTitle = "A new season";
+  static constexpr const char* kNewTitle = "Something new";
+
   engine::ui::Button* CloseButton() const { return _closeButton.get(); }
+  // The window's title and message, as the layout names them ("Window/Title/Text",
+  // "Window/Text"); the round's words unless a layout's notice replaces them.
+  void SetWords(const std::string& title, const std::string& message);
+  std::string Message() const;
 
   void OnEnable() override {}
   void OnDisable() override {}

@@ -38,6 +38,8 @@ class LevelView : public engine::Behaviour {
   // The layout's file (the key its best stars are kept under) and its par.
   std::string _layoutFile;
   int32_t _par = 0;
+  // The layout's notice for its first play ("" when it brings nothing new).
+  std::string _notice;
   // Slides started on this field so far, garage trips included.
   int32_t _moves = 0;
 

@@ -217,6 +217,7 @@ engine::Prefab LevelPrefab(const Game::Level::Layout& source,
         levelView._boardMin = Vec2(-0.5f * Geo::kCellSize, far.z - 0.5f * Geo::kCellSize);
         levelView._layoutFile = layout->fileName;
         levelView._par = layout->par;
+        levelView._notice = layout->notice;
         levelView._boardMax = Vec2(far.x + 0.5f * Geo::kCellSize, 0.5f * Geo::kCellSize);
         levelView._playerPosition = &spawn.transform();
         levelView._playerGround = &ground.transform();

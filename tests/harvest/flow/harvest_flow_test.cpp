@@ -292,6 +292,38 @@ TEST_F(HarvestFlowTest, AStoredLevelBeyondTheLevelsPlaysTheHardestRoundsLastLayo
   EXPECT_EQ(scene.Standing().size(), 1u) << "level 10 is the one-tile field";
 }
 
+// A layout's notice (what it brings that is new) shows the first time it is played, once; the
+// round's notice keeps its own words.
+TEST_F(HarvestFlowTest, ALayoutsNoticeShowsOnItsFirstPlayOnly) {
+  const std::string withNotice =
+      std::string("notice: New crop: corn. Taller than wheat.\n") + kTwoRows;
+  const struct {
+    int32_t level;
+    bool shown;
+    const char* message;
+  } plays[] = {
+      {0, false, ""},
+      {1, true, "New crop: corn. Taller than wheat."},
+      {1, false, ""},  // seen already
+      {2, true, Game::UI::Hud::FieldsRegrownHudView::kMessage},
+      {3, false, ""},  // a tougher round tells nothing of the layout again
+  };
+  for (const auto& p : plays) {
+    SCOPED_TRACE("level " + std::to_string(p.level));
+    engine::Prefs::Use(store_.get());
+    engine::Prefs::SetInt("Level", p.level);
+    HarvestScene scene({kOneTile, withNotice.c_str()}, *store_);
+    auto& huds = scene.Context().Get<Game::Managers::HudManager>();
+    ASSERT_EQ(FieldsRegrownShown(huds), p.shown);
+    if (!p.shown) continue;
+    auto* view = engine::FindObjectOfType<Game::UI::Hud::FieldsRegrownHudView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Message(), p.message);
+    view->CloseButton()->onClick().Invoke();
+    EXPECT_FALSE(FieldsRegrownShown(huds));
+  }
+}
+
 TEST_F(HarvestFlowTest, CompletionCountsTheModelLevelUpToTheScenesOfTheBuild) {
   struct Case {
     int32_t level;
