@@ -34,11 +34,11 @@ struct Crop {
 // In the configuration's order, toughest last; a new kind every 15 to 25 layouts.
 constexpr Crop kCrops[] = {
     {'w', "Wheat", 0, ""},
-    {'c', "Corn", 10, "New crop: corn. Taller than wheat, and worth more."},
-    {'r', "Carrot", 26, "New crop: carrots. A bigger vehicle pulls them faster."},
-    {'b', "Cabbage", 48, "New crop: cabbages. Heavy heads that pay well."},
-    {'f', "Sunflower", 72, "New crop: sunflowers. Only strong vehicles cut them cleanly."},
-    {'p', "Pumpkin", 100, "New crop: pumpkins. The toughest crop of the farm."},
+    {'c', "Corn", 4, "New crop: corn. Taller than wheat, and worth more."},
+    {'r', "Carrot", 22, "New crop: carrots. A bigger vehicle pulls them faster."},
+    {'b', "Cabbage", 44, "New crop: cabbages. Heavy heads that pay well."},
+    {'f', "Sunflower", 68, "New crop: sunflowers. Only strong vehicles cut them cleanly."},
+    {'p', "Pumpkin", 96, "New crop: pumpkins. The toughest crop of the farm."},
 };
 
 enum class Obstacle { Rock, Wall, Corner };
@@ -50,9 +50,9 @@ struct ObstacleKind {
 };
 
 constexpr ObstacleKind kObstacles[] = {
-    {Obstacle::Rock, 4, "Blocks in the field stop your vehicle: slide up to one and turn."},
+    {Obstacle::Rock, 9, "Blocks in the field stop your vehicle: slide up to one and turn."},
     {Obstacle::Wall, 16, "Longer walls split the field: find the way round them."},
-    {Obstacle::Corner, 36, "Fields of odd shapes: the corners are cut off by walls."},
+    {Obstacle::Corner, 34, "Fields of odd shapes: the corners are cut off by walls."},
 };
 
 const char* const kNames[] = {
@@ -82,41 +82,32 @@ Recipe RecipeFor(int i) {
   Recipe r;
   r.index = i;
   const double t = static_cast<double>(i) / (kLayouts - 1);
+  // Fields only grow, so the next one is never smaller than the last.
   r.width = 4 + static_cast<int>(std::lround(14.0 * t));
-  r.height = 4 + static_cast<int>(std::lround(12.0 * std::pow(t, 0.9)));
+  r.height = 4 + static_cast<int>(std::lround(14.0 * std::pow(t, 1.1)));
   r.density = 0.45 + 0.25 * t;
-  r.targetPar = 4 + static_cast<int>(std::lround(70.0 * std::pow(t, 1.15)));
-  // A field that brings something new is a small, easy one with that thing alone.
+  r.targetPar = 4 + static_cast<int>(std::lround(76.0 * std::pow(t, 1.2)));
   for (const Crop& c : kCrops) {
-    if (c.firstLevel == i && *c.notice) {
-      r.notice = c.notice;
-      r.crops = {static_cast<int>(&c - kCrops)};
-      r.width = std::min(r.width, 7);
-      r.height = std::min(r.height, 6);
-      r.targetPar = std::min(r.targetPar, 8);
-      return r;
-    }
-  }
-  for (const ObstacleKind& o : kObstacles) {
-    if (o.firstLevel == i) {
-      r.notice = o.notice;
-      r.crops = {0};
-      r.width = std::min(r.width, 7);
-      r.height = std::min(r.height, 7);
-      r.targetPar = std::min(r.targetPar, 9);
-      if (o.kind == Obstacle::Rock) r.rocks = 2;
-      if (o.kind == Obstacle::Wall) r.walls = 1;
-      if (o.kind == Obstacle::Corner) r.corners = 1;
-      return r;
-    }
-  }
-  for (const Crop& c : kCrops)
     if (c.firstLevel <= i) r.crops.push_back(static_cast<int>(&c - kCrops));
-  // The newest kinds weigh most right after they arrive; older ones stay in the mix.
+    // The newest kind is what the field is about; the older ones stay in the mix.
+    if (c.firstLevel == i && *c.notice) r.notice = c.notice;
+  }
   const int area = r.width * r.height;
-  if (i > kObstacles[0].firstLevel) r.rocks = 1 + area / 40;
-  if (i > kObstacles[1].firstLevel) r.walls = 1 + area / 90;
-  if (i > kObstacles[2].firstLevel) r.corners = 1 + (i % 3 == 0 ? 1 : 0) + (area > 200 ? 1 : 0);
+  const bool rocks = i >= kObstacles[0].firstLevel, walls = i >= kObstacles[1].firstLevel,
+             corners = i >= kObstacles[2].firstLevel;
+  for (const ObstacleKind& o : kObstacles) {
+    if (o.firstLevel != i) continue;
+    // A field that brings an obstacle has that one alone, and no new crop beside it.
+    r.notice = o.notice;
+    r.rocks = o.kind == Obstacle::Rock ? 2 : 0;
+    r.walls = o.kind == Obstacle::Wall ? 1 : 0;
+    r.corners = o.kind == Obstacle::Corner ? 1 : 0;
+    r.targetPar = std::max(4, r.targetPar - 3);
+    return r;
+  }
+  if (rocks) r.rocks = 1 + area / 40;
+  if (walls) r.walls = 1 + area / 90;
+  if (corners) r.corners = 1 + (i % 3 == 0 ? 1 : 0) + (area > 200 ? 1 : 0);
   return r;
 }
 

@@ -3,6 +3,7 @@
 // stand where the vehicle's two rays expect them.
 #include <gtest/gtest.h>
 
+#include "harvest/hud/fields_regrown_hud.hpp"
 #include "harvest/level/harvest_scene_fixture.hpp"
 #include "harvest/level/slide_planner.hpp"
 
@@ -32,9 +33,17 @@ TEST_P(ShippedLayoutTest, PlannedSlidesFinishTheLevel) {
 
   const Game::Level::SlidePlan plan = Game::Level::SlidePlanner(layout).Plan();
   ASSERT_TRUE(plan.Complete()) << layout.fileName;
+  // A field that brings something new opens with its notice, which closes first.
+  if (!layout.notice.empty()) {
+    auto* notice = engine::FindObjectOfType<Game::UI::Hud::FieldsRegrownHudView>();
+    ASSERT_NE(notice, nullptr) << layout.fileName;
+    EXPECT_EQ(notice->Message(), layout.notice);
+    notice->CloseButton()->onClick().Invoke();
+  }
   for (const Game::Level::SlideMove& move : plan.moves) {
     scene.SwipeDir(SwipeOf(move.direction));
-    ASSERT_TRUE(scene.DriveUntilIdle());
+    ASSERT_TRUE(scene.DriveUntilIdle()) << layout.fileName << " move " << Game::Level::ToString(move.direction) << " from "
+        << move.from.col << "," << move.from.row << " to " << move.to.col << "," << move.to.row;
     ASSERT_EQ(scene.VehiclePosition(), Game::Level::CellToWorld(move.to))
         << layout.fileName << " move " << Game::Level::ToString(move.direction);
   }
@@ -56,7 +65,8 @@ TEST(ShippedLayouts, EachIsWinnableAndCarriesThePlannersPar) {
   }
 }
 
-// The first field and one from the middle (the largest takes long under the sanitizers).
-INSTANTIATE_TEST_SUITE_P(Layouts, ShippedLayoutTest, ::testing::Values(0, 9));
+// The first field, the one that brings corn and one further on (the largest takes long under
+// the sanitizers).
+INSTANTIATE_TEST_SUITE_P(Layouts, ShippedLayoutTest, ::testing::Values(0, 4, 20));
 
 }  // namespace
