@@ -245,11 +245,47 @@ void SightBot::Steer(Vec3 point, float speed) {
     return;
   }
   const float angle = Bearing(tractorForward_, Flat(point - tractorAt_));
-  const bool sharp = std::fabs(angle) > 60;
+  Drive(angle > 4 ? 1 : (angle < -4 ? -1 : 0), std::fabs(angle) > 60 ? speed * 0.5f : speed);
+}
+
+// Throttle up to a speed with the wheels turned left (1), right (-1) or straight (0). A
+// tractor that stays put with the throttle held has run into something: it backs off for a
+// moment, turning its nose the way it wants to go.
+void SightBot::Drive(int turn, float speed) {
+  const float now = Time::time();
+  if (now < reverseUntil_) {
+    std::set<Key> keys{Key::Down};
+    if (backTurn_ > 0) keys.insert(Key::Right);
+    if (backTurn_ < 0) keys.insert(Key::Left);
+    input_.Hold(std::move(keys));
+    return;
+  }
+  // Then round it: a short way forward, still turned away from what it hit.
+  if (now < detourUntil_) {
+    turn = backTurn_;
+    speed = std::min(speed, 3.0f);
+  }
   std::set<Key> keys;
-  if (angle > 4) keys.insert(Key::Left);
-  if (angle < -4) keys.insert(Key::Right);
-  if (speed_ < (sharp ? speed * 0.5f : speed)) keys.insert(Key::Up);
+  if (turn > 0) keys.insert(Key::Left);
+  if (turn < 0) keys.insert(Key::Right);
+  const bool throttle = speed_ < speed;
+  if (throttle) keys.insert(Key::Up);
+  // Time spent standing for a task or a brake is no sign of being stuck.
+  const bool resumed = now - lastDrive_ > 0.2f;
+  lastDrive_ = now;
+  if (resumed || !throttle || speed_ > 0.4f || !tractorSeen_) {
+    stuckSince_ = now;
+  } else if (now - stuckSince_ > 2.0f) {
+    Log::Infof("sight bot: the tractor is stuck; backing off at {:.1f} s", now - levelStart_);
+    // Stuck again close to the last place: try the other side.
+    const bool again = glm::length(Flat(tractorAt_ - stuckAt_)) < 4.0f;
+    backTurn_ = again ? -backTurn_ : (turn != 0 ? turn : 1);
+    if (backTurn_ == 0) backTurn_ = 1;
+    stuckAt_ = tractorAt_;
+    reverseUntil_ = now + 1.5f;
+    detourUntil_ = reverseUntil_ + 2.0f;
+    stuckSince_ = detourUntil_;
+  }
   input_.Hold(std::move(keys));
 }
 
@@ -294,13 +330,12 @@ void SightBot::FollowMarker() {
   if (m.shown && m.atEdge) {
     haveGoal_ = false;
     const float c = std::cos(glm::radians(m.arrow)), s = std::sin(glm::radians(m.arrow));
-    std::set<Key> keys;
+    int turn = 0;
     if (c > 0.3f || (s < -0.7f && c >= 0))
-      keys.insert(Key::Right);
+      turn = -1;
     else if (c < -0.3f || s < -0.7f)
-      keys.insert(Key::Left);
-    if (speed_ < (s > 0.7f ? far : 3.0f)) keys.insert(Key::Up);
-    input_.Hold(std::move(keys));
+      turn = 1;
+    Drive(turn, s > 0.7f ? far : 3.0f);
     return;
   }
   if (haveGoal_) {
@@ -308,9 +343,7 @@ void SightBot::FollowMarker() {
     return;
   }
   // Nothing to go by: roll on slowly and look about.
-  std::set<Key> keys{Key::Right};
-  if (speed_ < 2.5f) keys.insert(Key::Up);
-  input_.Hold(std::move(keys));
+  Drive(-1, 2.5f);
 }
 
 // Round the tractor's nose or tail to the door's side, then straight in: walking into the
@@ -440,7 +473,8 @@ void SightBot::LookAtPatches() {
 }
 
 bool SightBot::Unworked(const SeenPatch& p) const {
-  return p.seen && !p.passed && haveBaseLook_ && p.look == baseLook_;
+  return p.seen && !p.passed && haveBaseLook_ &&
+         (p.look == baseLook_ || (haveWorkingLook_ && p.look == workingLook_));
 }
 
 // Drives along a column's line from `from` to `to` (distances along the field's axis from the
@@ -537,13 +571,14 @@ Sequence SightBot::WorkField(double seconds) {
       }
     patchSize_ = best;
     const Vec3 perp(-axis.z, 0, axis.x);
-    // Passes run along whichever axis the tractor already faces more.
-    if (std::fabs(glm::dot(axis, tractorForward_)) >= std::fabs(glm::dot(perp, tractorForward_))) {
-      along_ = axis;
-      across_ = perp;
-    } else {
-      along_ = perp;
-      across_ = axis;
+    // Passes run along whichever axis the tractor faces more when the work starts, and keep
+    // that way for the whole field.
+    if (!haveAxes_) {
+      haveAxes_ = true;
+      const bool first =
+          std::fabs(glm::dot(axis, tractorForward_)) >= std::fabs(glm::dot(perp, tractorForward_));
+      along_ = first ? axis : perp;
+      across_ = first ? perp : axis;
     }
     const Vec3 origin = patches_.front().at;
     std::map<int, int> open;
@@ -564,9 +599,7 @@ Sequence SightBot::WorkField(double seconds) {
           any = true;
         }
       if (!any) {
-        std::set<Key> keys{Key::Left};
-        if (speed_ < 3) keys.insert(Key::Up);
-        input_.Hold(std::move(keys));
+        Drive(1, 3.0f);
         co_await NextFrame();
       }
       continue;
@@ -628,7 +661,11 @@ Sequence SightBot::PlayLevel(int mode, int level, bool& won) {
   const auto wallStart = std::chrono::steady_clock::now();
   patches_.clear();
   haveBaseLook_ = false;
+  haveWorkingLook_ = false;
+  haveAxes_ = false;
   haveGoal_ = false;
+  reverseUntil_ = 0;
+  detourUntil_ = 0;
   goalCard_.clear();
   bool driving = false;
   SetStage("waiting for the intro to end");
@@ -702,6 +739,20 @@ Sequence SightBot::PlayLevel(int mode, int level, bool& won) {
         co_await Brake();
         bool ok = false;
         co_await Press(tool, ok);
+        // The field may mark what is left once a tool works it: the look most patches in
+        // view take on then is unworked too.
+        co_await Wait(0.3f);
+        LookAtPatches();
+        looks.clear();
+        for (const SeenPatch& p : patches_)
+          if (p.seen && p.look != baseLook_) ++looks[p.look];
+        most = 0;
+        for (const auto& [look, n] : looks)
+          if (n > most) {
+            most = n;
+            workingLook_ = look;
+          }
+        haveWorkingLook_ = most > 1;
         continue;
       }
     }

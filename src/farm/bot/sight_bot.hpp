@@ -66,6 +66,7 @@ class SightBot : public engine::Behaviour {
   engine::Sequence DrivePass(float x, float from, float to, float speed, int column);
   void FollowMarker();
   void Steer(engine::Vec3 point, float speed);
+  void Drive(int turn, float speed);
   void LookAtPatches();
   bool Unworked(const SeenPatch& p) const;
   void Finish(int code, std::string why);
@@ -83,13 +84,24 @@ class SightBot : public engine::Behaviour {
   engine::Vec3 walkFrame_{0, 0, 1};
   bool walkFrameHeld_ = false;
   float speed_ = 0;
+  // Backing off after running into something.
+  float stuckSince_ = 0;
+  float lastDrive_ = -1;
+  float reverseUntil_ = 0;
+  float detourUntil_ = 0;
+  engine::Vec3 stuckAt_{1e6f};
+  int backTurn_ = 0;
   // Where the marker's target was last worked out to lie, and for which task card.
   bool haveGoal_ = false;
   engine::Vec3 goal_{0};
   std::string goalCard_;
   std::vector<SeenPatch> patches_;
   bool haveBaseLook_ = false;
+  bool haveAxes_ = false;
   uint32_t baseLook_ = 0;
+  // The look of a patch still to do while the tool works, when the field marks those.
+  bool haveWorkingLook_ = false;
+  uint32_t workingLook_ = 0;
   // The field's grid as worked out from the patches seen.
   engine::Vec3 across_{1, 0, 0};
   engine::Vec3 along_{0, 0, 1};
