@@ -9,7 +9,8 @@ namespace FarmHints {
 inline constexpr const char* kGetIn = "Walk to the tractor and get in";
 // First-run hint while walking.
 inline constexpr const char* kWalk =
-    "Walk with WASD or the stick; follow the yellow arrow to the tractor's door.";
+    "Walk with WASD or the stick to the tractor's door (the yellow arrow leads); E or the "
+    "button gets in.";
 // First-run hint once driving; it goes after a while.
 inline constexpr const char* kDrive =
     "Drive with the arrows or the on-screen controls; let go to slow down. E presses the task "

@@ -12,6 +12,7 @@
 #include "platform/core/time.hpp"
 #include "platform/input/input.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/ui/selectable.hpp"
 
 namespace {
 
@@ -47,7 +48,31 @@ void UiManager::Fire(engine::GameObject* object, const char* trigger) {
   if (auto* animator = object->GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
 }
 
+bool UiManager::PressShownTask() {
+  // The task buttons first (only one zone offers at a time), then the tool's own button.
+  const engine::Ref<engine::GameObject>* order[] = {
+      &DoorBtn,   &AttachBtn,  &TransportBtn,  &FuelBtn,    &RepairBtn,
+      &GrainFillOutBtn, &PloughBtn, &StopPloghBtn, &HarvestBtn, &StopHarvestBtn};
+  for (const auto* field : order) {
+    engine::GameObject* go = field->get();
+    if (!go || !go->activeInHierarchy()) continue;
+    auto* button = go->GetComponent<engine::ui::Button>();
+    if (!button || !button->IsInteractable()) continue;
+    button->onClick().Invoke();
+    return true;
+  }
+  return false;
+}
+
 void UiManager::Update() {
+  // E (or Enter) presses the task button on screen, for a player on the keyboard.
+  if ((engine::Input::GetKeyDown(engine::Key::E) || engine::Input::GetKeyDown(engine::Key::Enter)) &&
+      !engine::Input::GetKey(engine::Key::Escape)) {
+    const bool menuOpen = (Pausepanel && Pausepanel->activeSelf()) ||
+                          (SettingPanel && SettingPanel->activeSelf()) ||
+                          (Winpanel && Winpanel->activeSelf());
+    if (!menuOpen) PressShownTask();
+  }
   // The keyboard's way to the pause panel, offered exactly when the pause button is; a second
   // Escape takes the player back, as Resume does (or Back from the settings).
   if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;

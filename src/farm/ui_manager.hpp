@@ -80,6 +80,9 @@ class UiManager : public engine::Behaviour {
   void SettingBtnFn();
   void SettingBackBtnFn();
   void OpenTaskBox();
+  // Presses the task or tool button on screen as a click would (the keyboard's E); false when
+  // none is shown.
+  bool PressShownTask();
 
   // Fires a trigger on the animator of an object (the fade sprite), showing it first.
   static void Fire(engine::GameObject* object, const char* trigger);

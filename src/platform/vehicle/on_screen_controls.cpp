@@ -172,6 +172,20 @@ void JoystickWidget::LateUpdate() {
     k->SetAnchoredPosition(value_ * (0.5f * base->rect().width));
 }
 
+void TiltGauge::SetKnob(ui::RectTransform* knob) {
+  knob_.Reset(knob ? &knob->gameObject() : nullptr);
+}
+
+void TiltGauge::LateUpdate() {
+  GameObject* knob = knob_.get();
+  auto* bar = GetComponent<ui::RectTransform>();
+  if (!knob || !bar) return;
+  auto* k = knob->GetComponent<ui::RectTransform>();
+  if (!k) return;
+  const float travel = 0.5f * (bar->rect().width - k->rect().width);
+  k->SetAnchoredPosition(Vec2(DriveControls::ReadTilt() * travel, 0));
+}
+
 void TiltSteering::OnEnable() { Show(this); }
 void TiltSteering::OnDisable() { Hide(this); }
 
@@ -237,6 +251,7 @@ float Coverage(const std::string& kind, float u, float v) {
     const bool spoke = r <= 0.8f && (std::fabs(u) < 0.08f || (v < 0 && std::fabs(v) < 0.08f));
     return rim || hub || spoke ? 1.0f : 0.0f;
   }
+  if (kind == "bar") return std::fabs(u) <= 0.97f && std::fabs(v) <= 0.3f ? 1.0f : 0.0f;
   if (kind == "arrow")
     return u >= -0.6f && std::fabs(v) <= 0.7f * (1 - (u + 0.6f) / 1.4f) ? 1.0f : 0.0f;
   // A pedal: a plate with ribs.
@@ -322,6 +337,13 @@ GameObject& BuildOnScreenControls(Transform* parent) {
 
   GameObject& tilt = Panel("Tilt", *root);
   tilt.AddComponent<TiltSteering>();
+  // Where the steering wheel or the arrows sit in the other schemes, the tilt's own gauge.
+  GameObject& gauge = Place("Tilt Gauge", tilt.transform(), {0, 0}, {180, 110}, {300, 90}, "bar");
+  GameObject& tiltKnob =
+      Place("Tilt Knob", gauge.transform(), {0.5f, 0.5f}, {0, 0}, {56, 56}, "disc");
+  tiltKnob.GetComponent<ui::Image>()->SetRaycastTarget(false);
+  gauge.GetComponent<ui::Image>()->SetRaycastTarget(false);
+  gauge.AddComponent<TiltGauge>().SetKnob(tiltKnob.GetComponent<ui::RectTransform>());
   Pedals(tilt.transform());
 
   GameObject& wheel = Panel("Steering Wheel", *root);
@@ -335,6 +357,9 @@ GameObject& BuildOnScreenControls(Transform* parent) {
   GameObject& knob = Place("Knob", base.transform(), {0.5f, 0.5f}, {0, 0}, {100, 100}, "disc");
   knob.GetComponent<ui::Image>()->SetRaycastTarget(false);
   base.AddComponent<JoystickWidget>().SetKnob(knob.GetComponent<ui::RectTransform>());
+  // The stick drives and steers; a brake pedal beside it stops hard while the stick steers.
+  Place("Brake", stick.transform(), {1, 0}, {-100, 95}, {120, 130}, "pedal")
+      .AddComponent<HoldButton>(ControlRole::Brake);
 
   panels.SetPanel(ControlScheme::Buttons, &buttons);
   panels.SetPanel(ControlScheme::Tilt, &tilt);

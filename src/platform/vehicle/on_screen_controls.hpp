@@ -108,6 +108,17 @@ class TiltSteering : public Component {
   void OnDisable() override;
 };
 
+// Shows how far the tilt steers: a knob that slides along its bar with the tilt reading, so a
+// player sees the steering the tilt scheme gives.
+class TiltGauge : public Component {
+ public:
+  void SetKnob(ui::RectTransform* knob);
+  void LateUpdate() override;
+
+ private:
+  Ref<GameObject> knob_;
+};
+
 // Shows the panel of the chosen control scheme and hides the others.
 class ControlSchemePanels : public Component {
  public:

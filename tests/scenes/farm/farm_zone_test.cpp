@@ -1,6 +1,6 @@
 // A task zone entered at full speed in the real farm level: the player lets go of the throttle
 // as the button appears, the tractor's engine braking stops it by the zone, the button is still
-// there and pressing it starts the task.
+// there and pressing it (a click, or E on the keyboard) starts the task.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,6 +32,7 @@ struct FullSpeedZoneCase {
   const char* zone;
   const char* button;
   const char* started;  // shown once the task runs
+  bool byKey;           // pressed with E instead of a click
 };
 
 class FullSpeedZone : public ::testing::TestWithParam<FullSpeedZoneCase> {
@@ -102,7 +103,14 @@ TEST_P(FullSpeedZone, ReleasingTheThrottleOnEnteringStillGivesTheButton) {
   pilot_.Wait(6);
   EXPECT_LT(glm::length(body->velocity()), 0.3f) << "still rolling";
   ASSERT_TRUE(IsShown(c.button)) << "the button went before the tractor stopped";
-  ASSERT_TRUE(pilot_.Click(c.button));
+  if (c.byKey) {
+    Input::SetKey(Key::E, true);
+    pilot_.Frame();
+    Input::SetKey(Key::E, false);
+    pilot_.Frame();
+  } else {
+    ASSERT_TRUE(pilot_.Click(c.button));
+  }
   EXPECT_TRUE(pilot_.Until([&] { return IsShown(c.started); }, 2));
   // The task runs to its end and the level moves on to the next objective.
   EXPECT_TRUE(pilot_.Until([] { return LevelManager::Instance->targetcount == 1; }, 12));
@@ -110,8 +118,8 @@ TEST_P(FullSpeedZone, ReleasingTheThrottleOnEnteringStillGivesTheButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Zones, FullSpeedZone,
-    ::testing::Values(FullSpeedZoneCase{0, "stand", "AttachBtn", "PloughBtn"},
-                      FullSpeedZoneCase{2, "pump", "FuelBtn", "FuelImgObj"}),
+    ::testing::Values(FullSpeedZoneCase{0, "stand", "AttachBtn", "PloughBtn", false},
+                      FullSpeedZoneCase{2, "pump", "FuelBtn", "FuelImgObj", true}),
     [](const ::testing::TestParamInfo<FullSpeedZoneCase>& info) {
       return std::string(info.param.button);
     });
