@@ -78,7 +78,7 @@ KeyNavigation& KeyNavigation::Ensure() {
     rt->SetAnchors(Vec2(0), Vec2(0));
     rt->SetPivot(Vec2(0));
     auto& img = edge.AddComponent<engine::ui::Image>();
-    img.SetColor(engine::Vec4(1.0f, 0.86f, 0.15f, 1));
+    img.SetColor(engine::Vec4(1.0f, 0.84f, 0.0f, 1));
     img.SetRaycastTarget(false);
     edge.SetActive(false);
     nav.edges.emplace_back(&edge);
@@ -166,7 +166,7 @@ void KeyNavigation::LateUpdate() {
   Selectable* f = focused_.get();
   const bool shown = f != nullptr && f->gameObject().activeInHierarchy();
   const UiRect r = shown ? RectOf(*f) : UiRect{};
-  constexpr float kWidth = 4, kGap = 3;
+  constexpr float kWidth = 6, kGap = 2;
   const UiRect parts[4] = {
       {r.x - kGap - kWidth, r.yMax() + kGap, r.width + 2 * (kGap + kWidth), kWidth},
       {r.x - kGap - kWidth, r.y - kGap - kWidth, r.width + 2 * (kGap + kWidth), kWidth},

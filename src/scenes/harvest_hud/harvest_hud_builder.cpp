@@ -501,8 +501,14 @@ Game::UI::Hud::LevelCompleteHudView& BuildLevelComplete(Transform& canvas,
                                                         HarvestHudLayout& layout) {
   GameObject& root = ModalRoot(canvas, "LevelCompleteHud");
   auto& view = root.AddComponent<Game::UI::Hud::LevelCompleteHudView>();
-  Transform& t = root.transform();
-  Label(At(t, "Title", Vec2(0.5f, 1), Vec2(0, -24), Vec2(800, 80), Vec2(0.5f, 1)).transform(),
+  // Upright, the screen keeps to a column of the reference's height in the middle instead of
+  // spreading over a tall phone.
+  Transform& t = scenes::kit::Portrait()
+                     ? At(root.transform(), "Column", Vec2(0.5f), Vec2(0), Vec2(720, 1180)).transform()
+                     : root.transform();
+  Label(At(t, "Title", Vec2(0.5f, 1), Vec2(0, -24),
+           Vec2(scenes::kit::Portrait() ? 660 : 800, 80), Vec2(0.5f, 1))
+            .transform(),
         "Text", "Level Complete!", 64, kGold, TextAnchor::MiddleCenter, true);
 
   // Stars under the title, with the slides it took against the field's par.

@@ -3,10 +3,13 @@
 
 #include <fmt/format.h>
 
+#include "harvest/flow/game_config.hpp"
+#include "harvest/level/slide_planner.hpp"
 #include "platform/input/input.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "scenes/harvest/harvest_scene.hpp"
 
 namespace scenes::layout {
 
@@ -53,7 +56,13 @@ class Tour {
         Stop("harvest_pause");
         Back("PausePanel");
       }
-      if (Tap("PauseButton") && WaitFor("PausePanel", 60)) Tap("HomeButton");
+      // The first field, played with the arrow keys as the planner solves it.
+      PlayFirstField();
+      if (WaitForTap("HomeButton", 900)) {
+        Frames(30);
+        Stop("harvest_level_complete");
+        Tap("HomeButton");
+      }
     }
     if (!WaitFor("MainMenuPanel", 900)) return Done();
 
@@ -159,6 +168,22 @@ class Tour {
     Tap(close);
     Frames(20);
     if (FindShown(panel)) Fail(fmt::format("\"{}\" left \"{}\" open", close, panel));
+  }
+
+  void PlayFirstField() {
+    const auto config = Game::Config::GameConfig::Load();
+    const auto& layouts = scenes::harvest::ShippedLayouts(*config);
+    if (layouts.empty()) return;
+    const Game::Level::SlidePlanner planner(layouts.front());
+    for (const Game::Level::SlideMove& move : planner.Plan().moves) {
+      using D = Game::Level::SlideDirection;
+      const engine::Key k = move.direction == D::Up     ? engine::Key::Up
+                            : move.direction == D::Down ? engine::Key::Down
+                            : move.direction == D::Left ? engine::Key::Left
+                                                        : engine::Key::Right;
+      Key(k);
+      Frames(90);  // the slide runs out
+    }
   }
 
   const TourHooks& h_;
