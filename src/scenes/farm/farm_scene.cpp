@@ -289,11 +289,13 @@ void BuildFarmer(engine::Scene& scene, SceneRefs& r) {
 // The intro overlay: letterbox bars with the objective between them.
 GameObject& BuildCutScene(Transform& canvas, engine::Ref<ui::Text>& text) {
   GameObject& cut = kit::Box(canvas, "CutScene", Vec2(0), Vec2(1));
-  GameObject& top = kit::Box(cut.transform(), "Top", Vec2(0, 1), Vec2(1, 1), Vec2(0, -90), Vec2(0));
-  kit::Fill(top, Vec4(0, 0, 0, 0.85f));
+  // Solid bars, the top one as deep as the task card under it, so the level's name is never
+  // read over the card's text.
+  GameObject& top = kit::Box(cut.transform(), "Top", Vec2(0, 1), Vec2(1, 1), Vec2(0, -130), Vec2(0));
+  kit::Fill(top, Vec4(0.05f, 0.05f, 0.05f, 1));
   GameObject& bottom =
       kit::Box(cut.transform(), "Bottom", Vec2(0, 0), Vec2(1, 0), Vec2(0), Vec2(0, 130));
-  kit::Fill(bottom, Vec4(0, 0, 0, 0.85f));
+  kit::Fill(bottom, Vec4(0.05f, 0.05f, 0.05f, 1));
   GameObject& label =
       kit::Box(bottom.transform(), "Objective", Vec2(0), Vec2(1), Vec2(40, 10), Vec2(-40, -10));
   text = &kit::Label(label, "", 34, pal::kWhite);
