@@ -30,6 +30,7 @@
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "scenes/harvest/harvest_models.hpp"
+#include "harvest/hud/hides_while_shown.hpp"
 #include "scenes/harvest_hud/harvest_hud_builder.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -438,6 +439,10 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   pause.onClick().AddListener([&manager] { manager.pause(); });
   if (huds.tutorialPanel != nullptr) {
     manager.TutorialPanel = huds.tutorialPanel;
+    // The level-complete screen's buttons stand where the hint card is on a phone.
+    if (huds.levelComplete != nullptr)
+      huds.levelComplete->gameObject().AddComponent<Game::UI::Hud::HidesWhileShown>().hidden = {
+          engine::Ref<GameObject>(huds.tutorialPanel)};
   } else {
     manager.TutorialPanel = &TutorialPanel(overlay.transform());
   }
