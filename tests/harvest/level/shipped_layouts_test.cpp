@@ -42,8 +42,19 @@ TEST_P(ShippedLayoutTest, PlannedSlidesFinishTheLevel) {
   }
   for (const Game::Level::SlideMove& move : plan.moves) {
     scene.SwipeDir(SwipeOf(move.direction));
-    ASSERT_TRUE(scene.DriveUntilIdle()) << layout.fileName << " move " << Game::Level::ToString(move.direction) << " from "
+    // The level completes a moment after the last cut, and the first vehicle crawls over crops
+    // it cannot cut: the last slide may still be under way when play ends.
+    const bool last = &move == &plan.moves.back();
+    ASSERT_TRUE(scene.harness().FramesUntil(
+        [&] {
+          return dynamic_cast<Game::Level::Player::PlayerStates::PlayerIdleState*>(
+                     scene.Vehicle().CurrentState()) != nullptr ||
+                 (last && scene.In<Game::States::GameLevelCompleteState>());
+        },
+        600))
+        << layout.fileName << " move " << Game::Level::ToString(move.direction) << " from "
         << move.from.col << "," << move.from.row << " to " << move.to.col << "," << move.to.row;
+    if (scene.In<Game::States::GameLevelCompleteState>()) break;
     ASSERT_EQ(scene.VehiclePosition(), Game::Level::CellToWorld(move.to))
         << layout.fileName << " move " << Game::Level::ToString(move.direction);
   }
@@ -65,8 +76,8 @@ TEST(ShippedLayouts, EachIsWinnableAndCarriesThePlannersPar) {
   }
 }
 
-// The first field, the one that brings corn and one further on (the largest takes long under
-// the sanitizers).
-INSTANTIATE_TEST_SUITE_P(Layouts, ShippedLayoutTest, ::testing::Values(0, 4, 20));
+// The first field, the one that brings corn and the one that brings blocks (the largest take
+// long under the sanitizers).
+INSTANTIATE_TEST_SUITE_P(Layouts, ShippedLayoutTest, ::testing::Values(0, 4, 9));
 
 }  // namespace
