@@ -2,6 +2,7 @@
 #include "ads/custom_ad_manager.hpp"
 
 #include "platform/app/application.hpp"
+#include "platform/core/log.hpp"
 
 namespace {
 
@@ -11,10 +12,15 @@ size_t Count(const std::shared_ptr<const Tovo_CustomAdData>& data) {
 
 bool InRange(int32_t i, size_t count) { return i >= 0 && static_cast<size_t>(i) < count; }
 
-void OpenStorePage(const std::string& link) {
+bool OpenStorePage(const std::string& link) {
   // Nothing on show yet (an empty list): there is no page to open.
-  if (link.empty()) return;
-  engine::Application::OpenURL(CrossPromotion::StoreLinkPrefix() + link);
+  if (link.empty()) {
+    engine::Log::Info("Promoted game pressed with nothing on show");
+    return false;
+  }
+  const std::string url = CrossPromotion::StoreLinkPrefix() + link;
+  engine::Log::Info("Promoted game pressed: opening " + url);
+  return engine::Application::OpenURL(url);
 }
 
 }  // namespace
@@ -59,7 +65,7 @@ void Tovo_CustomAdManager::LoadNextAd() {
   if (_nextAnim) _nextAnim->SetTrigger(kTransitionTrigger);
 }
 
-void Tovo_CustomAdManager::OpenAd() { OpenStorePage(_link); }
+bool Tovo_CustomAdManager::OpenAd() { return OpenStorePage(_link); }
 
 // --- the fixed tile
 
@@ -75,4 +81,4 @@ void Tovo_CustomIconAdManager::LoadAd() {
   if (_useCustomColor && AdIcon) AdIcon->SetColor(ad._color);
 }
 
-void Tovo_CustomIconAdManager::OpenAd() { OpenStorePage(_link); }
+bool Tovo_CustomIconAdManager::OpenAd() { return OpenStorePage(_link); }

@@ -37,7 +37,8 @@ class Tovo_CustomAdManager : public engine::Behaviour {
   void OnDisable() override;
 
   // Bound to the banner: opens the entry on show.
-  void OpenAd();
+  // Opens the entry's store page through the game's link opener; false when nothing opened.
+  bool OpenAd();
 
   void ChangeAd();
   void LoadNextAd();
@@ -57,6 +58,7 @@ class Tovo_CustomIconAdManager : public engine::Behaviour {
   int32_t _i = 0;
 
   void Start() override;
-  void OpenAd();
+  // Opens the entry's store page through the game's link opener; false when nothing opened.
+  bool OpenAd();
   void LoadAd();
 };

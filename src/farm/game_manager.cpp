@@ -353,6 +353,8 @@ engine::Sequence GameManager::winco() {
   const std::string key = menus::UnlockedLevelsKey(AppController::SelectedMode);
   if (menus::UnlockedLevel(AppController::SelectedMode) == AppController::SelectedLevel)
     engine::Prefs::SetInt(key, AppController::SelectedLevel + 1);
+  // A won level opens the main menu's features, whichever button leaves the win panel.
+  engine::Prefs::SetInt(Tutorial::kFinishedKey, 1);
   // A level end is where the saves go from the write-ahead log into the store file.
   engine::Prefs::Checkpoint();
   if (AdsManager* ads = AdsManager::instance.get()) ads->ShowBigBanner();

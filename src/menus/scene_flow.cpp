@@ -1,11 +1,14 @@
 // The scene chain: what each menu scene does when it starts and when its buttons are pressed.
 #include "menus/scene_flow.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "ads/ads_manager.hpp"
 #include "audio/audio_manager.hpp"
 #include "menus/app_controller.hpp"
+#include "menus/level_selection.hpp"
 #include "platform/app/application.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -88,12 +91,24 @@ void Loading::LoadScene(int) {
 // --- Main menu
 
 void MainManager::Start() {
-  if (!engine::Prefs::HasKey("TutorialFinished")) {
+  if (FeaturesLocked()) {
     if (FocusImg) FocusImg->SetActive(true);
     for (auto& t : TutorialImg)
       if (t) t->SetActive(true);
-    for (auto& b : Btns)
-      if (b) b->SetInteractable(false);
+    // Held back, not dead: they look locked and a press says what opens them.
+    for (auto& b : Btns) {
+      if (!b) continue;
+      if (auto* img = b->gameObject().GetComponent<engine::ui::Image>()) {
+        engine::Vec4 c = img->color();
+        c.a = 0.6f;
+        img->SetColor(c);
+      }
+      if (auto* lock = b->gameObject().transform().Find("Lock")) lock->gameObject().SetActive(true);
+    }
+    if (Subtitle) Subtitle->gameObject().SetActive(false);
+  } else if (Subtitle) {
+    Subtitle->SetText(ProgressLine());
+    Subtitle->gameObject().SetActive(true);
   }
   StopSound("KalvoranSong1");
   StopSound("KalvoranSong");
@@ -104,6 +119,45 @@ void MainManager::Start() {
   }
 }
 
+bool MainManager::FeaturesLocked() const { return !engine::Prefs::HasKey(kFinishedKey); }
+
+bool MainManager::Unlocked(const std::string& feature) {
+  if (!FeaturesLocked()) return true;
+  PlaySound("BtnClick");
+  ShowNotice("Finish your first level to open " + feature);
+  return false;
+}
+
+void MainManager::ShowNotice(const std::string& text) {
+  engine::Log::Info("Menu notice: " + text);
+  if (NoticeText) NoticeText->SetText(text);
+  if (!Notice) return;
+  Notice->SetActive(true);
+  // Only the latest notice hides it, so a quick second press keeps its own full time.
+  StartSequence(HideNotice(++noticeSerial_));
+}
+
+engine::Sequence MainManager::HideNotice(uint64_t serial) {
+  co_await engine::WaitRealtime(kNoticeSeconds);
+  if (serial == noticeSerial_ && Notice) Notice->SetActive(false);
+}
+
+std::string MainManager::ProgressLine() {
+  const int64_t field = int64_t{std::max(engine::Prefs::GetInt("Level", 0), 0)} + 1;
+  int64_t won = 0;
+  for (int m = 0; m < menus::kFarmModes; ++m) won += menus::UnlockedLevel(m);
+  return fmt::format("Next harvest field: {} \u00b7 Farm levels won: {}", field, won);
+}
+
+void MainManager::OpenLink(const char* what, const std::string& url, const std::string& notice) {
+  engine::Log::Info(fmt::format("{} pressed: opening {}", what, url));
+  ShowNotice(engine::Application::OpenURL(url) ? notice : "The page could not be opened");
+}
+
+void MainManager::PromotionOpened(bool opened) {
+  ShowNotice(opened ? "Opening the game's store page..." : "The page could not be opened");
+}
+
 void MainManager::Playbtn() {
   PlaySound("BtnClick");
   if (auto* ads = menus::Ads()) ads->ShowInter();
@@ -111,17 +165,20 @@ void MainManager::Playbtn() {
 }
 
 void MainManager::DailyActive() {
+  if (!Unlocked("the daily reward")) return;
   PlaySound("BtnClick");
   if (DailyReward) DailyReward->SetActive(true);
   if (DailyRewardPanel) DailyRewardPanel->SetActive(true);
 }
 
 void MainManager::SpinActive() {
+  if (!Unlocked("the spin wheel")) return;
   PlaySound("BtnClick");
   if (SpinPanel) SpinPanel->SetActive(true);
 }
 
 void MainManager::CharacterPanel() {
+  if (!Unlocked("the garage")) return;
   PlaySound("BtnClick");
   if (CharacterSpawnPoint) CharacterSpawnPoint->SetActive(true);
   for (auto& o : TurnOffObject)
@@ -130,12 +187,12 @@ void MainManager::CharacterPanel() {
 
 void MainManager::RateUs() {
   PlaySound("BtnClick");
-  engine::Application::OpenURL(menus::Links::Load().RateUs);
+  OpenLink("Rate us", menus::Links::Load().RateUs, "Opening the game's store page...");
 }
 
 void MainManager::MoreGames() {
   PlaySound("BtnClick");
-  engine::Application::OpenURL(menus::Links::Load().MoreGames);
+  OpenLink("More games", menus::Links::Load().MoreGames, "Opening our games in the store...");
 }
 
 // --- Mode screen

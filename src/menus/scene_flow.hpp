@@ -80,14 +80,37 @@ class MainManager : public engine::Behaviour {
   // The reward panels the daily reward and spin wheel buttons open.
   engine::Ref<engine::GameObject> DailyRewardPanel;
   engine::Ref<engine::GameObject> SpinPanel;
+  // A line of text over the menu that says, for a moment, what a press did or why it did not.
+  engine::Ref<engine::GameObject> Notice;
+  engine::Ref<engine::ui::Text> NoticeText;
+  // Under the title: the player's progress once a first level is finished.
+  engine::Ref<engine::ui::Text> Subtitle;
+
+  static constexpr const char* kFinishedKey = "TutorialFinished";
+  static constexpr float kNoticeSeconds = 2.5f;
 
   void Start() override;
+  // Until a first level of either mode is finished, the buttons of Btns open nothing: a press
+  // says what opens them.
+  bool FeaturesLocked() const;
+  // True when `feature` may open now; otherwise tells the player what opens it.
+  bool Unlocked(const std::string& feature);
+  void ShowNotice(const std::string& text);
+  // "Next harvest field: 4 · Farm levels won: 2", from the stored progress.
+  static std::string ProgressLine();
   void Playbtn();
   void DailyActive();
   void SpinActive();
   void CharacterPanel();
   void RateUs();
   void MoreGames();
+  // A promoted game's page: the banner or tile opened it (or not).
+  void PromotionOpened(bool opened);
+
+ private:
+  engine::Sequence HideNotice(uint64_t serial);
+  void OpenLink(const char* what, const std::string& url, const std::string& notice);
+  uint64_t noticeSerial_ = 0;
 };
 
 class ModeManager : public engine::Behaviour {

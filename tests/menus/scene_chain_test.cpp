@@ -5,10 +5,13 @@
 #include "menus/app_controller.hpp"
 #include "platform/ads/fake_ad_networks.hpp"
 #include "platform/app/application.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/prefab.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/time.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/ui/graphic.hpp"
 #include "scenes/build_table.hpp"
 #include "support/clicks.hpp"
 
@@ -58,6 +61,19 @@ class SceneChain : public ::testing::Test {
   std::vector<std::string> opened_;
 };
 
+// The padlock on a menu button.
+bool LockShown(const char* button) {
+  GameObject* go = FindObject(button);
+  Transform* lock = go ? go->transform().Find("Lock") : nullptr;
+  return lock && lock->gameObject().activeInHierarchy();
+}
+
+std::string NoticeText() {
+  GameObject* go = FindObject("MenuNotice");
+  auto* t = go ? go->GetComponentInChildren<ui::Text>() : nullptr;
+  return t ? t->text() : "";
+}
+
 }  // namespace
 
 TEST_F(SceneChain, SplashThenMainMenuWithFirstRunFocusAndMusic) {
@@ -72,9 +88,61 @@ TEST_F(SceneChain, SplashThenMainMenuWithFirstRunFocusAndMusic) {
   EXPECT_TRUE(IsShown("TutorialHint"));
   EXPECT_TRUE(Playing("Gameplay"));
 
-  // Held-back buttons do nothing on the first run.
+  // The features wait for a first finished level, and a press says so; nothing opens.
+  const struct {
+    const char* button;
+    const char* panel;
+    const char* says;
+  } locked[] = {{"GarageButton", "CharacterSelectionPanel", "the garage"},
+                {"DailyRewardButton", "DailyPanel", "the daily reward"},
+                {"SpinWheelButton", "SpinPanel", "the spin wheel"}};
+  for (const auto& l : locked) {
+    SCOPED_TRACE(l.button);
+    EXPECT_TRUE(LockShown(l.button));
+    ASSERT_TRUE(Click(h_, l.button));
+    EXPECT_FALSE(IsShown(l.panel));
+    EXPECT_TRUE(IsShown("MainMenuPanel"));
+    EXPECT_TRUE(IsShown("MenuNotice"));
+    EXPECT_EQ(NoticeText(), std::string("Finish your first level to open ") + l.says);
+  }
+  h_.Seconds(2.6);
+  EXPECT_FALSE(IsShown("MenuNotice")) << "the notice goes after a moment";
+
+  // The links always answer: each press opens its page, says so and is logged.
+  Log::ClearRecent();
   ASSERT_TRUE(Click(h_, "RateUsButton"));
-  EXPECT_TRUE(opened_.empty());
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(NoticeText(), "Opening the game's store page...");
+  ASSERT_TRUE(Click(h_, "MoreGamesButton"));
+  ASSERT_TRUE(Click(h_, "PromoTile"));
+  ASSERT_TRUE(Click(h_, "PromoBanner"));
+  ASSERT_EQ(opened_.size(), 4u);
+  EXPECT_EQ(NoticeText(), "Opening the game's store page...");
+  int logged = 0;
+  for (const auto& line : Log::Recent()) logged += line.find(" pressed: opening ") != std::string::npos;
+  EXPECT_EQ(logged, 4);
+
+  // A link the opener refuses says that instead.
+  Application::SetUrlOpener([](const std::string&) { return false; });
+  ASSERT_TRUE(Click(h_, "RateUsButton"));
+  EXPECT_EQ(NoticeText(), "The page could not be opened");
+}
+
+TEST_F(SceneChain, AFinishedLevelOpensTheFeaturesAndTheSubtitleFollowsProgress) {
+  Prefs::SetInt("TutorialFinished", 1);
+  Prefs::SetInt("Level", 3);
+  Prefs::SetInt("uLevels0", 2);
+  Prefs::SetInt("uLevels2", 1);
+  h_.Seconds(1.2);
+  ASSERT_EQ(Scene(), 1);
+  h_.Frame();
+  EXPECT_FALSE(IsShown("TutorialHint"));
+  EXPECT_FALSE(LockShown("GarageButton"));
+  EXPECT_EQ(FindObject("ProgressLine")->GetComponentInChildren<ui::Text>()->text(),
+            "Next harvest field: 4 \u00b7 Farm levels won: 3");
+  ASSERT_TRUE(Click(h_, "SpinWheelButton"));
+  EXPECT_TRUE(IsShown("SpinPanel"));
+  EXPECT_FALSE(IsShown("MenuNotice"));
 }
 
 TEST_F(SceneChain, FinishedTutorialHidesTheHintsAndLinksOpen) {

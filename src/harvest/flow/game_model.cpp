@@ -92,6 +92,7 @@ GameModel GameModel::Load(const Config::GameConfig& config) {
       model = Fresh(config);
     }
   }
+  model.CashLvl = 0;
   model.CashLvlLost = 0;
   return model;
 }

@@ -38,7 +38,8 @@ class GameModel : public ::Core::Observable {
   int32_t Level = 0;
 
   // The saved model, a fresh one when nothing is saved, or a fresh one with the failure logged
-  // when the saved text is not a model. Lost cash never carries over from an earlier run.
+  // when the saved text is not a model. Neither level cash nor lost cash carries over from an
+  // earlier try: every try of a level starts at 0.
   static GameModel Load(const Config::GameConfig& config);
 
   // Writes the model under "model" and flushes the store.
@@ -101,6 +102,8 @@ class GameManager : public Core::IDisposable {
   GameManager& operator=(const GameManager&) = delete;
 
   Domain::GameModel Model;
+  // The level cash banked when the level was won, for the level-complete screen to count up.
+  int32_t WonCash = 0;
   // Owned by the play state that creates it.
   Level::Player::PlayerController* Player = nullptr;
 

@@ -28,6 +28,7 @@ namespace {
 
 constexpr const char* kLevelKey = "Level";
 constexpr const char* kLevelTag = "Level";
+constexpr const char* kFinishedKey = "TutorialFinished";
 
 // The object tagged "Level" in the spawned layout; the scene-wide search only when the layout
 // holds none, so a layout left over in a scene about to be reloaded is never taken instead.
@@ -184,9 +185,22 @@ void GameMenuState::Dispose() {
 
 void GameLevelCompleteState::Initialize() {
   Domain::GameModel& model = _gameManager->Model;
+  // The win is banked the moment it is reached: whatever is pressed next, or if the game is
+  // closed on the level-complete screen, the cash and the next field are kept, and once.
+  _gameManager->WonCash = model.CashLvl;
+  model.AddCash(model.CashLvl);
+  model.CashLvl = 0;
+  const int32_t stored = engine::Prefs::GetInt(kLevelKey, 0);
+  engine::Prefs::SetInt(kLevelKey, _gameView->_manager != nullptr
+                                       ? _gameView->_manager->NextLevel(stored)
+                                       : Domain::SaturatingAdd(stored, 1));
+  // A finished level of either mode opens the main menu's features.
+  engine::Prefs::SetInt(kFinishedKey, 1);
   const int32_t level = model.Level;
   model.Level = level + 1 < engine::Engine::Current().sceneCount() ? level + 1 : 1;
   model.Save();
+  // A level end is where the saves go from the write-ahead log into the store file.
+  engine::Prefs::Checkpoint();
   if (_gameView->Particles != nullptr) _gameView->Particles->Play();
   _progress = 0.0f;
   engine::Tween& delay =

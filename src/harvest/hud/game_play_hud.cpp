@@ -15,7 +15,8 @@ namespace Game::UI::Hud {
 void GamePlayHudView::OnModelChanged(Domain::GameModel& model) {
   // The number follows the "Level" key, not the model's Level.
   if (auto* lvl = _lvlText.get()) {
-    lvl->SetText(_levelWord + std::to_string(engine::Prefs::GetInt("Level", 0)));
+    // Stored from 0, read from 1, as the mode screen counts.
+    lvl->SetText(_levelWord + std::to_string(int64_t{engine::Prefs::GetInt("Level", 0)} + 1));
   }
   if (auto* levelCash = _levelCashText.get()) {
     levelCash->SetText("Level Cash:" + std::to_string(model.CashLvl));

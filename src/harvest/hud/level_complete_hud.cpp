@@ -128,7 +128,8 @@ void LevelCompleteHudMediator::Show() {
         Domain::SaturatingAdd(_playerProgress, _progressValues[static_cast<std::size_t>(step)]);
   }
 
-  _cashLvl = model.CashLvl;
+  // Already banked when the level was won; the screen counts it up and the videos add to it.
+  _cashLvl = _gameManager->WonCash;
   _cashLvlLost = model.CashLvlLost;
 
   if (_levelView != nullptr) {
@@ -287,10 +288,15 @@ void LevelCompleteHudMediator::OnRewardUser(const std::string& ID) {
   if (view == nullptr) return;
   if (ID == _adsCashLvlID) {
     _isDoubled = true;
+    // The win is in the bank already: the doubling goes in at once as well.
+    _gameManager->Model.AddCash(_cashLvl);
+    _gameManager->Model.Save();
     _cashLvl = Domain::SaturatingAdd(_cashLvl, _cashLvl);
     UpdateCashLvlVisibility();
     view->UpdateCashLvl(Counted(_cashLvl, _timeElapsed));
   } else if (ID == _adsCashLvlLostID) {
+    _gameManager->Model.AddCash(_cashLvlLost);
+    _gameManager->Model.Save();
     _cashLvl = Domain::SaturatingAdd(_cashLvl, _cashLvlLost);
     _cashLvlLost = 0;
     UpdateCashLvlVisibility();
@@ -357,21 +363,16 @@ void LevelCompleteHudMediator::OnHomeButtonClick() {
 }
 
 bool LevelCompleteHudMediator::Bank() {
-  // Next and Home may both be pressed before the scene goes; the win is banked once.
+  // Next and Home may both be pressed before the scene goes; the screen is left once. The
+  // cash and the level were banked when the level was won.
   if (_banked) return false;
   _banked = true;
   Domain::GameModel& model = _gameManager->Model;
-  model.AddCash(_cashLvl);
-  model.CashLvl = 0;
   if (_playerConfig != nullptr) {
     // Progress that reached 100 % without the video is lost.
     if (_playerProgressTarget >= 100) _playerProgressTarget = 0;
     model.SavePlayerProgress(_playerConfig->Index, _playerProgressTarget);
   }
-  const int32_t level = engine::Prefs::GetInt(kLevelKey, 0);
-  engine::Prefs::SetInt(kLevelKey, _gameView->_manager != nullptr
-                                       ? _gameView->_manager->NextLevel(level)
-                                       : Domain::SaturatingAdd(level, 1));
   model.Save();
   // A level end is where the saves go from the write-ahead log into the store file.
   engine::Prefs::Checkpoint();

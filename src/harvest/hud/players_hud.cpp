@@ -78,11 +78,11 @@ void PlayerSlotView::UpdateView(PlayerModel& model) {
   }
   if (auto* label = _labelText.get()) label->SetText(model.Label);
 
-  // Level numbers are the 0-based indices: a five-level vehicle shows 0/4 .. 3/4, then MAX.
+  // Counted from 1 as a player reads them: a five-level vehicle shows 1/5 .. 4/5, then MAX.
   if (auto* lvl = _lvlText.get()) {
     lvl->SetText(std::string("Level ") +
-                 (hasNext ? CurrentLvlString(static_cast<float>(model.Lvl)) + "/" +
-                                GreenString(static_cast<float>(model.LvlTotal))
+                 (hasNext ? CurrentLvlString(static_cast<float>(model.Lvl) + 1) + "/" +
+                                GreenString(static_cast<float>(model.LvlTotal) + 1)
                           : std::string("<color=green>MAX</color>")));
   }
   if (auto* speed = _speedText.get()) {

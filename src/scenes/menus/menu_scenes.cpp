@@ -116,7 +116,7 @@ void BuildLoadingHub(Scene& scene) {
 namespace {
 
 // The rotating banner of the maker's other games.
-void PromoBanner(Transform& parent, Vec2 anchor, Vec2 offset, Vec2 size) {
+void PromoBanner(Transform& parent, Vec2 anchor, Vec2 offset, Vec2 size, MainManager* menu) {
   GameObject& banner = Place(parent, "PromoBanner", anchor, offset, size);
   auto& img = Fill(banner, Vec4(1));
   auto& outline = banner.AddComponent<engine::ui::Outline>();
@@ -144,12 +144,16 @@ void PromoBanner(Transform& parent, Vec2 anchor, Vec2 offset, Vec2 size) {
   Tovo_CustomAdManager* mp = &m;
   auto& b = banner.AddComponent<engine::ui::Button>();
   b.SetTargetGraphic(&img);
-  b.onClick().AddListener([mp] { mp->OpenAd(); });
+  b.onClick().AddListener([mp, menu] {
+    menus::PlaySound("BtnClick");
+    const bool opened = mp->OpenAd();
+    if (menu) menu->PromotionOpened(opened);
+  });
   AddButtonFeel(banner);
 }
 
 // The fixed tile of one promoted game.
-void PromoTile(Transform& parent, Vec2 anchor, Vec2 offset, float size) {
+void PromoTile(Transform& parent, Vec2 anchor, Vec2 offset, float size, MainManager* menu) {
   GameObject& tile = Place(parent, "PromoTile", anchor, offset, Vec2(size));
   auto& img = Fill(tile, Vec4(1));
   img.SetPreserveAspect(true);
@@ -163,7 +167,11 @@ void PromoTile(Transform& parent, Vec2 anchor, Vec2 offset, float size) {
   Tovo_CustomIconAdManager* mp = &m;
   auto& b = tile.AddComponent<engine::ui::Button>();
   b.SetTargetGraphic(&img);
-  b.onClick().AddListener([mp] { mp->OpenAd(); });
+  b.onClick().AddListener([mp, menu] {
+    menus::PlaySound("BtnClick");
+    const bool opened = mp->OpenAd();
+    if (menu) menu->PromotionOpened(opened);
+  });
   AddButtonFeel(tile);
 }
 
@@ -214,11 +222,18 @@ void BuildMainMenu(Scene& scene) {
                              side(2).second, sideSize, palette::kButton, nullptr);
 
   if (portrait) {
-    PromoTile(mp, Vec2(0.5f, 0), Vec2(0, 235), 140);
-    PromoBanner(mp, Vec2(0.5f, 0), Vec2(0, 75), Vec2(480, 120));
+    PromoTile(mp, Vec2(0.5f, 0), Vec2(0, 235), 140, m);
+    PromoBanner(mp, Vec2(0.5f, 0), Vec2(0, 75), Vec2(480, 120), m);
   } else {
-    PromoTile(mp, Vec2(1, 0.5f), Vec2(-110, 80), 160);
-    PromoBanner(mp, Vec2(1, 0), Vec2(-215, 62), Vec2(400, 100));
+    PromoTile(mp, Vec2(1, 0.5f), Vec2(-110, 80), 160, m);
+    PromoBanner(mp, Vec2(1, 0), Vec2(-215, 62), Vec2(400, 100), m);
+  }
+  // The locked features carry a padlock until the first level is finished.
+  for (auto* b : {&garageBtn, &dailyBtn, &spinBtn}) {
+    GameObject& lock = Place(b->gameObject().transform(), "Lock", Vec2(1, 1), Vec2(-14, -14),
+                             Vec2(34));
+    Fill(lock, Vec4(1), "Lock").SetRaycastTarget(false);
+    lock.SetActive(false);
   }
 
   // First run: a ring around Play and a hint, the other buttons held back until a level is won.
@@ -229,6 +244,17 @@ void BuildMainMenu(Scene& scene) {
   GameObject& hint = Place(mp, "TutorialHint", Vec2(0.5f), Vec2(0, 115), Vec2(700, 60));
   Label(hint, "Tap Play to start your first harvest", 34, palette::kInk);
   hint.SetActive(false);
+  // Once a level is finished the same line tells how far the player has come.
+  GameObject& progress = Place(mp, "ProgressLine", Vec2(0.5f), Vec2(0, 115), Vec2(900, 50));
+  auto& progressText = Label(progress, "", 28, palette::kInk);
+  progress.SetActive(false);
+  // What a press did, or why it did nothing, for a moment over the menu.
+  GameObject& notice = Place(mp, "MenuNotice", Vec2(0.5f, 1), Vec2(0, -230), Vec2(760, 70));
+  Fill(notice, Vec4(1), "PanelDark").SetRaycastTarget(false);
+  auto& noticeText = Label(Box(notice.transform(), "Text", Vec2(0), Vec2(1), Vec2(12, 4),
+                               Vec2(-12, -4)),
+                           "", 28, palette::kWhite);
+  notice.SetActive(false);
 
   // The profile chip, its panel and the name box.
   BuildProfile(scene, mp, root);
@@ -263,11 +289,13 @@ void BuildMainMenu(Scene& scene) {
   GarageParts garage = BuildGarage(scene, root, {&mainPanel});
   SpinManager* wheel = rewards.spin;
   spinBtn.onClick().AddListener([m, wheel] {
+    if (!m->Unlocked("the spin wheel")) return;
     m->SpinActive();
     if (wheel) wheel->OpenSpinPanel();
   });
   GameObject* gp = garage.panel;
   garageBtn.onClick().AddListener([m, gp] {
+    if (!m->Unlocked("the garage")) return;
     m->CharacterPanel();
     gp->SetActive(true);
   });
@@ -280,9 +308,14 @@ void BuildMainMenu(Scene& scene) {
   manager.SpinPanel = rewards.spinPanel;
   manager.FocusImg = &focus;
   manager.TutorialImg = {Ref<GameObject>(&hint)};
-  manager.Btns = {Ref<engine::ui::Button>(&rate), Ref<engine::ui::Button>(&more),
-                  Ref<engine::ui::Button>(&garageBtn), Ref<engine::ui::Button>(&dailyBtn),
+  // Rate us and More games are links and always answer; the features wait for a first level.
+  (void)rate;
+  (void)more;
+  manager.Btns = {Ref<engine::ui::Button>(&garageBtn), Ref<engine::ui::Button>(&dailyBtn),
                   Ref<engine::ui::Button>(&spinBtn)};
+  manager.Notice = &notice;
+  manager.NoticeText = &noticeText;
+  manager.Subtitle = &progressText;
   manager.TurnOffObject = {Ref<GameObject>(&mainPanel)};
 }
 

@@ -65,7 +65,7 @@ TEST_F(GameModelTest, FreshPlayerIsSavedAsCompactJsonInMemberOrder) {
             R"({"SelectedPlayer":0,"Cash":300,"CashLvl":0,"CashLvlLost":0,"Level":1})");
 }
 
-TEST_F(GameModelTest, RoundTripKeepsAllButTheLostCash) {
+TEST_F(GameModelTest, RoundTripKeepsAllButTheLevelAndLostCash) {
   GameModel model;
   model.SelectedPlayer = 3;
   model.Cash = kMax;
@@ -76,7 +76,8 @@ TEST_F(GameModelTest, RoundTripKeepsAllButTheLostCash) {
   EXPECT_EQ(engine::Prefs::GetString("model"),
             R"({"SelectedPlayer":3,"Cash":2147483647,"CashLvl":12,"CashLvlLost":77,)"
             R"("Level":100000})");
-  EXPECT_EQ(Of(GameModel::Load(*config_)), (Values{3, kMax, 12, 0, 100000}));
+  // A new try of a level starts without the last try's cash.
+  EXPECT_EQ(Of(GameModel::Load(*config_)), (Values{3, kMax, 0, 0, 100000}));
 }
 
 // A level with no room to count past, or a negative sum, is brought into range and the
@@ -139,13 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"EmptyObject", "{}", {0, 0, 0, 0, 0}, 0},
         LoadCase{
             "UnknownMembersIgnored", R"({"Level":4,"Gems":9,"Extra":{"a":1}})", {0, 0, 0, 0, 4}, 0},
-        LoadCase{"LostCashResetLevelCashKept",
+        LoadCase{"LevelAndLostCashReset",
                  R"({"CashLvl":40,"CashLvlLost":77})",
-                 {0, 0, 40, 0, 0},
+                 {0, 0, 0, 0, 0},
                  0},
         LoadCase{"MembersInAnyOrder",
                  R"({"Level":2,"CashLvlLost":1,"CashLvl":3,"Cash":4,"SelectedPlayer":1})",
-                 {1, 4, 3, 0, 2},
+                 {1, 4, 0, 0, 2},
                  0},
         LoadCase{"LimitsOfTheRange",
                  R"({"Cash":2147483647,"Level":-2147483648})",
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"FarAboveTheRange", R"({"Level":18446744073709551615})", {0, 0, 0, 0, 0}, 1},
         LoadCase{"TwoDamagedMembers",
                  R"({"Cash":[1],"Level":"2","SelectedPlayer":1,"CashLvl":4})",
-                 {1, 0, 4, 0, 0},
+                 {1, 0, 0, 0, 0},
                  2}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -64,7 +64,7 @@ TEST_F(HarvestHudSceneTest, PlaysALevelThroughTheGarageAndTheNextButton) {
   HarvestScene scene({kOneTile, kOneTile}, *store_);
   auto& bar = View<GamePlayHudView>();
   ASSERT_TRUE(bar.gameObject().activeInHierarchy());
-  EXPECT_EQ(bar._lvlText->text(), "Level 0");
+  EXPECT_EQ(bar._lvlText->text(), "Level 1");
   // The splash covers the start of the level, then the tutorial panel shows.
   EXPECT_TRUE(View<SplashScreenHudView>().gameObject().activeInHierarchy());
   scene.harness().Seconds(1.6);
@@ -97,7 +97,68 @@ TEST_F(HarvestHudSceneTest, PlaysALevelThroughTheGarageAndTheNextButton) {
   // The harvest scene is built again for the next level, with the layouts again.
   scene.harness().Frame();
   ASSERT_TRUE(scene.In<Game::States::GamePlayState>());
-  EXPECT_EQ(View<GamePlayHudView>()._lvlText->text(), "Level 1");
+  EXPECT_EQ(View<GamePlayHudView>()._lvlText->text(), "Level 2");
+  EXPECT_EQ(View<GamePlayHudView>()._cashText->text(), std::to_string(earned));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kTwoRows =
+    "crops: w=Wheat\n"
+    "#####\n"
+    "#w..#\n"
+    "#S.w#\n"
+    "#####\n";
+
+engine::ui::Button* Named(const std::string& name) {
+  engine::GameObject* go = engine::FindObject(name);
+  return go ? go->GetComponent<engine::ui::Button>() : nullptr;
+}
+
+// A win is in the bank as soon as it is reached, and every try of a level starts at 0 level
+// cash: quitting on the level-complete screen, or restarting from the pause menu, never pays
+// a level twice.
+TEST_F(HarvestHudSceneTest, AWinIsBankedWhenReachedAndEveryTryStartsAtNoLevelCash) {
+  int32_t earned = 0;
+  {
+    HarvestScene scene({kTwoRows, kOneTile}, *store_);
+    scene.harness().Seconds(1.6);
+    // Some cash cut, then Pause and Restart: the new try starts at 0.
+    scene.SwipeDir({200, 0});
+    ASSERT_TRUE(scene.harness().FramesUntil(
+        [&] { return View<GamePlayHudView>()._levelCashText->text() != "Level Cash:0"; }, 300));
+    Tap(scene, Named("PauseButton"));
+    Tap(scene, Named("RestartButton"));
+    scene.harness().Frames(3);
+    ASSERT_TRUE(scene.harness().FramesUntil(
+        [&] { return scene.In<Game::States::GamePlayState>(); }, 120));
+    EXPECT_EQ(View<GamePlayHudView>()._levelCashText->text(), "Level Cash:0");
+    EXPECT_EQ(View<GamePlayHudView>()._lvlText->text(), "Level 1");
+
+    // Win it: banked at once, before any button of the level-complete screen.
+    scene.harness().Seconds(1.6);
+    scene.SwipeDir({200, 0});
+    scene.harness().Seconds(0.6);
+    scene.SwipeDir({0, 200});
+    scene.harness().Seconds(0.6);
+    scene.SwipeDir({-200, 0});
+    ASSERT_TRUE(scene.harness().FramesUntil(
+        [&] { return scene.In<Game::States::GameLevelCompleteState>(); }, 600));
+    const auto saved = Game::Domain::GameModel::FromJson(engine::Prefs::GetString("model"));
+    earned = saved.Cash;
+    EXPECT_GT(earned, 0);
+    EXPECT_EQ(saved.CashLvl, 0);
+    EXPECT_EQ(engine::Prefs::GetInt("Level"), 1);
+    EXPECT_TRUE(engine::Prefs::HasKey("TutorialFinished")) << "the menu's features open";
+    engine::Prefs::Save();
+  }
+  // The game is closed on the level-complete screen and opened again: the next field, with
+  // the cash once and no level cash.
+  HarvestScene again({kTwoRows, kOneTile}, *store_);
+  EXPECT_EQ(View<GamePlayHudView>()._lvlText->text(), "Level 2");
+  EXPECT_EQ(View<GamePlayHudView>()._levelCashText->text(), "Level Cash:0");
   EXPECT_EQ(View<GamePlayHudView>()._cashText->text(), std::to_string(earned));
 }
 

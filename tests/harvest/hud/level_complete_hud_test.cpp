@@ -24,7 +24,13 @@ constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 class LevelCompleteHudTest : public HudFixture {
  protected:
   LevelCompleteHudView& view() { return *layout.levelComplete; }
+  // The screen after a win: the level-complete state has banked the level's cash and moved the
+  // "Level" key on before it shows (the whole road is in the harvest scene test).
   LevelCompleteHudMediator& Open() {
+    gameManager->WonCash = model().CashLvl;
+    model().AddCash(model().CashLvl);
+    model().CashLvl = 0;
+    engine::Prefs::SetInt("Level", engine::Prefs::GetInt("Level", 0) + 1);
     auto& mediator = hudManager.ShowAdditional<LevelCompleteHudMediator>();
     return mediator;
   }
@@ -67,7 +73,7 @@ TEST_F(LevelCompleteHudTest, CountsUpThenCloseBanksTheCashAndStartsTheNextLevel)
   EXPECT_TRUE(Shown(view().BuyPlayerButton()));
   EXPECT_EQ(view().BuyPlayerButtonText()->text(),
             "Buy Now\n<sprite=\"CashIcon\" index=0>" + std::to_string(2500 - 25 * target));
-  EXPECT_EQ(model().Level, 3);  // taken from the key
+  EXPECT_EQ(model().Level, 4);  // taken from the key
   EXPECT_EQ(engine::Prefs::GetInt("HarvestTutorial"), 1);
 
   Click(view().CloseButton());
@@ -76,7 +82,7 @@ TEST_F(LevelCompleteHudTest, CountsUpThenCloseBanksTheCashAndStartsTheNextLevel)
   EXPECT_EQ(engine::Prefs::GetInt("Level"), 4);
   EXPECT_EQ(engine::Prefs::GetInt("PlayerProgress1"), target);
   EXPECT_EQ(engine::Prefs::GetString("model"),
-            R"({"SelectedPlayer":0,"Cash":170,"CashLvl":0,"CashLvlLost":30,"Level":3})");
+            R"({"SelectedPlayer":0,"Cash":170,"CashLvl":0,"CashLvlLost":30,"Level":4})");
   ASSERT_FALSE(states.switched.empty());
   EXPECT_EQ(states.switched.back(), StateName<Game::States::GameLoadLevelState>());
   EXPECT_EQ(engine::SceneManager::activeSceneIndex(), 5);

@@ -81,7 +81,7 @@ TEST_F(PlayersHudTest, SlotsShowLevelsSpeedsCropsAndLocks) {
   OpenMenu();
   h.Frame();
   PlayerSlotView& owned = Slot(0);
-  EXPECT_EQ(owned._lvlText->text(), "Level " + kCurrent + "0</color>/<color=green>1</color>");
+  EXPECT_EQ(owned._lvlText->text(), "Level " + kCurrent + "1</color>/<color=green>2</color>");
   EXPECT_EQ(owned._speedText->text(),
             "Speed:\n        " + kCurrent + "6</color> -> <color=green>7.5</color>");
   EXPECT_EQ(owned._collectiblesText->text(), "Crops:");

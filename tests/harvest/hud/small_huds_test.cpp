@@ -27,7 +27,7 @@ TEST_F(SmallHudsTest, GameplayBarFollowsTheLevelKeyAndTheModel) {
   model().Cash = 42;
   hudManager.ShowAdditional<GamePlayHudMediator>();
   GamePlayHudView& bar = *layout.gamePlay;
-  EXPECT_EQ(bar._lvlText->text(), "Level 0");  // the key, not the model's Level
+  EXPECT_EQ(bar._lvlText->text(), "Level 1");  // the key counted from 1, not the model's Level
   EXPECT_EQ(bar._cashText->text(), "42");
   EXPECT_EQ(bar._levelCashText->text(), "Level Cash:0");
   model().AddCashLvl(15);
