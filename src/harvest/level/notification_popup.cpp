@@ -9,6 +9,7 @@
 #include "harvest/level/collectibles.hpp"
 #include "harvest/level/pick_up_item.hpp"
 #include "harvest/level/player.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/tween.hpp"
@@ -48,6 +49,7 @@ void UpgradePlayerPopupView::Initialize(const Config::CollectibleConfig& collect
   const auto show = [](engine::Component* widget, bool shown) {
     if (widget != nullptr) widget->gameObject().SetActive(shown);
   };
+  _isNeedToBuyNewPlayer = isNeedToBuyNewPlayer;
   show(_upgradePlayerText, !isNeedToBuyNewPlayer);
   show(_upgradeButton, !isNeedToBuyNewPlayer);
   show(_buyPlayerText, isNeedToBuyNewPlayer);
@@ -70,12 +72,15 @@ void UpgradePlayerPopupView::Initialize(const Config::CollectibleConfig& collect
     for (engine::ui::Button* button : {_upgradeButton, _buyButton}) {
       if (button != nullptr) button->onClick().AddListener([this] { OnButtonClick(); }, this);
     }
+    if (_closeButton != nullptr) {
+      _closeButton->onClick().AddListener([this] { ON_CLOSE_BUTTON_CLICK.Invoke(*this); }, this);
+    }
     _wired = true;
   }
 }
 
 void UpgradePlayerPopupView::OnDisable() {
-  for (engine::ui::Button* button : {_upgradeButton, _buyButton}) {
+  for (engine::ui::Button* button : {_upgradeButton, _buyButton, _closeButton}) {
     if (button != nullptr) button->onClick().RemoveListeners(this);
   }
   _wired = false;
@@ -150,6 +155,8 @@ void NotificationPopupModule::CreateUpgradePlayerPopup(Collectibles::Collectible
   popup->Initialize(collectible.Config(), isNeededNewPlayer);
   popup->ON_UPGRADE_OR_BUY_BUTTON_CLICK.Add(
       ClickHandler::Of<&NotificationPopupModule::OnUpgradeOrBuyButtonClick>(this));
+  popup->ON_CLOSE_BUTTON_CLICK.Add(
+      ClickHandler::Of<&NotificationPopupModule::RemoveUpgradePlayerPopup>(this));
   _popupsUpgradePlayer.push_back(popup);
 }
 
@@ -194,6 +201,8 @@ void NotificationPopupModule::OnTick() {
 void NotificationPopupModule::RemoveUpgradePlayerPopup(UpgradePlayerPopupView& popup) {
   popup.ON_UPGRADE_OR_BUY_BUTTON_CLICK.Remove(
       ClickHandler::Of<&NotificationPopupModule::OnUpgradeOrBuyButtonClick>(this));
+  popup.ON_CLOSE_BUTTON_CLICK.Remove(
+      ClickHandler::Of<&NotificationPopupModule::RemoveUpgradePlayerPopup>(this));
   _view.UpgradePlayerPopupPool->Release(popup);
   _popupsUpgradePlayer.erase(
       std::remove(_popupsUpgradePlayer.begin(), _popupsUpgradePlayer.end(), &popup),
@@ -201,7 +210,24 @@ void NotificationPopupModule::RemoveUpgradePlayerPopup(UpgradePlayerPopupView& p
 }
 
 void NotificationPopupModule::OnUpgradeOrBuyButtonClick(UpgradePlayerPopupView& popup) {
+  const bool buyNew = popup.IsNeedToBuyNewPlayer();
   RemoveUpgradePlayerPopup(popup);
+  // Upgrade buys the next level of the vehicle in play at once when the cash covers it; either
+  // way the garage opens on that vehicle (or, for a new one, on the list to pick from).
+  if (!buyNew && _gameManager->Player != nullptr) {
+    Domain::GameModel& model = _gameManager->Model;
+    Player::PlayerModel& vehicle = _gameManager->Player->Model();
+    vehicle.UpdateLvls(model);
+    const int32_t price = vehicle.LvlConfigNext.PriceUpgrade;
+    if (!vehicle.IsUpgradedMax() && model.Cash >= price) {
+      model.Cash -= price;
+      model.SavePlayerLvl(vehicle.Index, vehicle.LvlNext);
+      model.SetChanged();
+      model.Save();
+      engine::Log::Infof("Upgrade popup: {} upgraded to level {} for {}", vehicle.Label,
+                         vehicle.LvlNext + 1, price);
+    }
+  }
   _gameStateManager->SwitchToState<States::GameMenuState>();
 }
 

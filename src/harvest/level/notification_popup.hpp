@@ -69,10 +69,16 @@ class UpgradePlayerPopupView : public engine::Behaviour {
   static constexpr float _amplitudeScale = 1.0f;
 
   Core::OneListener<UpgradePlayerPopupView&> ON_UPGRADE_OR_BUY_BUTTON_CLICK;
+  Core::OneListener<UpgradePlayerPopupView&> ON_CLOSE_BUTTON_CLICK;
   engine::ui::Text* _upgradePlayerText = nullptr;
   engine::ui::Text* _buyPlayerText = nullptr;
   engine::ui::Button* _upgradeButton = nullptr;
   engine::ui::Button* _buyButton = nullptr;
+  // Puts the popup away without leaving play.
+  engine::ui::Button* _closeButton = nullptr;
+
+  // The popup asks for a new vehicle, not an upgrade of the one in play.
+  bool IsNeedToBuyNewPlayer() const { return _isNeedToBuyNewPlayer; }
   UI::Hud::CollectibleSlotView* _collectibleSlot = nullptr;
 
   void Initialize(const Config::CollectibleConfig& collectibleConfig, bool isNeedToBuyNewPlayer);
@@ -86,6 +92,7 @@ class UpgradePlayerPopupView : public engine::Behaviour {
   engine::Vec3 _offset{0, 0, 0};
   engine::Vec3 _initPosition{0, 0, 0};
   bool _wired = false;
+  bool _isNeedToBuyNewPlayer = false;
 };
 
 class NotificationPopupModuleView : public engine::Behaviour {

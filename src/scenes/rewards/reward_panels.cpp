@@ -379,8 +379,9 @@ DailyRewards& BuildGift(Transform& root, Transform& servicesRoot) {
   // Upright, the week takes two rows: four days over three.
   const bool portrait = Portrait();
   GameObject& popup = Modal(root, "DailyGiftPopup");
-  GameObject& card =
-      Card(popup.transform(), "GiftCard", portrait ? Vec2(680, 900) : Vec2(1120, 520));
+  // As large as the calendar card under it, so only one close button shows.
+  GameObject& card = Card(popup.transform(), "GiftCard",
+                          portrait ? Vec2(680, 1080) : Vec2(1160, 620), Vec2(0, -10));
   Transform& c = card.transform();
   TextAt(c, "Title", "Daily gift", Vec2(0.5f, 1), Vec2(0, -50), Vec2(portrait ? 460 : 600, 64),
          50);

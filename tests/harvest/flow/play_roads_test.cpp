@@ -102,9 +102,11 @@ class PlayRoadsTest : public ::testing::Test {
 TEST_F(PlayRoadsTest, DoubledRewardOnTheLocalNetworkStaysUpPaysOnceAndHoldsTime) {
   HarvestScene scene({kOneTile, kOneTile}, *store_, SureAds());
   engine::LocalAdNetwork& net = *scene.localAds();
+  const int32_t start = scene.Manager().Model.Cash;
   LevelCompleteHudView& complete = Complete(scene);
   const int32_t earned = std::stoi(complete.CashLvlText()->text());
   ASSERT_GT(earned, 0);
+  EXPECT_EQ(SavedCash(), start + earned) << "banked when won";
   ASSERT_TRUE(Shown(complete.AdsCashLvlButton())) << "a video is ready on the local network";
 
   Tap(scene, complete.AdsCashLvlButton());
@@ -134,9 +136,8 @@ TEST_F(PlayRoadsTest, DoubledRewardOnTheLocalNetworkStaysUpPaysOnceAndHoldsTime)
   EXPECT_FALSE(Shown(complete.AdsCashLvlButton())) << "doubled already";
 
   // Home keeps the doubled win: banked, the level advanced, then the menu.
-  const int32_t before = scene.Manager().Model.Cash;
   Tap(scene, complete.HomeButton());
-  EXPECT_EQ(SavedCash(), before + earned * 2);
+  EXPECT_EQ(SavedCash(), start + earned * 2);
   EXPECT_EQ(engine::Prefs::GetInt("Level"), 1);
   scene.harness().Frame();
   EXPECT_EQ(engine::SceneManager::activeSceneIndex(), HarvestGameManager::kMainMenuScene);

@@ -12,6 +12,7 @@
 #include "harvest/hud/players_hud.hpp"
 #include "harvest/hud/splash_screen_hud.hpp"
 #include "harvest/level/harvest_scene_fixture.hpp"
+#include "harvest/level/notification_popup.hpp"
 #include "menus/profile.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/ui/ui_system.hpp"
@@ -160,6 +161,71 @@ TEST_F(HarvestHudSceneTest, AWinIsBankedWhenReachedAndEveryTryStartsAtNoLevelCas
   EXPECT_EQ(View<GamePlayHudView>()._lvlText->text(), "Level 2");
   EXPECT_EQ(View<GamePlayHudView>()._levelCashText->text(), "Level Cash:0");
   EXPECT_EQ(View<GamePlayHudView>()._cashText->text(), std::to_string(earned));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kCornAhead =
+    "crops: w=Wheat c=Corn\n"
+    "######\n"
+    "#S.cw#\n"
+    "######\n";
+
+// Swipes into a crop the vehicle cannot cut; the popup that says so shows.
+engine::GameObject* UpgradePopup(HarvestScene& scene) {
+  scene.harness().Seconds(1.6);
+  scene.SwipeDir({200, 0});
+  engine::GameObject* popup = nullptr;
+  scene.harness().FramesUntil(
+      [&] {
+        for (auto* v : engine::FindObjectsOfType<
+                 Game::Level::NotificationPopup::UpgradePlayerPopupView>(false))
+          popup = &v->gameObject();
+        return popup != nullptr;
+      },
+      300);
+  scene.harness().Seconds(0.5);  // it has flown in
+  return popup;
+}
+
+TEST_F(HarvestHudSceneTest, TheUpgradePopupLeadsToTheGarageBuysWhenAffordableAndCloses) {
+  {
+    HarvestScene scene({kCornAhead}, *store_);
+    engine::GameObject* popup = UpgradePopup(scene);
+    ASSERT_NE(popup, nullptr);
+    // Its close button puts it away and play goes on.
+    Tap(scene, Named("UpgradePopupClose"));
+    EXPECT_FALSE(popup->activeInHierarchy());
+    EXPECT_TRUE(scene.In<Game::States::GamePlayState>());
+  }
+  {
+    // Too little cash: the garage opens on the vehicle in play, with its Upgrade button.
+    HarvestScene scene({kCornAhead}, *store_);
+    engine::Prefs::DeleteKey("UpgradePlayerNotificationTime");  // the popup's own rate
+    scene.Manager().Model.Cash = 0;
+    engine::GameObject* popup = UpgradePopup(scene);
+    ASSERT_NE(popup, nullptr);
+    Tap(scene, Named("UpgradeButton"));
+    ASSERT_TRUE(scene.In<Game::States::GameMenuState>());
+    auto& garage = View<PlayersHudView>();
+    EXPECT_TRUE(garage.gameObject().activeInHierarchy());
+    EXPECT_EQ(scene.Manager().Model.Cash, 0);
+  }
+  {
+    // Enough cash: the upgrade is bought at once, and the garage shows it.
+    HarvestScene scene({kCornAhead}, *store_);
+    engine::Prefs::DeleteKey("UpgradePlayerNotificationTime");  // the popup's own rate
+    scene.Manager().Model.Cash = 100000;
+    const int32_t lvl = scene.Manager().Model.LoadPlayerLvl(0);
+    engine::GameObject* popup = UpgradePopup(scene);
+    ASSERT_NE(popup, nullptr);
+    Tap(scene, Named("UpgradeButton"));
+    EXPECT_EQ(scene.Manager().Model.LoadPlayerLvl(0), lvl + 1);
+    EXPECT_LT(scene.Manager().Model.Cash, 100000);
+    EXPECT_TRUE(scene.In<Game::States::GameMenuState>());
+  }
 }
 
 }  // namespace

@@ -189,6 +189,36 @@ TEST_F(LevelCompleteHudTest, FullProgressOffersTheVehicleForAVideoOnly) {
   EXPECT_EQ(engine::Prefs::GetInt("PlayerProgress1"), 0);
 }
 
+// A video closed before its end pays nothing and takes nothing away: each offer (the pick-up
+// cash, the doubling, the vehicle) comes back with the next video.
+TEST_F(LevelCompleteHudTest, AVideoClosedEarlyKeepsItsOffer) {
+  using Pick = engine::ui::Button* (LevelCompleteHudView::*)() const;
+  const struct {
+    const char* what;
+    Pick button;
+  } offers[] = {{"pick up", &LevelCompleteHudView::AdsCashLvlLostButton},
+                {"double", &LevelCompleteHudView::AdsCashLvlButton},
+                {"vehicle", &LevelCompleteHudView::AdsGetPlayerButton}};
+  engine::Prefs::SetInt("PlayerProgress1", 97);
+  model().CashLvl = 100;
+  model().CashLvlLost = 40;
+  Open();
+  CountToEnd();
+  for (const auto& offer : offers) {
+    SCOPED_TRACE(offer.what);
+    LoadVideo();
+    ASSERT_TRUE(Shown((view().*offer.button)()));
+    Click((view().*offer.button)());
+    h.Frame();
+    network->Close(false);
+    h.Frame();
+    LoadVideo();
+    for (const auto& o : offers) EXPECT_TRUE(Shown((view().*o.button)())) << o.what;
+  }
+  EXPECT_EQ(view().CashLvlText()->text(), "100");
+  EXPECT_EQ(engine::Prefs::GetInt("1PlayerBeenBought"), 0);
+}
+
 TEST_F(LevelCompleteHudTest, FullProgressWithoutTheVideoIsLostOnClose) {
   engine::Prefs::SetInt("PlayerProgress1", 99);
   Open();

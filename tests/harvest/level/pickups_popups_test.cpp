@@ -48,9 +48,8 @@ TEST_F(PickUpTest, APickUpUnderTheVehiclePaysTheLevelAndShowsItsCash) {
 }
 
 TEST_F(PickUpTest, LevelCashStopsAtTheLargest32BitValue) {
-  engine::Prefs::Use(store_.get());
-  engine::Prefs::SetString("model", R"({"CashLvl":2147483646})");
   HarvestScene scene({"crops: w=Wheat\n#####\n#S.w#\n#####\n"}, *store_);
+  scene.Manager().Model.CashLvl = 2147483646;
   auto& pickUps = ModuleOf<PU::PickUpItemModule>(scene);
   scene.SwipeDir({200, 0});
   ASSERT_TRUE(scene.harness().FramesUntil([&] { return pickUps.Controllers().size() == 1u; }, 60));
