@@ -191,8 +191,29 @@ void CharacterSelection::Back() {
   engine::SceneManager::LoadScene(3);
 }
 
+engine::Sequence CharacterSelection::LockedWarning() {
+  if (lockedWarning) lockedWarning->SetActive(true);
+  co_await engine::WaitRealtime(kLockedWarningSeconds);
+  if (lockedWarning) lockedWarning->SetActive(false);
+}
+
 void CharacterSelection::Next() {
   menus::PlaySound("BtnClick");
+  const int n = Count();
+  if (n > 0 && engine::Prefs::GetInt(menus::OwnedTractorKey(std::clamp(i, 0, n - 1)), 0) == 0) {
+    // The tractor on show is not the player's: the level would start with another one without
+    // a word. Say so, bring the one that will drive on show, and wait for Next again.
+    const std::string locked = Player->_player[static_cast<size_t>(std::clamp(i, 0, n - 1))].itemName;
+    i = std::clamp<int32_t>(AppController::selectedPlayer, 0, n - 1);
+    UpdatePlayer();
+    const std::string text = locked + " is locked: buy it to drive it. Next takes your " +
+                             Player->_player[static_cast<size_t>(i)].itemName + ".";
+    engine::Log::Info("Garage: " + text);
+    if (lockedWarningText) lockedWarningText->SetText(text);
+    if (lockedWarning_) StopSequence(lockedWarning_);
+    lockedWarning_ = StartSequence(LockedWarning());
+    return;
+  }
   AppController::IsFromModeSelection = false;
   AppController::IsFromMainMenu = true;
   engine::SceneManager::LoadScene(3);

@@ -75,6 +75,9 @@ class CharacterSelection : public engine::Behaviour {
   engine::Ref<engine::GameObject> SelectButton;
   engine::Ref<engine::GameObject> BuyButton;
   engine::Ref<engine::GameObject> buyWarning;
+  // Says why Next did not take the tractor on show (it is not the player's yet).
+  engine::Ref<engine::GameObject> lockedWarning;
+  engine::Ref<engine::ui::Text> lockedWarningText;
   engine::Ref<engine::GameObject> Nextbtn;
   engine::Ref<engine::GameObject> BackBtn1;
   engine::Ref<engine::GameObject> BackBtn2;
@@ -92,6 +95,7 @@ class CharacterSelection : public engine::Behaviour {
   engine::Ref<engine::GameObject> SelectedMark;
 
   static constexpr float kWarningSeconds = 1.0f;
+  static constexpr float kLockedWarningSeconds = 3.0f;
 
   void Start() override;
   void UpdatePlayer();
@@ -110,6 +114,8 @@ class CharacterSelection : public engine::Behaviour {
   engine::Sequence BuyWarning();
   uint64_t swapGeneration_ = 0;
   engine::SequenceHandle warning_{};
+  engine::SequenceHandle lockedWarning_{};
+  engine::Sequence LockedWarning();
 };
 
 // Turns a model on a turntable: slowly on its own, and by dragging across this widget (the

@@ -196,3 +196,32 @@ TEST_F(TractorGarage, TheTurntableSpinsSlowlyAndTurnsByDragging) {
 }
 
 }  // namespace
+
+namespace {
+
+class GarageNext : public MenuTest {};
+
+// Next with a tractor on show that is not the player's: the garage says why it is not taken,
+// shows the one that will drive, and the second Next goes on with it.
+TEST_F(GarageNext, ALockedTractorOnShowIsNotTakenWithoutAWord) {
+  engine::Prefs::SetInt("TutorialFinished", 1);
+  AppController::IsFromModeSelection = true;
+  Open(1);
+  h_.Frames(2);
+  ASSERT_TRUE(IsShown("GarageNextButton"));
+  ASSERT_TRUE(Click("NextTractorButton"));
+  h_.Frames(2);
+  ASSERT_TRUE(IsShown("BuyButton")) << "Meadowlark is for sale";
+  ASSERT_TRUE(Click("GarageNextButton"));
+  h_.Frame();
+  EXPECT_EQ(Scene(), 1) << "not off to the level";
+  ASSERT_TRUE(IsShown("LockedWarning"));
+  EXPECT_EQ(engine::FindObject("LockedWarning")->GetComponentInChildren<engine::ui::Text>()->text(),
+            "Meadowlark is locked: buy it to drive it. Next takes your Sprout.");
+  EXPECT_FALSE(IsShown("BuyButton")) << "the Sprout is on show again";
+  ASSERT_TRUE(Click("GarageNextButton"));
+  ASSERT_TRUE(h_.FramesUntil([&] { return Scene() == 3; }, 10));
+  EXPECT_EQ(AppController::selectedPlayer, 0);
+}
+
+}  // namespace

@@ -155,6 +155,13 @@ GarageParts BuildGarage(Scene& scene, Transform& canvasRoot,
   Label(Box(warning.transform(), "Text", Vec2(0), Vec2(1), Vec2(20), Vec2(-20)),
         "Not enough coins for this tractor", 32, palette::kWhite);
   warning.SetActive(false);
+  GameObject& lockedNote = Place(p, "LockedWarning", Vec2(0.5f), Vec2(0, 0), Vec2(640, 150));
+  Fill(lockedNote, Vec4(1), "PanelDark");
+  auto& lockedText = Label(
+      Box(lockedNote.transform(), "Text", Vec2(0), Vec2(1), Vec2(20), Vec2(-20)), "", 28,
+      palette::kWhite);
+  lockedText.SetWrap(true);
+  lockedNote.SetActive(false);
 
   // First run: a ring round Next and a word on what to do.
   GameObject& focus = Place(p, "GarageFocusImg", Vec2(1, 0), Vec2(-150, 60), Vec2(280, 120));
@@ -170,6 +177,8 @@ GarageParts BuildGarage(Scene& scene, Transform& canvasRoot,
   cs.SelectButton = &select.gameObject();
   cs.BuyButton = &buy.gameObject();
   cs.buyWarning = &warning;
+  cs.lockedWarning = &lockedNote;
+  cs.lockedWarningText = &lockedText;
   cs.Nextbtn = &go.gameObject();
   Closable(panel, {&back1, &back2}, false);
   cs.BackBtn1 = &back1.gameObject();
