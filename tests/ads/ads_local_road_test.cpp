@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ads/ads_manager.hpp"
 #include "platform/ads/ad_networks.hpp"
 #include "platform/ads/local_ad_network.hpp"
 #include "platform/app/application.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/screen.hpp"
+#include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "support/harness.hpp"
 
@@ -72,6 +75,49 @@ TEST(AdsOnTheLocalNetwork, BannerInterstitialAndPlacementRoad) {
   h.Frame();
   EXPECT_TRUE(Logged("Show Complete: [Skipped] Interstitial_Android"));
 
+  engine::AdNetworks::Uninstall();
+  engine::Application::ResetToDefaults();
+}
+
+}  // namespace
+
+namespace {
+
+// A press on a banner strip opens the house ad's page through the link opener, says so on the
+// strip for a moment and is logged; without a page it says that instead.
+TEST(AdsOnTheLocalNetwork, APressedBannerOpensItsPageWithANotice) {
+  engine::Application::ResetToDefaults();
+  engine::Log::ClearRecent();
+  std::vector<std::string> opened;
+  engine::Application::SetUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  Harness h;
+  engine::LocalAdSettings settings;
+  settings.failureShare = 0;
+  settings.fillDelaySeconds = 0.5f;
+  settings.houseAd.title = "Orchard";
+  settings.houseAd.link = "https://furrow-game.example/store/orchard";
+  engine::LocalAdNetwork net(h.engine(), settings);
+  net.Install();
+  h.Build([&](engine::Scene& s) {
+    auto& m = s.Create("Ads").AddComponent<AdsManager>();
+    m.bHasBanner = true;
+    m.bShowBannerAtStart = true;
+  });
+  h.Seconds(1);
+  const auto strips = net.bannerStrips();
+  ASSERT_EQ(strips.size(), 1u);
+  auto* label = strips[0]->GetComponentInChildren<engine::ui::Text>();
+  ASSERT_NE(label, nullptr);
+  h.Tap(strips[0]->GetComponent<engine::ui::RectTransform>()->GetWorldRect().center());
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], "https://furrow-game.example/store/orchard");
+  EXPECT_TRUE(Logged("Ad banner pressed: opening https://furrow-game.example/store/orchard"));
+  EXPECT_EQ(label->text(), "Opening Orchard...");
+  h.Seconds(2.2);
+  EXPECT_EQ(label->text(), "AD  Orchard");
   engine::AdNetworks::Uninstall();
   engine::Application::ResetToDefaults();
 }

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/ads/ad_networks.hpp"
+#include "platform/app/application.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/random.hpp"
@@ -59,6 +60,7 @@ LocalAdSettings LocalAdSettings::FromJson(const nlohmann::json& json, const Asse
     s.houseAd.message = FieldOr(h, "message", s.houseAd.message, hc);
     s.houseAd.accent = ReadColour(h, "accent", s.houseAd.accent, hc);
     s.houseAd.sprite = FieldOr(h, "sprite", s.houseAd.sprite, hc);
+    s.houseAd.link = FieldOr(h, "link", s.houseAd.link, hc);
   }
   return s;
 }
@@ -219,7 +221,13 @@ struct LocalAdNetwork::HouseAd {
 struct LocalAdNetwork::Strip {
   uint64_t bannerId = 0;
   Ref<GameObject> object;
+  Ref<ui::Text> label;
+  double restoreAt = -1;  // real time at which a press's notice gives way to the ad again
 };
+
+namespace {
+constexpr double kBannerNoticeSeconds = 2.0;
+}  // namespace
 
 LocalAdNetwork::LocalAdNetwork(Engine& engine, LocalAdSettings settings)
     : engine_(&engine), settings_(std::move(settings)) {
@@ -397,7 +405,27 @@ void LocalAdNetwork::PollInput() {
       }
     }
   }
+  for (Strip& strip : strips_) {
+    if (strip.restoreAt >= 0 && now() >= strip.restoreAt) {
+      strip.restoreAt = -1;
+      if (strip.label) strip.label->SetText("AD  " + settings_.houseAd.title);
+    }
+  }
   SyncBannerStrips();
+}
+
+void LocalAdNetwork::BannerPressed(uint64_t bannerId) {
+  auto it = std::find_if(strips_.begin(), strips_.end(),
+                         [&](const Strip& s) { return s.bannerId == bannerId; });
+  if (it == strips_.end()) return;
+  const std::string& link = settings_.houseAd.link;
+  Log::Info("Ad banner pressed: opening " + (link.empty() ? std::string("nothing") : link));
+  const bool opened = !link.empty() && Application::OpenURL(link);
+  if (it->label) {
+    it->label->SetText(opened ? "Opening " + settings_.houseAd.title + "..."
+                              : std::string("This ad has no page to open"));
+  }
+  it->restoreAt = now() + kBannerNoticeSeconds;
 }
 
 void LocalAdNetwork::CloseHouseAd() {
@@ -498,9 +526,11 @@ void LocalAdNetwork::SyncBannerStrips() {
     rt.SetSizeDelta({static_cast<float>(b->size().width), static_cast<float>(b->size().height)});
     rt.SetAnchoredPosition({0, 0});
     go.AddComponent<ui::Image>().SetColor(Darker(settings_.houseAd.accent, 0.8f));
-    Label(go, "Label", "AD  " + settings_.houseAd.title, 20, ui::TextAnchor::MiddleCenter,
-          {0.02f, 0.0f}, {0.98f, 1.0f});
-    ordered.push_back({b->id(), &go});
+    ui::Text& label = Label(go, "Label", "AD  " + settings_.houseAd.title, 20,
+                            ui::TextAnchor::MiddleCenter, {0.02f, 0.0f}, {0.98f, 1.0f});
+    go.AddComponent<ui::Button>().onClick().AddListener(
+        [this, id = b->id()] { BannerPressed(id); });
+    ordered.push_back({b->id(), &go, &label});
   }
   strips_ = std::move(ordered);
   // Later banners draw over earlier ones, as later views sit above earlier

@@ -36,6 +36,9 @@ struct HouseAdContent {
   Vec4 accent{0.18f, 0.45f, 0.22f, 1.0f};
   // A registered sprite shown on the panel; empty for none.
   std::string sprite;
+  // The page a press on a banner strip opens through the application's link opener; empty
+  // for none.
+  std::string link;
 };
 
 struct LocalAdSettings {
@@ -114,6 +117,7 @@ class LocalAdNetwork : public EngineSystem {
   void BuildHouseAdWidgets();
   void UpdateCountdownText();
   void SyncBannerStrips();
+  void BannerPressed(uint64_t bannerId);
   double now() const;
 
   Engine* engine_;
