@@ -203,7 +203,8 @@ void CharacterSelection::Next() {
   if (n > 0 && engine::Prefs::GetInt(menus::OwnedTractorKey(std::clamp(i, 0, n - 1)), 0) == 0) {
     // The tractor on show is not the player's: the level would start with another one without
     // a word. Say so, bring the one that will drive on show, and wait for Next again.
-    const std::string locked = Player->_player[static_cast<size_t>(std::clamp(i, 0, n - 1))].itemName;
+    const std::string locked =
+        Player->_player[static_cast<size_t>(std::clamp(i, 0, n - 1))].itemName;
     i = std::clamp<int32_t>(AppController::selectedPlayer, 0, n - 1);
     UpdatePlayer();
     const std::string text = locked + " is locked: buy it to drive it. Next takes your " +

@@ -119,7 +119,8 @@ TEST_F(SceneChain, SplashThenMainMenuWithFirstRunFocusAndMusic) {
   ASSERT_EQ(opened_.size(), 4u);
   EXPECT_EQ(NoticeText(), "Opening the game's store page...");
   int logged = 0;
-  for (const auto& line : Log::Recent()) logged += line.find(" pressed: opening ") != std::string::npos;
+  for (const auto& line : Log::Recent())
+    logged += line.find(" pressed: opening ") != std::string::npos;
   EXPECT_EQ(logged, 4);
 
   // A link the opener refuses says that instead.

@@ -10,6 +10,7 @@
 #include "platform/ads/ad_networks.hpp"
 #include "platform/app/application.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/random.hpp"
 #include "platform/input/input.hpp"

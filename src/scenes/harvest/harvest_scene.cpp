@@ -382,9 +382,8 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
                             Vec2(120, -15), Vec2(200, 80), Color::Hex(0x3f9a3a));
             view._buyButton = &MakeButton(root.transform(), "BuyButton", "Garage", Vec2(0.5f),
                                           Vec2(120, -15), Vec2(200, 80), Color::Hex(0x2f74c0));
-            view._closeButton =
-                &MakeButton(root.transform(), "UpgradePopupClose", "X", Vec2(1, 1),
-                            Vec2(-26, -26), Vec2(44, 44), Color::Hex(0x8a3a2a));
+            view._closeButton = &MakeButton(root.transform(), "UpgradePopupClose", "X", Vec2(1, 1),
+                                            Vec2(-26, -26), Vec2(44, 44), Color::Hex(0x8a3a2a));
           }},
       1, &popups.transform());
   popupView.CashPopupPool = &cashPool;

@@ -157,9 +157,9 @@ GarageParts BuildGarage(Scene& scene, Transform& canvasRoot,
   warning.SetActive(false);
   GameObject& lockedNote = Place(p, "LockedWarning", Vec2(0.5f), Vec2(0, 0), Vec2(640, 150));
   Fill(lockedNote, Vec4(1), "PanelDark");
-  auto& lockedText = Label(
-      Box(lockedNote.transform(), "Text", Vec2(0), Vec2(1), Vec2(20), Vec2(-20)), "", 28,
-      palette::kWhite);
+  auto& lockedText =
+      Label(Box(lockedNote.transform(), "Text", Vec2(0), Vec2(1), Vec2(20), Vec2(-20)), "", 28,
+            palette::kWhite);
   lockedText.SetWrap(true);
   lockedNote.SetActive(false);
 

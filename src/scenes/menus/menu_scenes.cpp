@@ -230,8 +230,8 @@ void BuildMainMenu(Scene& scene) {
   }
   // The locked features carry a padlock until the first level is finished.
   for (auto* b : {&garageBtn, &dailyBtn, &spinBtn}) {
-    GameObject& lock = Place(b->gameObject().transform(), "Lock", Vec2(1, 1), Vec2(-14, -14),
-                             Vec2(34));
+    GameObject& lock =
+        Place(b->gameObject().transform(), "Lock", Vec2(1, 1), Vec2(-14, -14), Vec2(34));
     Fill(lock, Vec4(1), "Lock").SetRaycastTarget(false);
     lock.SetActive(false);
   }
@@ -251,9 +251,9 @@ void BuildMainMenu(Scene& scene) {
   // What a press did, or why it did nothing, for a moment over the menu.
   GameObject& notice = Place(mp, "MenuNotice", Vec2(0.5f, 1), Vec2(0, -230), Vec2(760, 70));
   Fill(notice, Vec4(1), "PanelDark").SetRaycastTarget(false);
-  auto& noticeText = Label(Box(notice.transform(), "Text", Vec2(0), Vec2(1), Vec2(12, 4),
-                               Vec2(-12, -4)),
-                           "", 28, palette::kWhite);
+  auto& noticeText =
+      Label(Box(notice.transform(), "Text", Vec2(0), Vec2(1), Vec2(12, 4), Vec2(-12, -4)), "", 28,
+            palette::kWhite);
   notice.SetActive(false);
 
   // The profile chip, its panel and the name box.

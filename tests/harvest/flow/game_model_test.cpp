@@ -140,10 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"EmptyObject", "{}", {0, 0, 0, 0, 0}, 0},
         LoadCase{
             "UnknownMembersIgnored", R"({"Level":4,"Gems":9,"Extra":{"a":1}})", {0, 0, 0, 0, 4}, 0},
-        LoadCase{"LevelAndLostCashReset",
-                 R"({"CashLvl":40,"CashLvlLost":77})",
-                 {0, 0, 0, 0, 0},
-                 0},
+        LoadCase{"LevelAndLostCashReset", R"({"CashLvl":40,"CashLvlLost":77})", {0, 0, 0, 0, 0}, 0},
         LoadCase{"MembersInAnyOrder",
                  R"({"Level":2,"CashLvlLost":1,"CashLvl":3,"Cash":4,"SelectedPlayer":1})",
                  {1, 4, 0, 0, 2},

@@ -133,8 +133,8 @@ TEST_F(HarvestHudSceneTest, AWinIsBankedWhenReachedAndEveryTryStartsAtNoLevelCas
     Tap(scene, Named("PauseButton"));
     Tap(scene, Named("RestartButton"));
     scene.harness().Frames(3);
-    ASSERT_TRUE(scene.harness().FramesUntil(
-        [&] { return scene.In<Game::States::GamePlayState>(); }, 120));
+    ASSERT_TRUE(
+        scene.harness().FramesUntil([&] { return scene.In<Game::States::GamePlayState>(); }, 120));
     EXPECT_EQ(View<GamePlayHudView>()._levelCashText->text(), "Level Cash:0");
     EXPECT_EQ(View<GamePlayHudView>()._lvlText->text(), "Level 1");
 
@@ -180,8 +180,9 @@ engine::GameObject* UpgradePopup(HarvestScene& scene) {
   engine::GameObject* popup = nullptr;
   scene.harness().FramesUntil(
       [&] {
-        for (auto* v : engine::FindObjectsOfType<
-                 Game::Level::NotificationPopup::UpgradePlayerPopupView>(false))
+        for (auto* v :
+             engine::FindObjectsOfType<Game::Level::NotificationPopup::UpgradePlayerPopupView>(
+                 false))
           popup = &v->gameObject();
         return popup != nullptr;
       },
