@@ -288,7 +288,7 @@ Game::UI::Hud::GamePlayHudView& BuildGamePlay(Transform& canvas) {
   // Upright, the level cash sits under the two corner pills and the buttons under it.
   const bool portrait = scenes::kit::Portrait();
   view._lvlText.Reset(&Pill(t, "LevelPill", Vec2(0, 1), Vec2(24, -20), Vec2(220, 64), nullptr,
-                            "Level 0", Vec2(0, 1)));
+                            "Level 1", Vec2(0, 1)));
   view._levelCashText.Reset(&Pill(t, "LevelCashPill", Vec2(0.5f, 1),
                                   Vec2(0, portrait ? -96 : -20), Vec2(330, 64), "CashIcon",
                                   "Level Cash:0", Vec2(0.5f, 1)));

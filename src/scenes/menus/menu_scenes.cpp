@@ -245,15 +245,18 @@ void BuildMainMenu(Scene& scene) {
   Label(hint, "Tap Play to start your first harvest", 34, palette::kInk);
   hint.SetActive(false);
   // Once a level is finished the same line tells how far the player has come.
-  GameObject& progress = Place(mp, "ProgressLine", Vec2(0.5f), Vec2(0, 115), Vec2(900, 50));
-  auto& progressText = Label(progress, "", 28, palette::kInk);
+  GameObject& progress = Place(mp, "ProgressLine", Vec2(0.5f), Vec2(0, 115),
+                               portrait ? Vec2(660, 50) : Vec2(900, 50));
+  auto& progressText = Label(progress, "", portrait ? 24 : 28, palette::kInk);
   progress.SetActive(false);
   // What a press did, or why it did nothing, for a moment over the menu.
-  GameObject& notice = Place(mp, "MenuNotice", Vec2(0.5f, 1), Vec2(0, -230), Vec2(760, 70));
+  GameObject& notice = Place(mp, "MenuNotice", Vec2(0.5f, 1), Vec2(0, -230),
+                             portrait ? Vec2(660, 90) : Vec2(760, 70));
   Fill(notice, Vec4(1), "PanelDark").SetRaycastTarget(false);
   auto& noticeText =
       Label(Box(notice.transform(), "Text", Vec2(0), Vec2(1), Vec2(12, 4), Vec2(-12, -4)), "", 28,
             palette::kWhite);
+  noticeText.SetWrap(true);
   notice.SetActive(false);
 
   // The profile chip, its panel and the name box.
