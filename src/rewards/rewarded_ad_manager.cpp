@@ -155,14 +155,19 @@ void RewardedAdManager::Closed(uint64_t adId) {
 }
 
 void RewardedVideoButton::Update() {
-  const bool waiting = !(ads && ads->IsReady());
-  if (applied_ && waiting == waiting_) return;
-  applied_ = true;
-  waiting_ = waiting;
-  if (label) label->SetText(waiting ? std::string(kWaitingText) : readyText);
+  const State state = busy && busy()           ? State::Busy
+                      : !(ads && ads->IsReady()) ? State::Waiting
+                                                 : State::Ready;
+  if (state == state_) return;
+  state_ = state;
+  if (label) {
+    label->SetText(state == State::Ready     ? readyText
+                   : state == State::Waiting ? std::string(kWaitingText)
+                                             : busyText);
+  }
   if (face) {
     engine::Vec4 c = face->color();
-    c.a = waiting ? 0.55f : 1.0f;
+    c.a = state == State::Ready ? 1.0f : 0.55f;
     face->SetColor(c);
   }
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,11 +84,14 @@ class RewardedVideoButton : public engine::Behaviour {
   engine::Ref<engine::ui::Text> label;
   engine::Ref<engine::ui::Image> face;
   std::string readyText;
+  // While this holds the button is held back by its panel; the label says why.
+  std::function<bool()> busy;
+  std::string busyText;
 
   void Update() override;
-  bool waiting() const { return waiting_; }
+  bool waiting() const { return state_ == State::Waiting; }
 
  private:
-  bool waiting_ = false;
-  bool applied_ = false;
+  enum class State { Unset, Ready, Waiting, Busy };
+  State state_ = State::Unset;
 };

@@ -55,6 +55,10 @@ TEST(RewardFlow, SpinClaimAndWatch) {
   h.Frame();
   EXPECT_FALSE(scene.panels().spin->closeButton->IsInteractable()) << "held while turning";
   EXPECT_FALSE(scene.panels().spin->videoButton->IsInteractable());
+  auto videoLabel = [] {
+    return FindObject("VideoSpinButton")->GetComponentInChildren<ui::Text>()->text();
+  };
+  EXPECT_EQ(videoLabel(), "Wheel turning...") << "the held button says why";
   ASSERT_TRUE(scene.Await([] { return IsShown("SpinRewardPanel"); }, 13));
   EXPECT_GT(worth(), before);
   const auto& won =
@@ -76,6 +80,7 @@ TEST(RewardFlow, SpinClaimAndWatch) {
   ASSERT_TRUE(scene.Await([] { return IsShown("SpinRewardPanel"); }, 13));
   ASSERT_TRUE(Click(h, "CollectButton"));
 
+  EXPECT_EQ(videoLabel(), "free spin");
   // "free spin" on the wheel panel plays a video; watched to the end it spins the wheel.
   before = worth();
   ASSERT_TRUE(Click(h, "VideoSpinButton"));

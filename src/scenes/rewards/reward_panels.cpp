@@ -252,6 +252,12 @@ GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager
   TextAt(s, "VideoCaption", "Watch a video to spin again", Vec2(0.5f, 0), Vec2(0, 56),
          Vec2(440, 40), 24);
   WaitForVideo(video, ads);
+  // Held while the wheel turns (a spin earned then would be swallowed by the turn).
+  if (auto* state = video.gameObject().GetComponent<RewardedVideoButton>()) {
+    SpinManager* sm = &spin;
+    state->busy = [sm] { return sm->_spinWheel && sm->_spinWheel->spinning; };
+    state->busyText = "Wheel turning...";
+  }
   auto& close = CloseButton(c, "SpinCloseButton", [m] {
     menus::PlaySound("BtnClick");
     m->CloseSpinPanel();
