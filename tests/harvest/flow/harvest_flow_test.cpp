@@ -112,23 +112,26 @@ std::string InTheFile(const std::string& path, const char* key) {
 
 // The completed level is in the store file the moment the level-complete screen is closed,
 // before another frame runs, and the file's log has been folded into it.
-TEST_F(HarvestFlowTest, ACompletedLevelIsInTheStoreFileWhenItsScreenCloses) {
+TEST_F(HarvestFlowTest, ACompletedLevelIsInTheStoreFileOnceWhenItIsWon) {
   furrow_test::TempDir dir;
   const std::string path = dir.File("prefs.sqlite3");
   auto store = engine::PrefStore::OpenFile(path);
   HarvestScene scene({kOneTile, kTwoRows}, *store);
   scene.SwipeDir({200, 0});
   ASSERT_TRUE(scene.harness().FramesUntil([&] { return scene.In<GameLevelCompleteState>(); }, 400));
-  scene.harness().Seconds(5.0);
-  EXPECT_EQ(InTheFile(path, "Level"), "absent");
-  engine::ui::Button* close = scenes::harvest::LevelCompleteCloseButton();
-  ASSERT_NE(close, nullptr);
-  close->onClick().Invoke();
+  // Banked the moment it is won, before any button of its screen, and checkpointed.
   EXPECT_EQ(InTheFile(path, "Level"), "1");
   EXPECT_NE(InTheFile(path, "model").find(R"("Cash":4)"), std::string::npos)
       << InTheFile(path, "model");
   std::error_code ec;
   EXPECT_EQ(std::filesystem::file_size(path + "-wal", ec), 0u) << "checkpointed at the level end";
+  scene.harness().Seconds(5.0);
+  engine::ui::Button* close = scenes::harvest::LevelCompleteCloseButton();
+  ASSERT_NE(close, nullptr);
+  close->onClick().Invoke();
+  EXPECT_EQ(InTheFile(path, "Level"), "1") << "once";
+  EXPECT_NE(InTheFile(path, "model").find(R"("Cash":4)"), std::string::npos)
+      << InTheFile(path, "model");
   scene.harness().Frames(2);
   engine::Prefs::Use(nullptr);
 }
