@@ -262,3 +262,30 @@ TEST_F(PlayRoadsTest, TheControllerReadsItsShippedSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the local network, the pick-up video closed before its end: nothing is paid and the offer
+// comes back with the next video, beside the doubling.
+TEST_F(PlayRoadsTest, APickUpVideoClosedEarlyKeepsTheOffer) {
+  // Pick-ups left lying when the level ends are the cash the video recovers.
+  HarvestScene scene({"crops: w=Wheat\n######\n#S.ww#\n######\n", kOneTile}, *store_, SureAds());
+  engine::LocalAdNetwork& net = *scene.localAds();
+  LevelCompleteHudView& complete = Complete(scene);
+  ASSERT_TRUE(scene.harness().FramesUntil([&] { return Shown(complete.AdsCashLvlLostButton()); },
+                                          300))
+      << "lost cash " << complete.CashLvlLostText()->text();
+  const int32_t banked = SavedCash();
+  Tap(scene, complete.AdsCashLvlLostButton());
+  ASSERT_TRUE(net.houseAdShowing());
+  scene.harness().Seconds(1);
+  TapAt(scene, *net.closeButtonObject());  // long before its countdown ran out
+  EXPECT_FALSE(net.houseAdShowing());
+  ASSERT_TRUE(scene.harness().FramesUntil(
+      [&] { return Shown(complete.AdsCashLvlLostButton()); }, 60 * 6))
+      << "the pick-up offer comes back with the next video";
+  EXPECT_TRUE(Shown(complete.AdsCashLvlButton()));
+  EXPECT_EQ(SavedCash(), banked);
+}
+
+}  // namespace
