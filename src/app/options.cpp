@@ -142,8 +142,6 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       break;
     }
   }
-  if (r.error.empty() && o.bySight && o.autoplay != "farm")
-    r.error = "--by-sight goes with --autoplay farm";
   if (r.error.empty()) r.error = Conflicts(o);
   return r;
 }
@@ -165,6 +163,9 @@ std::string Conflicts(const Options& o) {
       return "--mode and --level pick a farm level; --autoplay harvest plays the harvest mode";
     if (o.sceneGiven) return "--autoplay harvest starts from the splash; drop --scene";
   }
+  if (o.bySight && o.autoplay != "farm")
+    return "--by-sight goes with --autoplay farm: it tells the farm bot to play by what is on "
+           "screen";
   if (o.autoplay == "farm" && o.sceneGiven)
     return "--autoplay farm starts from the splash; drop --scene";
   if (farmLevel && o.autoplay.empty() && o.sceneTest.empty() &&
