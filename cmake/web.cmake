@@ -73,10 +73,13 @@ function(furrow_web_page)
     list(APPEND page_files "SHELL:--preload-file ${font}@/assets/fonts/DejaVuSans.ttf")
   endif()
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${FURROW_ASSETS_DIR}/*")
+  # A change to any of the page's own files makes a new page (and a new service worker stamp).
+  file(GLOB page_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
+  list(APPEND page_sources "${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake")
   set_target_properties(furrow PROPERTIES
     OUTPUT_NAME furrow SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY "${FURROW_WEB_OUT}"
-    LINK_DEPENDS "${asset_files};${CMAKE_SOURCE_DIR}/web/index.html;${CMAKE_SOURCE_DIR}/web/pre.js")
+    LINK_DEPENDS "${asset_files};${page_sources}")
   target_link_options(furrow PRIVATE
     ${page_files}
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
@@ -84,7 +87,25 @@ function(furrow_web_page)
     "-sEXPORTED_FUNCTIONS=_main,_furrow_frame,_furrow_scene_index,_furrow_frame_count,_furrow_object_position,_furrow_pref_int,_furrow_pref_string"
     "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString"
     -sEXIT_RUNTIME=0 --pre-js "${CMAKE_SOURCE_DIR}/web/pre.js")
-  add_custom_command(TARGET furrow POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${FURROW_WEB_OUT}/index.html")
+  # The icon painter runs under node at build time, writing straight into the page's folder.
+  # Plain node: the toolchain's own runner asks for a flag current node no longer has, and a
+  # synchronous start, as this emscripten would fetch() a file path under current node.
+  find_program(FURROW_NODE NAMES node nodejs REQUIRED)
+  target_link_options(furrow_web_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+  set(icons favicon.ico icon-180.png icon-192.png icon-512.png icon-maskable-512.png)
+  list(TRANSFORM icons PREPEND "${FURROW_WEB_OUT}/" OUTPUT_VARIABLE icon_files)
+  add_custom_command(OUTPUT ${icon_files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${FURROW_WEB_OUT}"
+    COMMAND "${FURROW_NODE}" "$<TARGET_FILE:furrow_web_icons>" "${FURROW_WEB_OUT}"
+    DEPENDS furrow_web_icons VERBATIM)
+  add_custom_target(furrow_web_icon_files ALL DEPENDS ${icon_files})
+  # The page's own files beside the game's, then the service worker stamped with this build
+  # and the large files precompressed (cmake/web_page_files.cmake); run after every build,
+  # it rewrites only what changed.
+  add_custom_target(furrow_web_page_files ALL
+    COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/web -DOUT=${FURROW_WEB_OUT}
+      -P "${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake" VERBATIM)
+  add_dependencies(furrow_web_page_files furrow furrow_web_icon_files)
 endfunction()
 cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL furrow_web_page)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game into build/web/ (index.html, furrow.js, furrow.wasm,
-# furrow.data with the packed assets) with Debian's emscripten, offline.
+# furrow.data with the packed assets, the web app manifest, the icons, the service worker and
+# a .gz and .br beside each large file) with Debian's emscripten, offline.
 #
 #   scripts/web_deps.sh   # once: compiler, browser and the libraries' source packages
 #   scripts/web.sh        # the page; serve build/web with any static server
@@ -101,6 +102,8 @@ fi
 [ "${1:-}" = "--deps-only" ] && exit 0
 
 # --- The game. Configured once; after that ninja re-runs CMake itself when a list changes.
+# A fresh tree has no build/ yet: the configure log goes beside the build folder.
+mkdir -p "$(dirname "$work")" "$out"
 if [ ! -f "$work/build.ninja" ] || ! grep -q "FURROW_WEB_OUT:PATH=$out\$" "$work/CMakeCache.txt"; then
   emcmake cmake -S "$root" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DFURROW_WEB_PREFIX="$prefix" -DFURROW_WEB_OUT="$out" -DFURROW_TESTS=OFF -DFURROW_BENCH=OFF \

@@ -2,10 +2,15 @@
 """Plays the browser build in headless Chromium, as a phone player would.
 
 Serves build/web on 127.0.0.1, opens it in Chromium (driven over the DevTools pipe, so no
-extra packages), and checks, once per viewport: the main menu draws with the Play button's
-green, a tap on Play reaches the mode screen, a harvest level starts and a swipe moves the
+extra packages; no autoplay flag, so sound waits for a gesture as on a phone), and checks,
+once per viewport: the main menu draws with the Play button's green, the first tap starts the
+sound, a tap on Play reaches the mode screen, a harvest level starts and a swipe moves the
 vehicle; then that a level the game's own autoplay finished is still reached after a reload
-(the saves live in IndexedDB).
+(the saves live in IndexedDB). In the first viewport also: a browser without WebGL 2 (or one
+that refuses the game its context) gets the page's message, a file that fails to load gets
+plain words and a Retry that works, the manifest and the icons are served, and with the
+server gone a reload starts the game from the service worker. In the second (a phone held
+upright): two fingers on the throttle and the steering drive and turn the tractor at once.
 
     tests/web/browser_test.py build/web [--viewport 1280x720] [--shots DIR]
 
@@ -15,6 +20,7 @@ when there is no page to test.
 import argparse
 import base64
 import functools
+import gzip
 import http.server
 import json
 import os
@@ -39,9 +45,28 @@ class Failure(Exception):
 # --- a static server on the loopback address -------------------------------------------------
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the page as a server set up by the README does: a file's .gz in its place when
+    the browser takes gzip (Chromium asks for brotli only over https)."""
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
                           **{".wasm": "application/wasm", ".data": "application/octet-stream",
-                             ".js": "text/javascript"})
+                             ".js": "text/javascript", ".webmanifest": "application/manifest+json"})
+    compressed = set()  # paths served from their .gz
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        gz = path + ".gz"
+        if (os.path.isfile(path) and os.path.isfile(gz) and
+                "gzip" in self.headers.get("Accept-Encoding", "")):
+            f = open(gz, "rb")
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+            self.send_header("Last-Modified", self.date_time_string(os.stat(path).st_mtime))
+            self.end_headers()
+            QuietHandler.compressed.add(os.path.basename(path))
+            return f
+        return super().send_head()
 
     def log_message(self, *args):
         pass
@@ -72,7 +97,7 @@ class Browser:
                 "--disable-backgrounding-occluded-windows", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--no-pings",
                 # Nothing leaves the machine: every name but the loopback address fails.
-                "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "--autoplay-policy=no-user-gesture-required",
+                "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
                 "--window-size=%d,%d" % (width, height), "about:blank"]
         self.proc = subprocess.Popen(args, preexec_fn=pipes, pass_fds=(3, 4),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -159,9 +184,10 @@ class Page:
     def call(self, method, params=None, timeout=30):
         return self.b.call(method, params, self.s, timeout)
 
-    def js(self, expr):
+    def js(self, expr, wait_promise=False):
         try:
-            r = self.call("Runtime.evaluate", {"expression": expr, "returnByValue": True})
+            r = self.call("Runtime.evaluate", {"expression": expr, "returnByValue": True,
+                                               "awaitPromise": wait_promise})
         except Failure as e:
             # Asked while the page was being replaced: there is nothing to read yet.
             if "navigated or closed" in str(e) or "context" in str(e):
@@ -208,6 +234,33 @@ class Page:
     def touch(self, kind, x, y):
         pts = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
         self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": pts})
+
+    def fingers(self, kind, points):
+        """Every finger on the screen after this event: {id: (x, y)}; the ones left out lift."""
+        pts = [{"x": x, "y": y, "id": i} for i, (x, y) in points.items()]
+        self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": pts})
+
+    def navigate(self, url):
+        self.call("Page.navigate", {"url": url})
+
+    def with_script(self, source):
+        """Runs source in every document opened from now on; returns an id to take it away."""
+        return self.call("Page.addScriptToEvaluateOnNewDocument", {"source": source})["identifier"]
+
+    def without_script(self, ident):
+        self.call("Page.removeScriptToEvaluateOnNewDocument", {"identifier": ident})
+
+    def failure_text(self):
+        return self.js("document.getElementById('loading').classList.contains('failed') && "
+                       "document.getElementById('status').textContent")
+
+    def heading(self, name):
+        return self.js("Module.ccall('furrow_object_position','number',['string','number'],"
+                       "[%s,3])" % json.dumps(name))
+
+    def audio_state(self):
+        return self.js("typeof Module == 'object' && Module.SDL2 && Module.SDL2.audioContext ? "
+                       "Module.SDL2.audioContext.state : 'none'")
 
     def widget_point(self, name):
         """A widget's centre in page pixels (the game counts from the bottom left)."""
@@ -312,9 +365,192 @@ def near(c, want, tol):
 
 # --- the checks --------------------------------------------------------------------------------
 
-def play_one_viewport(exe, url, width, height, shots):
+# Takes WebGL 2 away from every canvas, as a browser without it (or with it turned off) has.
+NO_WEBGL2 = """(function () {
+  delete window.WebGL2RenderingContext;
+  var get = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind) {
+    return /webgl2/i.test(kind) ? null : get.apply(this, arguments);
+  };
+})();"""
+# Refuses a context to the game's canvas only: the page's own check passes and the game finds
+# out when it starts, as when a browser runs short of graphics memory.
+REFUSED_CONTEXT = """(function () {
+  var get = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind) {
+    return this.id == "canvas" && /webgl/i.test(kind) ? null : get.apply(this, arguments);
+  };
+})();"""
+MENU_OPEN = ("typeof Module == 'object' && Module.calledRun && Module._furrow_scene_index() == 1"
+             " && Module._furrow_frame_count() > 0")
+
+
+def check_without_webgl2(page, url, checks, shot):
+    for script, what in ((NO_WEBGL2, "without WebGL 2"),
+                         (REFUSED_CONTEXT, "refusing the game a WebGL 2 context")):
+        ident = page.with_script(script)
+        page.navigate(url + "?seed=5")
+        text = page.wait("(function(){ var l = document.getElementById('loading');"
+                         " return l && l.classList.contains('failed') &&"
+                         " document.getElementById('status').textContent; })()",
+                         "a browser %s shows no message" % what, 60)
+        page.without_script(ident)
+        shot("no-webgl2")
+        for words in ("needs WebGL 2", "Chrome", "Firefox", "Safari"):
+            if words not in text:
+                raise Failure("a browser %s is told %r, without %r" % (what, text, words))
+    checks.append("no WebGL 2: the page says what is missing and which browsers work")
+
+
+def check_load_failure(page, url, checks, shot):
+    page.call("Network.enable")
+    # The offline copy would hide the failure: this load goes to the server.
+    page.call("Network.setBypassServiceWorker", {"bypass": True})
+    page.call("Network.setBlockedURLs", {"urls": ["*furrow.data"]})
+    page.navigate(url + "?seed=5")
+    text = page.wait("(function(){ var l = document.getElementById('loading');"
+                     " return l && l.classList.contains('failed') &&"
+                     " !document.getElementById('retry').hidden &&"
+                     " document.getElementById('status').textContent; })()",
+                     "a file that did not arrive gave no message with a Retry button", 60)
+    shot("load-failed")
+    if "could not be loaded" not in text or "Error" in text or "furrow.data" in text:
+        raise Failure("a failed load says %r" % text)
+    page.call("Network.setBlockedURLs", {"urls": []})
+    x, y = page.js("(function(){ var b = document.getElementById('retry').getBoundingClientRect();"
+                   " return [b.left + b.width / 2, b.top + b.height / 2]; })()")
+    page.touch("touchStart", x, y)
+    time.sleep(0.1)
+    page.touch("touchEnd", x, y)
+    page.wait(MENU_OPEN, "Retry did not load the game", 90)
+    page.call("Network.setBypassServiceWorker", {"bypass": False})
+    checks.append("a failed load: %r and a Retry that loads the game" % text)
+
+
+def check_manifest_and_icons(page, checks):
+    got = page.js("""(async function () {
+      var link = document.querySelector("link[rel=manifest]");
+      var m = await (await fetch(link.href)).json();
+      var icons = [];
+      var wanted = m.icons.map(function (i) { return [i.src, i.sizes]; });
+      wanted.push(["icon-180.png", "180x180"]);
+      for (var i = 0; i < wanted.length; ++i) {
+        var r = await fetch(new URL(wanted[i][0], link.href));
+        var b = await createImageBitmap(await r.blob());
+        icons.push([wanted[i][0], r.status, r.headers.get("content-type"),
+                    b.width + "x" + b.height, wanted[i][1]]);
+      }
+      var f = await fetch("favicon.ico");
+      return { name: m.name, display: m.display, orientation: m.orientation,
+               theme: m.theme_color, icons: icons,
+               favicon: [f.status, (await f.arrayBuffer()).byteLength] };
+    })()""", wait_promise=True)
+    if not got:
+        raise Failure("the manifest or an icon could not be read")
+    if got["name"] != "Furrow" or got["display"] != "standalone" or got["orientation"] != "any" \
+            or not got["theme"]:
+        raise Failure("the manifest says %s" % got)
+    for src, status, kind, size, declared in got["icons"]:
+        if status != 200 or kind != "image/png" or size != declared:
+            raise Failure("icon %s: HTTP %s, %s, %s (declared %s)" % (src, status, kind, size,
+                                                                      declared))
+    if got["favicon"][0] != 200 or got["favicon"][1] < 100:
+        raise Failure("favicon.ico: HTTP %s, %d bytes" % tuple(got["favicon"]))
+    checks.append("manifest and %d icons served (%s)" %
+                  (len(got["icons"]), ", ".join(i[3] for i in got["icons"])))
+
+
+def check_first_tap_starts_sound(page, before, checks):
+    state = page.wait("(function(){ var c = Module.SDL2 && Module.SDL2.audioContext;"
+                      " return c && c.state == 'running' && c.currentTime > 0 && c.state; })()",
+                      "the first tap did not start the sound (it was %s before)" % before, 10)
+    checks.append("sound %s before the first tap, %s after it" % (before, state))
+
+
+def check_two_fingers_drive(page, url, checks):
+    page.navigate(url + "?scene-test=drive&seed=5")
+    page.wait(MENU_OPEN.replace("== 1", "== 4"), "the tractor test ground did not open", 90)
+    page.wait("""!isNaN(Module.ccall('furrow_object_position','number',['string','number'],
+              ['Accelerator',0]))""", "the test ground shows no pedals")
+    page.wait_frames(30)  # settled on its wheels
+    pedal, steer = page.widget_point("Accelerator"), page.widget_point("Steer Left")
+    start, heading = page.position("Tractor"), page.heading("Tractor")
+    page.fingers("touchStart", {1: pedal})
+    page.wait_frames(2)
+    page.fingers("touchStart", {1: pedal, 2: steer})
+    moved = turned = 0
+    deadline = time.time() + 30
+    while time.time() < deadline and not (moved > 3 and turned > 15):
+        time.sleep(0.2)
+        now = page.position("Tractor")
+        moved = max(abs(a - b) for a, b in zip(now, start))
+        turned = abs((page.heading("Tractor") - heading + 180) % 360 - 180)
+    # The steering finger lifts: the tractor drives on under the other one.
+    page.fingers("touchEnd", {1: pedal})
+    page.wait_frames(2)
+    still = page.position("Tractor")
+    page.wait_frames(20)
+    rolled = max(abs(a - b) for a, b in zip(page.position("Tractor"), still))
+    page.fingers("touchEnd", {})
+    if not (moved > 3 and turned > 15):
+        raise Failure("two fingers on the throttle and the steering moved the tractor %.1f m and "
+                      "turned it %.0f degrees" % (moved, turned))
+    if rolled < 0.2:
+        raise Failure("lifting the steering finger let go of the throttle too")
+    checks.append("two fingers: the tractor drove %.1f m and turned %.0f degrees at once, and "
+                  "drove on under one" % (moved, turned))
+
+
+def check_full_screen(page, checks, shot):
+    """A touch screen gets the page's full screen button over the main menu, and a tap on it
+    makes the page full screen; the settings' switch leaves it and enters it again; the game
+    follows the page either way."""
+    box = page.wait("(function(){ var b = document.getElementById('fullscreen');"
+                    " if (b.hidden) return null; var r = b.getBoundingClientRect();"
+                    " return [r.left + r.width / 2, r.top + r.height / 2]; })()",
+                    "no full screen button on the touch screen's main menu", 10)
+    page.tap(*box)
+    page.wait("!!document.fullscreenElement && Module._furrow_screen_full() == 1",
+              "the full screen button did not go full screen", 10)
+    page.wait("document.getElementById('fullscreen').hidden", "the button stayed in full screen", 5)
+    page.tap(*page.widget_point("SettingsButton"))
+    page.wait("""!isNaN(Module.ccall('furrow_object_position','number',['string','number'],
+              ['FullScreen1',0]))""", "the settings have no full screen switch")
+    page.wait_frames(3)
+    shot("settings")
+    for button, state in (("FullScreen1", 0), ("FullScreen0", 1)):
+        page.tap(*page.widget_point(button))
+        page.wait("!!document.fullscreenElement == %d && Module._furrow_screen_full() == %d"
+                  % (state, state), "the settings' switch did not turn full screen %s" %
+                  ("on" if state else "off"), 10)
+    page.tap(*page.widget_point("SettingsCloseButton"))
+    page.js("document.exitFullscreen()", wait_promise=True)
+    page.wait("!document.fullscreenElement && Module._furrow_screen_full() == 0",
+              "the game did not follow the page out of full screen", 10)
+    page.wait_frames(5)
+    checks.append("full screen: the touch menu's button and the settings' switch")
+
+
+def check_offline_start(page, server, url, checks):
+    page.navigate(url + "?seed=5")
+    page.wait(MENU_OPEN, "the main menu did not open", 90)
+    page.wait("navigator.serviceWorker.controller && "
+              "navigator.serviceWorker.controller.state == 'activated'",
+              "no service worker took the page", 60)
+    server.shutdown()
+    server.server_close()
+    page.navigate(url + "?seed=5")
+    page.wait(MENU_OPEN, "with the server gone, a reload did not start the game", 90)
+    if not page.js("!!navigator.serviceWorker.controller"):
+        raise Failure("the page started offline without its service worker")
+    checks.append("server gone: a reload started the game from the service worker")
+
+def play_one_viewport(exe, folder, width, height, shots, extras):
     label = "%dx%d" % (width, height)
     profile = tempfile.mkdtemp(prefix="furrow-web-")
+    # A server (and so an origin, with its own service worker) per viewport.
+    server = serve(folder)
+    url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
     browser = Browser(exe, profile, width, height)
     t0 = time.time()
 
@@ -335,15 +571,16 @@ def play_one_viewport(exe, url, width, height, shots):
 
         # 1. The main menu draws, with Play in its green.
         page.call("Page.navigate", {"url": url + "?seed=5"})
-        page.wait("typeof Module == 'object' && Module.calledRun && Module._furrow_scene_index() == 1"
-                  " && Module._furrow_frame_count() > 0", "the main menu did not open", 90)
+        page.wait(MENU_OPEN, "the main menu did not open", 90)
         play = page.wait("""(function(){ var p = Module.ccall('furrow_object_position','number',
                 ['string','number'],['PlayButton',0]); return !isNaN(p); })()""",
                          "no Play button on the main menu")
         page.wait_frames(5)
+        sound_before = page.audio_state()
         # A first run asks for the player's name over the menu: type one and save it.
         if page.widget_point("SaveNameButton"):
             page.tap(*page.widget_point("NameInput"))
+            check_first_tap_starts_sound(page, sound_before, checks)
             # As on a phone: the lifted finger brought up the keyboard (the page's hidden box
             # has the focus); type a name with one letter too many and take it back.
             if not page.js("document.activeElement && document.activeElement.id == 'keys'"):
@@ -392,9 +629,14 @@ def play_one_viewport(exe, url, width, height, shots):
             raise Failure("after turning back the page drew %dx%d" % (img[0], img[1]))
         px, py = page.widget_point("PlayButton")
         checks.append("rotation followed (Play centred in %dx%d and back)" % (height, width))
+        if height > width:
+            check_full_screen(page, checks, shot)
+            px, py = page.widget_point("PlayButton")
 
         # 2. A tap on Play reaches the mode screen.
         page.tap(px, py)
+        if not any(c.startswith("sound ") for c in checks):
+            check_first_tap_starts_sound(page, sound_before, checks)
         page.wait_scene(2, "a tap on Play did not open the mode screen")
         checks.append("tap on Play -> mode screen")
 
@@ -456,7 +698,19 @@ def play_one_viewport(exe, url, width, height, shots):
         if after != reached:
             raise Failure("the level reached was %d, after a reload it reads %d" % (reached, after))
         checks.append("level %d reached, still %d after a reload" % (reached, after))
+        if height > width:
+            check_two_fingers_drive(page, url, checks)
         errors = [c for c in browser.console if c.startswith("exception")]
+        if errors:
+            raise Failure("the page threw: " + errors[0])
+        if extras:
+            check_without_webgl2(page, url, checks, shot)
+            check_load_failure(page, url, checks, shot)
+            check_manifest_and_icons(page, checks)
+            check_offline_start(page, server, url, checks)
+        # The failed load threw its own error on purpose.
+        errors = [c for c in browser.console if c.startswith("exception") and
+                  "NetworkError for: furrow.data" not in c]
         if errors:
             raise Failure("the page threw: " + errors[0])
         return checks
@@ -464,7 +718,36 @@ def play_one_viewport(exe, url, width, height, shots):
         raise Failure("%s: %s (passed before it: %s)" % (label, e, "; ".join(checks) or "none"))
     finally:
         browser.close()
+        server.shutdown()
+        server.server_close()
         shutil.rmtree(profile, ignore_errors=True)
+
+
+def check_build_folder(folder):
+    """The page's folder holds the manifest, the icons, the service worker and a .gz and .br
+    beside each large file, each the same bytes once unpacked."""
+    for f in ("manifest.webmanifest", "sw.js", "favicon.ico", "icon-180.png", "icon-192.png",
+              "icon-512.png", "icon-maskable-512.png"):
+        if not os.path.isfile(os.path.join(folder, f)):
+            raise Failure("%s is missing from %s" % (f, folder))
+    brotli = shutil.which("brotli")
+    sizes = []
+    for f in ("index.html", "furrow.js", "furrow.wasm", "furrow.data"):
+        path = os.path.join(folder, f)
+        with open(path, "rb") as raw, gzip.open(path + ".gz", "rb") as packed:
+            if raw.read() != packed.read():
+                raise Failure("%s.gz does not unpack to %s" % (f, f))
+        if not os.path.isfile(path + ".br"):
+            raise Failure("%s.br is missing" % f)
+        if brotli:
+            unpacked = subprocess.run([brotli, "-d", "-c", path + ".br"], capture_output=True)
+            with open(path, "rb") as raw:
+                if unpacked.returncode != 0 or unpacked.stdout != raw.read():
+                    raise Failure("%s.br does not unpack to %s" % (f, f))
+        sizes.append("%s %.1f/%.1f/%.1f MB" % (f, os.path.getsize(path) / 1e6,
+                                              os.path.getsize(path + ".gz") / 1e6,
+                                              os.path.getsize(path + ".br") / 1e6))
+    return "the page's folder: manifest, icons, service worker; raw/gz/br: " + "; ".join(sizes[2:])
 
 
 def find_chromium():
@@ -490,20 +773,26 @@ def main():
         return 1
     if a.shots:
         os.makedirs(a.shots, exist_ok=True)
-    server = serve(a.page)
-    url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
     failed = 0
-    for vp in a.viewport or ["1280x720", "720x1280"]:
+    try:
+        print("ok   %s" % check_build_folder(a.page))
+    except Failure as e:
+        failed += 1
+        print("FAIL %s" % e)
+    for i, vp in enumerate(a.viewport or ["1280x720", "720x1280"]):
         w, h = (int(v) for v in vp.split("x"))
         t0 = time.time()
         try:
-            for c in play_one_viewport(exe, url, w, h, a.shots):
+            for c in play_one_viewport(exe, a.page, w, h, a.shots, extras=(i == 0)):
                 print("ok   %s  %s" % (vp, c))
             print("PASS %s (%.1f s)" % (vp, time.time() - t0))
         except Failure as e:
             failed += 1
             print("FAIL %s" % e)
-    server.shutdown()
+    if not failed and not {"furrow.wasm", "furrow.data"} <= QuietHandler.compressed:
+        failed += 1
+        print("FAIL the page never asked for its large files gzipped (%s)" %
+              sorted(QuietHandler.compressed))
     return 1 if failed else 0
 
 

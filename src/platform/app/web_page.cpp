@@ -1,18 +1,22 @@
 // The browser side of the platform: the frame loop on the page's animation frames, the
-// preference store's folder kept in IndexedDB, and a few read-only probes the page (and its
-// browser test) can call to see where the game is.
+// preference store's folder kept in IndexedDB, the drawing buffer's pixel ratio and the full
+// screen, and a few read-only probes the page (and its browser test) can call to see where the
+// game is.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/stack.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/app/application.hpp"
 #include "platform/app/frame_loop.hpp"
+#include "platform/app/web_page.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -22,6 +26,7 @@
 #include "platform/input/input.hpp"
 #include "platform/prefs/data_dir.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/ui/full_screen_button.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
@@ -79,6 +84,61 @@ void SyncIfWritten() {
   if (changed) AskPageToSync();
 }
 
+// The drawing buffer's pixels per CSS pixel at most, by quality level: a phone's screen may have
+// three device pixels to a CSS pixel, nine times the pixels to fill for a picture the eye barely
+// tells from one at two. The interface is laid out in buffer pixels, so it stays as sharp as the
+// buffer; the scene's own render scale comes on top.
+double PixelRatioCap(int level) {
+  constexpr double kCaps[] = {1.0, 1.5, 2.0};
+  constexpr int n = static_cast<int>(sizeof(kCaps) / sizeof(kCaps[0]));
+  return kCaps[std::clamp(level, 0, n - 1)];
+}
+
+// clang-format off
+EM_JS(void, SetPagePixelRatioCap, (double cap), {
+  var before = Module.furrowPixelRatioCap;
+  Module.furrowPixelRatioCap = cap;
+  // SDL sizes the canvas again on a resize, reading the ratio afresh.
+  var device = window.devicePixelRatio || 1;
+  if (Math.min(device, before || device) != Math.min(device, cap))
+    window.dispatchEvent(new Event("resize"));
+});
+EM_JS(int, PageHasTouchScreen, (), {
+  return ((window.matchMedia && matchMedia("(pointer: coarse)").matches) ||
+          navigator.maxTouchPoints > 0) ? 1 : 0;
+});
+EM_JS(int, PageIsFullScreen, (), {
+  return Module.furrowIsFullscreen && Module.furrowIsFullscreen() ? 1 : 0;
+});
+EM_JS(void, PageSetFullScreen, (int on), {
+  if (!on) {
+    if (Module.furrowLeaveFullscreen) Module.furrowLeaveFullscreen();
+  } else if (Module.furrowEnterFullscreen) {
+    Module.furrowEnterFullscreen().catch(function(e) {
+      console.info("furrow: no full screen:", e.message);
+      Module.furrowFullscreenRefused = 1;
+    });
+  }
+});
+EM_JS(int, PageTakeFullScreenRefusal, (), {
+  var refused = Module.furrowFullscreenRefused ? 1 : 0;
+  Module.furrowFullscreenRefused = 0;
+  return refused;
+});
+EM_JS(void, PageNoGraphics, (const char* why), {
+  if (Module.furrowNoGraphics) Module.furrowNoGraphics(UTF8ToString(why));
+});
+// clang-format on
+
+int g_appliedQuality = -1;
+
+void ApplyPixelRatioCap() {
+  const int level = QualitySettings::GetQualityLevel();
+  if (level == g_appliedQuality) return;
+  g_appliedQuality = level;
+  SetPagePixelRatioCap(PixelRatioCap(level));
+}
+
 // The shadow stack below the caller of RunFrameLoop: the caller's frame must survive its own
 // unwinding, so every frame (and every event handler in between) runs below it.
 uintptr_t g_loopStack = 0;
@@ -100,6 +160,9 @@ EM_JS(void, StartAnimationFrames, (uintptr_t sp), {
 
 void RunFrameLoop(double fixedSeconds, FrameStep step) {
   g_step = std::move(step);
+  // Hints name the controls in use: on a touch screen that is the finger until a key is used.
+  if (PageHasTouchScreen()) Input::SetLastInputKind(InputKind::Touch);
+  ApplyPixelRatioCap();
   g_fixedSeconds = fixedSeconds;
   // Everything above the current stack pointer (this function's frame and its callers') stays.
   g_loopStack = (emscripten_stack_get_current() - 64) & ~uintptr_t{15};
@@ -108,6 +171,31 @@ void RunFrameLoop(double fixedSeconds, FrameStep step) {
 }
 
 bool FrameLoopBlocks() { return false; }
+
+namespace web {
+
+void SyncFullScreen(bool& window) {
+  static bool asked = false;  // the state the game last asked the page for
+  const bool page = PageIsFullScreen() != 0;
+  if (page != window) {  // the page went in or out: a gesture, the browser's own key
+    window = asked = page;
+    Screen::SetFullScreen(page);
+    return;
+  }
+  if (PageTakeFullScreenRefusal()) {
+    asked = page;
+    Screen::SetFullScreen(page);
+    return;
+  }
+  const bool want = Screen::fullScreen();
+  if (want == asked) return;
+  asked = want;
+  if (want != page) PageSetFullScreen(want ? 1 : 0);
+}
+
+void ReportNoGraphics(const char* why) { PageNoGraphics(why ? why : ""); }
+
+}  // namespace web
 
 }  // namespace engine
 
@@ -120,6 +208,7 @@ EMSCRIPTEN_KEEPALIVE int furrow_frame(double nowMs) {
   double dt = g_fixedSeconds;
   if (dt <= 0) dt = g_lastMs < 0 ? 1.0 / 60.0 : std::max(0.0, nowMs - g_lastMs) / 1000.0;
   g_lastMs = nowMs;
+  ApplyPixelRatioCap();
   const bool more = g_step(dt);
   if (g_softKey != Key::None) {
     Input::SetKey(g_softKey, false);
@@ -153,12 +242,34 @@ EMSCRIPTEN_KEEPALIVE void furrow_type_text(const char* utf8) {
   if (utf8) engine::Input::AddText(utf8);
 }
 
-// 0 = backspace, 1 = enter, pressed for the next frame.
+// 0 = backspace, 1 = enter, pressed for the next frame. The phone's own keyboard is still
+// the touch screen for the hints.
 EMSCRIPTEN_KEEPALIVE void furrow_press_key(int which) {
   const engine::Key k = which == 0 ? engine::Key::Backspace : engine::Key::Enter;
+  const engine::InputKind kind = engine::Input::lastInputKind();
   engine::Input::SetKey(k, true);
+  engine::Input::SetLastInputKind(kind);
   engine::g_softKey = k;
 }
+
+// Whether a finger or the mouse lifting there (page pixels, origin top left) lifts on a full
+// screen switch: 0 none, 1 enter, 2 leave, 3 toggle (engine::ui::FullScreenAction).
+EMSCRIPTEN_KEEPALIVE int furrow_full_screen_at(double x, double y, double pixelRatio) {
+  if (!engine::Engine::HasCurrent()) return 0;
+  const engine::Vec2 p(static_cast<float>(x * pixelRatio),
+                       static_cast<float>(engine::Screen::height() - y * pixelRatio));
+  for (engine::GameObject* g = engine::ui::Raycast(p); g;) {
+    if (auto* b = g->GetComponent<engine::ui::FullScreenButton>()) {
+      auto* s = g->GetComponent<engine::ui::Selectable>();
+      return s && !s->IsInteractable() ? 0 : static_cast<int>(b->action());
+    }
+    engine::Transform* parent = g->transform().parent();
+    g = parent ? &parent->gameObject() : nullptr;
+  }
+  return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int furrow_screen_full() { return engine::Screen::fullScreen() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE int furrow_scene_index() {
   return engine::Engine::HasCurrent() ? engine::Engine::Current().activeSceneIndex() : -1;
@@ -171,9 +282,10 @@ EMSCRIPTEN_KEEPALIVE double furrow_frame_count() {
 
 // Where the first active object of that name is (a trailing '*' matches any name starting
 // with the rest): a widget's rectangle centre in screen pixels (origin bottom left), anything
-// else its world position. Axis 0..2; NaN when there is no such object.
+// else its world position. Axis 0..2, or 3 for an object's heading (degrees about +Y, 0 along
+// +Z); NaN when there is no such object.
 EMSCRIPTEN_KEEPALIVE double furrow_object_position(const char* name, int axis) {
-  if (!engine::Engine::HasCurrent() || !name || axis < 0 || axis > 2) return NAN;
+  if (!engine::Engine::HasCurrent() || !name || axis < 0 || axis > 3) return NAN;
   std::string_view want(name);
   const bool prefix = !want.empty() && want.back() == '*';
   if (prefix) want.remove_suffix(1);
@@ -189,9 +301,14 @@ EMSCRIPTEN_KEEPALIVE double furrow_object_position(const char* name, int axis) {
   };
   for (engine::GameObject* root : engine::Engine::Current().roots()) visit(*root);
   if (!found) return NAN;
-  if (auto* rt = found->GetComponent<engine::ui::RectTransform>()) {
+  auto* rt = found->GetComponent<engine::ui::RectTransform>();
+  if (rt && axis < 3) {
     const engine::Vec2 c = rt->GetWorldRect().center();
     return axis == 0 ? c.x : axis == 1 ? c.y : 0.0;
+  }
+  if (axis == 3) {
+    const engine::Vec3 f = found->transform().forward();
+    return std::atan2(f.x, f.z) * 180.0 / M_PI;
   }
   const engine::Vec3 p = found->transform().position();
   return axis == 0 ? p.x : axis == 1 ? p.y : p.z;

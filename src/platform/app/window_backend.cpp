@@ -13,6 +13,7 @@
 #endif
 
 #include "platform/app/application.hpp"
+#include "platform/app/web_page.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/input/input.hpp"
@@ -186,6 +187,10 @@ std::unique_ptr<RenderBackend> CreateBackend(BackendKind kind, int width, int he
       g_current = b.get();
       return b;
     }
+#ifdef __EMSCRIPTEN__
+    // Headless in a page is an empty canvas: the page tells the player what is missing.
+    web::ReportNoGraphics(b->glFailure_.c_str());
+#endif
     if (!options.allowFallback)
       kind = BackendKind::Headless;
     else {
@@ -376,8 +381,12 @@ RenderStats RenderBackend::stats() const { return renderer_ ? renderer_->stats()
 void RenderBackend::PollInput() {
   if (!videoStarted_) return;
   // The game may switch full screen through Screen and vertical sync through Application.
+#ifdef __EMSCRIPTEN__
+  if (kind_ == BackendKind::Window) web::SyncFullScreen(fullscreen_);
+#else
   if (kind_ == BackendKind::Window && Screen::fullScreen() != fullscreen_)
     SetFullScreen(Screen::fullScreen());
+#endif
   if (Application::vSync() != vsync_) SetVSync(Application::vSync());
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(&e);
@@ -457,8 +466,10 @@ void RenderBackend::HandleEvent(const void* raw) {
       if (k == Key::None) break;
       const bool down = e.type == SDL_KEYDOWN;
       Input::SetKey(k, down);
+#ifndef __EMSCRIPTEN__  // a browser keeps F11 for its own full screen
       if (down && !e.key.repeat && k == Key::F11 && kind_ == BackendKind::Window)
         SetFullScreen(!fullscreen_);
+#endif
       break;
     }
     case SDL_TEXTINPUT:

@@ -11,7 +11,9 @@
 #include "platform/core/engine.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/app/application.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/ui/full_screen_button.hpp"
 #include "scenes/ui_kit.hpp"
 #include "settings/settings_manager.hpp"
 
@@ -66,6 +68,30 @@ void MarkTextSize(const std::vector<Ref<ui::Image>>& images) {
 
 constexpr int kMainMenuScene = 1;
 
+// Marks which full screen button is in force, following the screen itself: the player may
+// also leave full screen with the browser's own key or F11.
+class FullScreenChoice : public Component {
+ public:
+  struct Choice {
+    Ref<ui::Image> image;
+    bool fullScreen;  // the state the button stands for
+  };
+  std::vector<Choice> choices;
+  const Sprite* chosen = nullptr;
+  const Sprite* other = nullptr;
+  void OnEnable() override { shown_ = -1; }
+  void Update() override {
+    const int now = Screen::fullScreen() ? 1 : 0;
+    if (now == shown_) return;
+    shown_ = now;
+    for (const Choice& c : choices)
+      if (ui::Image* img = c.image.get()) img->SetSprite(c.fullScreen == (now == 1) ? chosen : other);
+  }
+
+ private:
+  int shown_ = -1;
+};
+
 }  // namespace
 
 GameObject& BuildSettingsPanel(Transform& parent, std::function<void()> onClose) {
@@ -73,11 +99,11 @@ GameObject& BuildSettingsPanel(Transform& parent, std::function<void()> onClose)
   const bool portrait = Portrait();
   GameObject& panel = Box(parent, "SettingsPanel", Vec2(0), Vec2(1));
   Fill(panel, palette::kShade);  // holds the pointer so nothing behind is pressed
-  // Six rows; on a small landscape screen the buttons grow to the touch minimum and the rows
-  // part to keep the slider's numbers clear of the row under it.
+  // Six rows (seven upright); on a small landscape screen the buttons grow to the touch minimum
+  // and the rows part to keep the slider's numbers clear of the row under it.
   const float step = portrait ? 136 : std::max(92.0f, TouchSize(Vec2(56)).y + 36);
   const Vec2 cardSize =
-      portrait ? Vec2(680, 1000) : Vec2(900, std::max(700.0f, 140 + 5 * step + 80));
+      portrait ? Vec2(680, 1136) : Vec2(900, std::max(700.0f, 140 + 5 * step + 80));
   GameObject& cardGo = Place(panel.transform(), "Card", Vec2(0.5f), Vec2(0), cardSize);
   Fill(cardGo, Vec4(1), "PanelCream");
   Transform& card = cardGo.transform();
@@ -109,6 +135,30 @@ GameObject& BuildSettingsPanel(Transform& parent, std::function<void()> onClose)
   m.QualityImage = Choices(card, "Quality", QualitySettings::names(), y, left, width,
                            [sm](int k) { sm->SetQuality(k); });
   y -= step;
+  // Full screen: a row of its own upright; across, where the rows fill the card, a switch in
+  // the card's top corner. A page switches only in its own handling of the tap, so the buttons
+  // carry FullScreenButton.
+  auto& fullScreen = panel.AddComponent<FullScreenChoice>();
+  fullScreen.chosen = m._OnBtnSprite;
+  fullScreen.other = m._OffBtnSprite;
+  if (portrait) {
+    RowTitle(card, "Full screen", y, portrait);
+    const auto images = Choices(card, "FullScreen", {"On", "Off"}, y, left, width,
+                                [](int k) { Screen::SetFullScreen(k == 0); });
+    for (size_t k = 0; k < images.size(); ++k) {
+      fullScreen.choices.push_back({images[k], k == 0});
+      if (ui::Image* img = images[k].get())
+        img->gameObject().AddComponent<ui::FullScreenButton>(
+            k == 0 ? ui::FullScreenAction::Enter : ui::FullScreenAction::Leave);
+    }
+    y -= step;
+  } else {
+    auto& b = Button(card, "FullScreenSwitch", "Full screen", Vec2(0, 1), Vec2(125, -50),
+                     TouchSize(Vec2(200, 56)), palette::kButtonAlt,
+                     [] { Screen::SetFullScreen(!Screen::fullScreen()); });
+    fullScreen.choices.push_back({b.gameObject().GetComponent<ui::Image>(), true});
+    b.gameObject().AddComponent<ui::FullScreenButton>(ui::FullScreenAction::Toggle);
+  }
   RowTitle(card, "Controls", y, portrait);
   m.ControllerImages = Choices(card, "Control", {"Buttons", TiltCaption(), "Wheel", "Joystick"}, y,
                                left, width, [sm](int k) { sm->SetMobileController(k); });
