@@ -4,6 +4,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -96,6 +98,39 @@ Key MapScancode(SDL_Scancode s) {
     default:
       return Key::None;
   }
+}
+
+// A gamepad's buttons as the keys the game already knows: the D-pad is the arrows, the south
+// button presses (Enter, for the focused button, and E, the farm's task key), the west one is
+// the handbrake (Space), and the east button and Start go back or pause (Escape).
+Key MapPadButton(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::Right;
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::E;
+    case SDL_CONTROLLER_BUTTON_X:
+      return Key::Space;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::Escape;
+    default:
+      return Key::None;
+  }
+}
+
+// A stick's reading, -1..1, with a dead zone: a resting stick is rarely exactly centred.
+float StickValue(Sint16 raw) {
+  const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+  constexpr float kDeadZone = 0.2f;
+  if (std::fabs(v) < kDeadZone) return 0;
+  return (v - std::copysign(kDeadZone, v)) / (1 - kDeadZone);
 }
 
 int MapButton(Uint8 b) {
@@ -297,6 +332,8 @@ bool RenderBackend::StartGl(BackendKind kind, int width, int height,
   Screen::SetFullScreen(fullscreen_);
   SetVSync(options.vsync && Application::vSync());
   if (window) SDL_StartTextInput();
+  // Gamepads only for a real window: an offscreen surface has no player holding one.
+  if (window && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) padsStarted_ = true;
   UpdateSize();
   Log::Infof("Backend: {} {}x{} ({}, video driver {})", BackendName(kind), width_, height_,
              renderer_->description(), SDL_GetCurrentVideoDriver());
@@ -313,6 +350,8 @@ void RenderBackend::StopGl() {
   if (window_) SDL_DestroyWindow(Win(window_));
   context_ = nullptr;
   window_ = nullptr;
+  if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  padsStarted_ = false;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
   if (kind_ != BackendKind::Headless) g_glInUse = false;
@@ -475,6 +514,33 @@ void RenderBackend::HandleEvent(const void* raw) {
     case SDL_TEXTINPUT:
       Input::AddText(e.text.text);
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+        Log::Infof("Gamepad: {}", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
+        SDL_GameControllerClose(pad);
+      Input::SetAxisOverride("Horizontal", 0);
+      Input::SetAxisOverride("Vertical", 0);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      // The left stick walks, steers and drives, as the arrows do (up is forward).
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        Input::SetAxisOverride("Horizontal", StickValue(e.caxis.value));
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        Input::SetAxisOverride("Vertical", -StickValue(e.caxis.value));
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const Key k = MapPadButton(e.cbutton.button);
+      if (k == Key::None) break;
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      Input::SetKey(k, down);
+      if (k == Key::E) Input::SetKey(Key::Enter, down);
+      Input::SetLastInputKind(InputKind::Gamepad);
+      break;
+    }
     default:
       break;
   }

@@ -124,6 +124,7 @@ class RenderBackend : public EngineSystem {
   bool fullscreen_ = false;
   bool vsync_ = true;
   bool videoStarted_ = false;
+  bool padsStarted_ = false;
   void* window_ = nullptr;   // SDL_Window
   void* context_ = nullptr;  // SDL_GLContext
   std::unique_ptr<Renderer> renderer_;

@@ -10,6 +10,7 @@
 #include "harvest/flow/harvest_game_manager.hpp"
 #include "harvest/flow/harvest_keys.hpp"
 #include "harvest/hud/collectible_slot_view.hpp"
+#include "harvest/hud/hint_texts.hpp"
 #include "harvest/hud/level_complete_hud.hpp"
 #include "harvest/level/camera_controller.hpp"
 #include "harvest/level/collectibles.hpp"
@@ -26,6 +27,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_scaler.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/input_hint.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/ui_system.hpp"
@@ -113,8 +115,10 @@ GameObject& TutorialPanel(engine::Transform& overlay) {
   auto& tutorialBack = tutorial.AddComponent<ui::Image>();
   tutorialBack.SetColor(engine::Vec4(0, 0, 0, 0.45f));
   tutorialBack.SetRaycastTarget(false);
-  Label(tutorial.transform(), "Text", "Swipe to drive. Cut every crop on the field!", 34,
-        Vec2(0.5f), Vec2(0), Vec2(740, 100));
+  Label(tutorial.transform(), "Text", HarvestHints::Tutorial().keys, 34, Vec2(0.5f), Vec2(0),
+        Vec2(740, 100))
+      .gameObject()
+      .AddComponent<ui::InputHint>(HarvestHints::Tutorial());
   tutorial.SetActive(false);
   return tutorial;
 }

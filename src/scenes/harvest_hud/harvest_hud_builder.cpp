@@ -9,6 +9,7 @@
 #include "harvest/hud/game_menu_hud.hpp"
 #include "harvest/hud/game_over_hud.hpp"
 #include "harvest/hud/game_play_hud.hpp"
+#include "harvest/hud/hint_texts.hpp"
 #include "harvest/hud/level_complete_hud.hpp"
 #include "harvest/hud/not_enough_cash_hud.hpp"
 #include "harvest/hud/players_hud.hpp"
@@ -17,6 +18,7 @@
 #include "harvest/hud/splash_screen_hud.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/input_hint.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_rect.hpp"
@@ -314,15 +316,13 @@ GameObject& BuildTutorial(Transform& canvas) {
   GameObject& card = At(root.transform(), "Card", Vec2(0.5f, 0), Vec2(0, portrait ? 150 : 40),
                         portrait ? Vec2(560, 230) : Vec2(720, 170), Vec2(0.5f, 0));
   KitPanel(card, "PanelDark");
-  Label(card.transform(), "Title", "Swipe to drive!", 44, kGold, TextAnchor::UpperCenter, true)
-      .gameObject()
-      .GetComponent<RectTransform>()
-      ->SetOffsetMax(Vec2(0, -14));
+  Text& title = Label(card.transform(), "Title", HarvestHints::Title().keys, 44, kGold,
+                      TextAnchor::UpperCenter, true);
+  title.GetComponent<RectTransform>()->SetOffsetMax(Vec2(0, -14));
+  title.gameObject().AddComponent<engine::ui::InputHint>(HarvestHints::Title());
   GameObject& hint = Node(card.transform(), "Hint", Vec2(0), Vec2(1), Vec2(0, -16), Vec2(-60, -60));
-  Write(hint,
-        "Swipe left, right, up or down (or use the arrow keys):\nthe harvester drives until it "
-        "meets a wall. Cut every crop!",
-        24, kWhite);
+  Write(hint, HarvestHints::HowToDrive().keys, 24, kWhite);
+  hint.AddComponent<engine::ui::InputHint>(HarvestHints::HowToDrive());
   // Arrows at both ends of the card.
   GameObject& left = At(card.transform(), "ArrowLeft", Vec2(0, 0.5f), Vec2(-40, 0), Vec2(64, 64));
   Icon(left, "ArrowIcon", kGold);

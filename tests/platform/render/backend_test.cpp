@@ -215,6 +215,48 @@ TEST_F(BackendInput, EveryFingerIsAPointerAndSynthesisedMouseEventsAreIgnored) {
   EndFrame();
 }
 
+TEST_F(BackendInput, AGamepadsStickAndButtonsAreTheAxesAndKeys) {
+  SDL_Event a{};
+  a.type = SDL_CONTROLLERAXISMOTION;
+  a.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+  a.caxis.value = 32767;
+  SDL_PushEvent(&a);
+  a.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+  a.caxis.value = 3000;  // inside the dead zone: at rest
+  SDL_PushEvent(&a);
+  SDL_Event b{};
+  b.type = SDL_CONTROLLERBUTTONDOWN;
+  b.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  SDL_PushEvent(&b);
+  Poll();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0);
+  EXPECT_TRUE(Input::GetKeyDown(Key::E));
+  EXPECT_TRUE(Input::GetKeyDown(Key::Enter));
+  EXPECT_EQ(Input::lastInputKind(), engine::InputKind::Gamepad);
+  EndFrame();
+  // Up on the stick is forward; the D-pad is the arrows; a key afterwards is the keyboard again.
+  a.caxis.value = -32767;
+  SDL_PushEvent(&a);
+  b.type = SDL_CONTROLLERBUTTONUP;
+  SDL_PushEvent(&b);
+  b.type = SDL_CONTROLLERBUTTONDOWN;
+  b.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+  SDL_PushEvent(&b);
+  Poll();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1);
+  EXPECT_FALSE(Input::GetKey(Key::E));
+  EXPECT_TRUE(Input::GetKeyDown(Key::Left));
+  EndFrame();
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.scancode = SDL_SCANCODE_W;
+  SDL_PushEvent(&k);
+  Poll();
+  EXPECT_EQ(Input::lastInputKind(), engine::InputKind::Keyboard);
+  EndFrame();
+}
+
 TEST_F(BackendInput, KeysTextAndQuit) {
   SDL_Event k{};
   k.type = SDL_KEYDOWN;

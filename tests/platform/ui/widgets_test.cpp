@@ -180,3 +180,32 @@ TEST_F(WidgetsTest, ToggleFlipsOnClickAndShowsItsMark) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WidgetsTest, AHintNamesTheControlsLastUsed) {
+  using engine::Input;
+  using engine::InputKind;
+  auto& text = Widget("hint", nullptr, 0, 0, 400, 50).gameObject().AddComponent<Text>();
+  text.gameObject().AddComponent<InputHint>(
+      HintTexts{"Press the arrow keys", "Swipe", "Push the D-pad"});
+  EXPECT_EQ(text.text(), "Press the arrow keys");
+  Input::TouchDown(1, {600, 600});
+  Frame();
+  EXPECT_EQ(text.text(), "Swipe");
+  Input::TouchUp(1, {600, 600});
+  Input::SetAxisOverride("Horizontal", 0.9f);
+  Frame();
+  EXPECT_EQ(text.text(), "Push the D-pad");
+  Input::SetAxisOverride("Horizontal", 0);
+  Input::SetKey(Key::W, true);
+  Frame();
+  EXPECT_EQ(text.text(), "Press the arrow keys");
+  // A kind without its own wording falls back on the keys'.
+  text.GetComponent<InputHint>()->SetTexts(HintTexts{"Keys", "", ""});
+  Input::SetLastInputKind(InputKind::Touch);
+  Frame();
+  EXPECT_EQ(text.text(), "Keys");
+}
+
+}  // namespace
