@@ -114,7 +114,7 @@ class HideAfter : public engine::Behaviour {
 };
 
 // A first-run hint: a dark strip with its text, hidden until its phase shows it.
-GameObject& HintStrip(Transform& parent, const std::string& name, const char* text);
+GameObject& HintStrip(Transform& parent, const std::string& name, const FarmHints::ByInput& text);
 
 // The implement icons: a round badge in the implement's colour with a simple pictogram.
 const engine::Sprite* IconSprite(int implement) {
@@ -306,7 +306,7 @@ GameObject& BuildCutScene(Transform& canvas, engine::Ref<ui::Text>& text) {
   return Hide(cut);
 }
 
-GameObject& HintStrip(Transform& parent, const std::string& name, const char* text) {
+GameObject& HintStrip(Transform& parent, const std::string& name, const FarmHints::ByInput& text) {
   // At the foot of the view between the controls, away from the middle where the marker
   // shows a target ahead; its canvas draws under the marker's, so the arrow shows over it.
   // On a tall screen the controls fill the foot's width, so the hint stands above them. It
@@ -315,9 +315,12 @@ GameObject& HintStrip(Transform& parent, const std::string& name, const char* te
   GameObject& tip = Panel(parent, name, Vec2(0.5f, 0), Vec2(0, y), Vec2(560, 80),
                           Vec4(0.1f, 0.1f, 0.1f, 0.7f));
   tip.GetComponent<ui::Image>()->SetRaycastTarget(false);
-  ui::Text& label = TextIn(tip, text, 22, pal::kWhite);
+  ui::Text& label = TextIn(tip, text.keys, 22, pal::kWhite);
   label.SetWrap(true);
   label.SetRaycastTarget(false);
+  // In the words of the input in use: a phone speaks of the on-screen controls.
+  label.gameObject().AddComponent<ui::InputHint>(
+      ui::HintTexts{text.keys, text.touch, text.gamepad});
   return Hide(tip);
 }
 
