@@ -414,8 +414,11 @@ Sequence FarmBot::PlayLevel(int mode, int level, bool& won) {
       if (!ok) co_return;
       for (int i = 0; i < 60 * 20 && !Shown(loaded); ++i) co_await NextFrame();
     } else if (zone->kind == ZoneKind::Unload) {
-      // A ring course on the way is driven first, when the level has one.
-      if (!data.rings.empty()) {
+      // A ring course on the way is driven first, when the level has one and no objective of
+      // its own.
+      bool ringsObjective = false;
+      for (const auto& other : data.objectives) ringsObjective |= other.target == "rings";
+      if (!data.rings.empty() && !ringsObjective) {
         std::vector<Vec3> ring;
         for (const auto& r : data.rings) ring.push_back(r.position);
         co_await DriveThrough(ring, std::min(180.0, left()), 5.0f, 2.5f);

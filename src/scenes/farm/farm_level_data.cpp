@@ -10,6 +10,7 @@
 #include "platform/core/log.hpp"
 #include "platform/resources/resources.hpp"
 #include "scenes/farm/farm_parts.hpp"
+#include "scenes/farm/farm_map_data.hpp"
 
 namespace scenes::farm {
 
@@ -112,8 +113,10 @@ std::vector<ModeData> LoadModes() {
 }
 
 void CheckFarmLevels() {
+  std::set<std::string> maps;
   for (const ModeData& m : LoadModes())
-    for (const std::string& name : m.levels) LoadLevel(name);
+    for (const std::string& name : m.levels) maps.insert(LoadLevel(name).map);
+  for (const std::string& map : maps) LoadMap(map);
 }
 
 std::string LevelName(const std::vector<ModeData>& modes, int mode, int level) {
@@ -133,6 +136,10 @@ LevelData LoadLevel(const std::string& name) {
   LevelData d;
   d.file = name;
   d.name = Field<std::string>(doc, "Name", ctx);
+  d.map = FieldOr<std::string>(doc, "Map", d.map, ctx);
+  if (d.map.empty() || d.map.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_-") !=
+                           std::string::npos)
+    ctx.Member("Map").Fail("'" + d.map + "' is not a map name (lower-case letters and digits)");
 
   // The kind: a list of flag names, so an unknown kind is caught by name.
   const auto kinds = Field<std::vector<std::string>>(doc, "Kind", ctx);

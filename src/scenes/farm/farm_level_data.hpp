@@ -46,6 +46,7 @@ struct ObjectiveData {
 struct LevelData {
   std::string file;  // the asset name, for messages
   std::string name;
+  std::string map = "valley";  // the map file it is played on (assets/farm/maps/)
   bool IsSmallFeildLevel = false;
   bool IsWaterLevel = false;
   bool IsPestLevel = false;

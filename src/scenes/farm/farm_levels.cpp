@@ -6,9 +6,12 @@
 
 #include "farm/check_point_system.hpp"
 #include "farm/crop_manager.hpp"
+#include "farm/game_manager.hpp"
 #include "farm/level_manager.hpp"
 #include "farm/rotate_camera.hpp"
 #include "farm/trigger_zones.hpp"
+#include "farm/ui_manager.hpp"
+#include "farm/way_point.hpp"
 #include "platform/camera_rig/virtual_camera.hpp"
 #include "platform/physics/collider.hpp"
 #include "scenes/farm/farm_parts.hpp"
@@ -147,6 +150,36 @@ engine::Prefab CropSet(const FieldData& f) {
 
 }  // namespace
 
+bool RingCourseGoal::Current() const {
+  const LevelManager* lm = LevelManager::Instance.get();
+  if (!lm || lm->targetcount < 0 || lm->targetcount >= static_cast<int32_t>(lm->Targets.size()))
+    return false;
+  return lm->Targets[static_cast<size_t>(lm->targetcount)].get() == &gameObject();
+}
+
+void RingCourseGoal::Update() {
+  if (done_ || !Current()) return;
+  UiManager* ui = UiManager::Instance.get();
+  if (!ui || !ui->WayPointMarker) return;
+  for (auto& ring : rings)
+    if (ring && ring->activeSelf()) {
+      if (ui->WayPointMarker->target.get() != ring.get())
+        ui->WayPointMarker->target = ring;
+      break;
+    }
+}
+
+void RingCourseGoal::LastRingReached() {
+  if (done_ || !Current()) return;
+  done_ = true;
+  GameManager::ObjEventCheck.Invoke();
+}
+
+void RingCourseEnd::OnTriggerEnter(engine::Collider& other) {
+  if (!other.gameObject().CompareTag(FarmTags::TractorMesh)) return;
+  if (goal) goal->LastRingReached();
+}
+
 engine::Prefab LevelTemplate(const LevelData& d, engine::Ref<engine::VirtualCamera> farmerCam) {
   return engine::Prefab{
       "Level " + d.name, [d, farmerCam](GameObject& root) {
@@ -193,6 +226,9 @@ engine::Prefab LevelTemplate(const LevelData& d, engine::Ref<engine::VirtualCame
             box.SetCenter(Vec3(0, 2, 0));
             course.Circles.push_back(&ring.AddComponent<CheckPointEvent>());
           }
+          auto& goal = rings->AddComponent<RingCourseGoal>();
+          for (auto& c : course.Circles) goal.rings.push_back(&c->gameObject());
+          course.Circles.back()->gameObject().AddComponent<RingCourseEnd>().goal = &goal;
           // The course shows once something is hitched.
           lm.Waypoints = rings;
           rings->SetActive(false);

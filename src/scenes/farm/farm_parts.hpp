@@ -10,8 +10,10 @@
 #include "platform/core/object.hpp"
 #include "platform/core/prefab.hpp"
 #include "scenes/farm/farm_level_data.hpp"
+#include "scenes/farm/farm_map_data.hpp"
 
 namespace engine {
+class ParticleSystem;
 class Collider;
 class Animator;
 class VirtualCamera;
@@ -22,8 +24,11 @@ namespace scenes::farm {
 // World places every level shares.
 inline constexpr float kGroundSize = 700.0f;
 
-// The farm world: ground, plots, barn, trees, fences, roads. Static scenery only.
-void BuildWorld(engine::Transform& root);
+// The world of one map: ground and hills, plots, tracks, the river, buildings, fences,
+// terraces, herds and the scattered trees, bushes and rocks, which keep clear of the places and
+// the ways between them of every level in `levels` (the levels played on this map).
+void BuildWorld(engine::Transform& root, const MapData& map,
+                const std::vector<const LevelData*>& levels);
 
 // The tractor template of catalogue index `index`, with its implements, trolleys, driver
 // figure, door zone and the implement registry.
@@ -60,6 +65,70 @@ class Bob : public engine::Behaviour {
  private:
   engine::Vec3 base_{0};
   float t_ = 0;
+};
+
+// An animal that wanders about its herd's place on game time, pausing to graze.
+class Graze : public engine::Behaviour {
+ public:
+  engine::Vec3 home{0};
+  float radius = 6;
+  float speed = 0.7f;
+  uint32_t seed = 1;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void PickTarget();
+  engine::Vec3 target_{0};
+  engine::Quat heading_{1, 0, 0, 0};
+  float pause_ = 0;
+  float t_ = 0;
+  int picks_ = 0;
+};
+
+// Swings the farmer's legs and arms with the ground he covers, so his steps match his pace.
+class WalkCycle : public engine::Behaviour {
+ public:
+  engine::Ref<engine::GameObject> legs[2], arms[2];
+  void LateUpdate() override;
+
+ private:
+  engine::Vec3 last_{0};
+  bool started_ = false;
+  float phase_ = 0;
+  float swing_ = 0;
+};
+
+// Dust kicked up behind the tractor's rear wheels, thicker the faster it goes.
+class WheelDust : public engine::Behaviour {
+ public:
+  engine::Ref<engine::ParticleSystem> dust[2];
+  void LateUpdate() override;
+
+ private:
+  engine::Vec3 last_{0};
+  bool started_ = false;
+};
+
+// The ring course as an objective, on the course's root: while the course is the level's
+// current objective the marker leads to the ring that is shown, and driving through the last
+// ring finishes the objective, once.
+class RingCourseGoal : public engine::Behaviour {
+ public:
+  std::vector<engine::Ref<engine::GameObject>> rings;
+  void Update() override;
+  void LastRingReached();
+
+ private:
+  bool Current() const;
+  bool done_ = false;
+};
+
+// On the course's last ring: tells the course when the tractor drives through.
+class RingCourseEnd : public engine::Behaviour {
+ public:
+  engine::Ref<RingCourseGoal> goal;
+  void OnTriggerEnter(engine::Collider& other) override;
 };
 
 // Plays a clip each time the component is enabled (the trolley door and the walking animals,

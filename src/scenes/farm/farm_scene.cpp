@@ -265,10 +265,16 @@ void BuildCameras(engine::Scene& scene, SceneRefs& r) {
 }
 
 void BuildFarmer(engine::Scene& scene, SceneRefs& r) {
+  namespace f = scenes::farm;
   GameObject& farmer = Hide(scene.Create("Farmer"));
   farmer.SetTag(FarmTags::Player1);
   farmer.AddComponent<engine::CharacterController>();
-  art::BuildFarmer(farmer.transform());
+  GameObject& model = art::BuildFarmer(farmer.transform());
+  auto& walk = farmer.AddComponent<f::WalkCycle>();
+  const char* limbs[4] = {"HipL", "HipR", "ShoulderL", "ShoulderR"};
+  for (int i = 0; i < 4; ++i)
+    if (Transform* limb = model.transform().Find(limbs[i]))
+      (i < 2 ? walk.legs[i] : walk.arms[i - 2]) = &limb->gameObject();
   farmer.AddComponent<engine::ThirdPersonController>().walkSpeed = 3.2f;
   r.farmer = &farmer;
 
@@ -647,7 +653,15 @@ void BuildScene(engine::Scene& scene, const std::vector<scenes::farm::ModeData>&
   SceneRefs r;
   BuildCameras(scene, r);
   GameObject& world = scene.Create("World");
-  f::BuildWorld(world.transform());
+  {
+    // The map's scenery keeps clear of every level played on it, so it looks the same in each.
+    std::vector<const f::LevelData*> onMap;
+    for (const auto& mode : levels)
+      for (const f::LevelData& l : mode)
+        if (l.map == current.map) onMap.push_back(&l);
+    if (only) onMap.push_back(only);
+    f::BuildWorld(world.transform(), f::LoadMap(current.map), onMap);
+  }
   BuildFarmer(scene, r);
 
   GameObject& uiObj = scene.Create("UiManager");

@@ -246,6 +246,51 @@ void Spin::Update() {
       engine::Rotation::AngleAxis(degreesPerSecond * engine::Time::deltaTime(), axis));
 }
 
+void WalkCycle::LateUpdate() {
+  const Vec3 p = transform().position();
+  const float dt = engine::Time::deltaTime();
+  if (!started_ || dt <= 0) {
+    last_ = p;
+    started_ = true;
+    return;
+  }
+  Vec3 moved = p - last_;
+  moved.y = 0;
+  last_ = p;
+  const float speed = glm::length(moved) / dt;
+  // A stride of about 1.3 m: the legs swing once per step, and ease to a stand when he stops.
+  phase_ += glm::length(moved) * 2.4f;
+  const float want = speed > 0.3f ? std::min(1.0f, speed / 3.0f) : 0.0f;
+  swing_ += (want - swing_) * std::min(1.0f, dt * 8);
+  const float a = std::sin(phase_) * 35.0f * swing_;
+  for (int side = 0; side < 2; ++side) {
+    const float k = side == 0 ? 1.0f : -1.0f;
+    if (legs[side]) legs[side]->transform().SetLocalRotation(engine::Rotation::Euler(a * k, 0, 0));
+    if (arms[side])
+      arms[side]->transform().SetLocalRotation(engine::Rotation::Euler(-a * k * 0.8f, 0, 0));
+  }
+}
+
+void WheelDust::LateUpdate() {
+  const Vec3 p = transform().position();
+  const float dt = engine::Time::deltaTime();
+  if (!started_ || dt <= 0) {
+    last_ = p;
+    started_ = true;
+    return;
+  }
+  const float speed = glm::length(p - last_) / dt;
+  last_ = p;
+  // Dust only at a real pace; a crawl or a stop raises none.
+  const float rate = speed > 2.5f ? std::min(30.0f, (speed - 2.5f) * 6.0f) : 0.0f;
+  for (auto& d : dust)
+    if (d) {
+      d->rateOverTime = rate;
+      if (rate > 0 && !d->isEmitting()) d->Play();
+      if (rate <= 0 && d->isEmitting()) d->Stop();
+    }
+}
+
 void Bob::Start() { base_ = transform().localPosition(); }
 
 void Bob::Update() {
@@ -337,6 +382,30 @@ engine::Prefab TractorTemplate(int index) {
         harvestors[art::kAnimalTrolley] = &BuildAnimalTrolley(root.transform(), s);
         reg.TransporterTrolley = harvestors[art::kAnimalTrolley];
         reg.Harvestors = std::move(harvestors);
+
+        // Dust behind the rear wheels while the tractor drives at a pace.
+        auto& dust = root.AddComponent<WheelDust>();
+        for (int w = 0; w < 2; ++w) {
+          const Vec3 at = m.wheels[2 + w]->transform().localPosition();
+          GameObject& fx = art::Node(root.transform(), "WheelDust",
+                                     Vec3(at.x, 0.15f, at.z - s.rearRadius * 0.9f));
+          auto& ps = fx.AddComponent<engine::ParticleSystem>();
+          ps.playOnAwake = false;
+          ps.looping = true;
+          ps.startColor = engine::Color::Hex(0xc8b08a, 0.55f);
+          ps.startColor2 = engine::Color::Hex(0xa8916c, 0.45f);
+          ps.rateOverTime = 0;
+          ps.startSpeed = 0.8f;
+          ps.startSize = 0.6f;
+          ps.endSizeScale = 2.5f;
+          ps.startLifetime = 1.1f;
+          ps.shapeRadius = 0.4f;
+          ps.shapeAngle = 35;
+          ps.maxParticles = 40;
+          ps.gravityModifier = -0.02f;
+          fx.transform().SetLocalRotation(engine::Rotation::Euler(-70, 180, 0));
+          dust.dust[w] = &ps;
+        }
 
         // The farmer gets in on the left, by the cab, on a big bright spot a new player can
         // not miss: a wide marking, a tall post of light and a large arrow over it.

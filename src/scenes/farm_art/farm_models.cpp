@@ -349,12 +349,19 @@ GameObject& BuildAnimal(Transform& parent, int kind, Vec3 position, float headin
 GameObject& BuildFarmer(Transform& parent) {
   GameObject& f = Node(parent, "FarmerModel", Vec3(0));
   Transform& t = f.transform();
+  // Legs hang from the hips and arms from the shoulders, so a walk can swing them.
   for (float side : {-1.0f, 1.0f}) {
-    Part(t, "Leg", Vec3(side * 0.12f, 0.42f, 0), Vec3(0.15f, 0.8f, 0.15f), p::kDenim, kCylinder);
-    Part(t, "Boot", Vec3(side * 0.12f, 0.06f, 0.05f), Vec3(0.16f, 0.12f, 0.26f), p::kDarkWood);
-    PartRot(t, "Arm", Vec3(side * 0.28f, 1.15f, 0), Vec3(0.11f, 0.55f, 0.11f), p::kShirt, kCylinder,
-            Vec3(0, 0, side * 10.0f));
-    Part(t, "Hand", Vec3(side * 0.32f, 0.86f, 0), Vec3(0.1f, 0.1f, 0.1f), p::kSkin, kSphere);
+    GameObject& hip = Node(t, side < 0 ? "HipL" : "HipR", Vec3(side * 0.12f, 0.82f, 0));
+    Part(hip.transform(), "Leg", Vec3(0, -0.4f, 0), Vec3(0.15f, 0.8f, 0.15f), p::kDenim,
+         kCylinder);
+    Part(hip.transform(), "Boot", Vec3(0, -0.76f, 0.05f), Vec3(0.16f, 0.12f, 0.26f),
+         p::kDarkWood);
+    GameObject& shoulder =
+        Node(t, side < 0 ? "ShoulderL" : "ShoulderR", Vec3(side * 0.27f, 1.4f, 0));
+    PartRot(shoulder.transform(), "Arm", Vec3(side * 0.02f, -0.25f, 0), Vec3(0.11f, 0.55f, 0.11f),
+            p::kShirt, kCylinder, Vec3(0, 0, side * 10.0f));
+    Part(shoulder.transform(), "Hand", Vec3(side * 0.05f, -0.54f, 0), Vec3(0.1f, 0.1f, 0.1f),
+         p::kSkin, kSphere);
   }
   Part(t, "Torso", Vec3(0, 1.15f, 0), Vec3(0.44f, 0.6f, 0.28f), p::kShirt, kCylinder);
   Part(t, "Overalls", Vec3(0, 0.92f, 0.01f), Vec3(0.46f, 0.3f, 0.3f), p::kDenim, kCylinder);

@@ -97,6 +97,13 @@ TEST_P(FarmFlow, PlaysToTheWinPanelAndOn) {
   };
   // The tasks before the field or the trip, in the level's order.
   for (const auto& o : data.objectives) {
+    if (o.target == "rings") {
+      // The course is an objective of its own: through every ring in order.
+      std::vector<Vec3> ring;
+      for (const auto& r : data.rings) ring.push_back(r.position);
+      ASSERT_TRUE(pilot_.DriveThrough(ring, 120, 6.0f, 2.5f)) << o.text;
+      continue;
+    }
     const auto* zone = data.Zone(o.target);
     if (!zone) continue;
     using scenes::farm::ZoneKind;
