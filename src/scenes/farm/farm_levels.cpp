@@ -80,10 +80,17 @@ GameObject& BuildZone(Transform& level, const ZoneData& z) {
       pen.transform().SetLocalPosition(Vec3(0, 0, -5));
       pen.transform().SetLocalRotation(engine::Rotation::Euler(0, 180, 0));
       GameObject& herd = art::Node(t, "Herd", Vec3(0, 0, -11.5f));
-      for (int a = 0; a < 4; ++a)
-        art::BuildAnimal(herd.transform(), z.transportId,
-                         Vec3(-2.0f + 1.3f * static_cast<float>(a), 0, (a % 2) ? 0.8f : -0.6f),
-                         40.0f * static_cast<float>(a));
+      for (int a = 0; a < 4; ++a) {
+        GameObject& animal = art::BuildAnimal(
+            herd.transform(), z.transportId,
+            Vec3(-2.0f + 1.3f * static_cast<float>(a), 0, (a % 2) ? 0.8f : -0.6f),
+            40.0f * static_cast<float>(a));
+        // The herd mills about its pen while it waits for the trolley.
+        auto& graze = animal.AddComponent<Graze>();
+        graze.radius = 2.6f;
+        graze.speed = 0.45f;
+        graze.seed = static_cast<uint32_t>(17 * a + 5 + z.transportId);
+      }
       auto& load = zone.AddComponent<TrolleyEvent>();
       load.Arrow = &GuideArrow(t, Color::Hex(0xff9f4a));
       load.AnimalGroup = &herd;

@@ -67,10 +67,10 @@ class Bob : public engine::Behaviour {
   float t_ = 0;
 };
 
-// An animal that wanders about its herd's place on game time, pausing to graze.
+// An animal that wanders about its herd's place (its parent's origin) on game time, pausing
+// to graze.
 class Graze : public engine::Behaviour {
  public:
-  engine::Vec3 home{0};
   float radius = 6;
   float speed = 0.7f;
   uint32_t seed = 1;

@@ -157,7 +157,10 @@ engine::MeshPtr GroundMesh(const MapData& map) {
       const float broad = GroundNoise(p, 70, map.seed), fine = GroundNoise(p, 19, map.seed + 7);
       Color c = Color::Lerp(map.grass[0], map.grass[1], broad * 1.3f - 0.15f);
       c = Color::Lerp(c, map.grass[2], (fine - 0.45f) * 1.6f);
-      tints.push_back(c.Scaled(0.94f + 0.12f * GroundHash(x, z, map.seed + 3)));
+      // Mown and worn patches: a coarse, stronger shade over the meadow tones.
+      const float worn = GroundNoise(p, 34, map.seed + 13);
+      c = c.Scaled(0.86f + 0.22f * worn);
+      tints.push_back(c.Scaled(0.95f + 0.1f * GroundHash(x, z, map.seed + 3)));
     }
   for (int z = 0; z < kCells; ++z)
     for (int x = 0; x < kCells; ++x) {
@@ -427,7 +430,6 @@ void BuildHerds(Transform& root, const MapData& map, ScatterRng& rng, KeepOut& k
                                             Vec3(std::cos(a) * r, 0, std::sin(a) * r),
                                             rng.Range(0, 360));
       auto& graze = animal.AddComponent<Graze>();
-      graze.home = Vec3(0);
       graze.radius = h.radius;
       graze.seed = rng.Next();
     }
@@ -551,9 +553,6 @@ void BuildWorld(Transform& root, const MapData& map, const std::vector<const Lev
 
 void Graze::Start() {
   ScatterRng rng(seed);
-  home = transform().localPosition();
-  home.x = 0;
-  home.z = 0;
   heading_ = transform().localRotation();
   t_ = rng.Range(0, 10);
   PickTarget();

@@ -143,11 +143,17 @@ TEST_P(FarmScreenshot, IntroWalkingDrivingAndWinAreDrawn) {
   EXPECT_EQ(Time::timeScale(), 1.0f);
 
   // Driving with the plough lowered: the tractor in the middle, the dust behind the plough.
-  ASSERT_TRUE(pilot_.WalkTo(
-      door->transform().position(), [] { return IsShown("DoorBtn"); }, 30));
+  // The farmer starts beside the door, so the short walk may already have reached it (and the
+  // door zone, which goes once reached).
+  if (!IsShown("DoorBtn")) {
+    door = FindObject("DoorZone");
+    ASSERT_NE(door, nullptr);
+    ASSERT_TRUE(pilot_.WalkTo(
+        door->transform().position(), [] { return IsShown("DoorBtn"); }, 30));
+  }
   ASSERT_TRUE(pilot_.Click("DoorBtn"));
   ASSERT_TRUE(pilot_.DriveUntil(
-      Vec3(0, 0, -6), [] { return IsShown("AttachBtn"); }, 40));
+      Vec3(-4, 0, -6), [] { return IsShown("AttachBtn"); }, 40));
   ASSERT_TRUE(pilot_.Click("AttachBtn"));
   pilot_.Wait(0.5);
   ASSERT_TRUE(pilot_.Click("PloughBtn"));
