@@ -141,7 +141,7 @@ GameObject& Disc(Transform& root, const char* name, Vec2 at, float diameter, flo
 // The ground: a grid whose corners carry grass tones from two scales of noise, so meadows
 // shade into one another without a texture. Flat; the hills stand on it.
 engine::MeshPtr GroundMesh(const MapData& map) {
-  constexpr int kCells = 70;
+  constexpr int kCells = 40;
   const float step = kGroundSize / kCells;
   std::vector<engine::Vertex> v;
   std::vector<Color> tints;
