@@ -103,6 +103,7 @@ class WalkCycle : public engine::Behaviour {
 class WheelDust : public engine::Behaviour {
  public:
   engine::Ref<engine::ParticleSystem> dust[2];
+  void Start() override;
   void LateUpdate() override;
 
  private:

@@ -271,6 +271,15 @@ void WalkCycle::LateUpdate() {
   }
 }
 
+void WheelDust::Start() {
+  // Fill each list to its cap once and empty it, so driving never grows it in a frame.
+  for (auto& d : dust)
+    if (d) {
+      d->Emit(d->maxParticles);
+      d->Clear();
+    }
+}
+
 void WheelDust::LateUpdate() {
   const Vec3 p = transform().position();
   const float dt = engine::Time::deltaTime();
