@@ -185,7 +185,9 @@ void VehicleController::FixedUpdate() {
       if (speed < -s.reverseSwitchSpeed)
         brake = in.throttle * s.maxBrakeForce;
       else
-        drive = in.throttle * s.maxEngineForce * Taper(speed, s.maxSpeed);
+        drive = in.throttle * s.maxEngineForce *
+                Taper(speed, s.maxSpeed * Mathf::Lerp(1, Mathf::Clamp01(s.fullLockSpeedFactor),
+                                                      std::fabs(in.steer)));
     }
     if (in.brake > 0) {
       if (speed > s.reverseSwitchSpeed)

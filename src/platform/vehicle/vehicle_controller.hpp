@@ -39,6 +39,9 @@ struct VehicleSettings {
   float maxReverseSpeed = 3.5f;       // metres per second backward
   float maxSteerAngle = 35;           // degrees at a standstill
   float highSpeedSteerFactor = 0.5f;  // of maxSteerAngle at maxSpeed
+  // Share of maxSpeed the engine drives to with the steering at full lock (1: no difference);
+  // in between it falls with the steering. Above it the engine holds back as when coasting.
+  float fullLockSpeedFactor = 1.0f;
   float steerSpeed = 150;             // degrees per second the wheels turn
   // Below this speed (m/s) the brake pedal turns into reverse and the throttle into forward.
   float reverseSwitchSpeed = 0.4f;

@@ -39,6 +39,8 @@ constexpr float kFieldSpeedShare = 0.75f;
 // Steering lock at a standstill, and the share of it left at top speed.
 constexpr float kSteerLock = 40.0f;
 constexpr float kHighSpeedSteer = 0.65f;
+// Share of the field speed held with the steering at full lock.
+constexpr float kFullLockSpeed = 0.5f;
 
 constexpr float kLowered = -0.45f;  // the linkage's drop from rest into the soil
 constexpr float kRaised = 0.3f;     // and its lift for transport
@@ -364,6 +366,9 @@ engine::Prefab TractorTemplate(int index) {
         // lands on the next pass instead of circling it.
         settings.maxSteerAngle = kSteerLock;
         settings.highSpeedSteerFactor = kHighSpeedSteer;
+        // And it slows for a sharp turn as a driver would, so full lock turns within a patch
+        // or two instead of sliding wide at field speed.
+        settings.fullLockSpeedFactor = kFullLockSpeed;
         auto& v = root.AddComponent<engine::VehicleController>(settings);
         AddWheels(v, m, s);
         v.SetControls(engine::DriveControls::Player());

@@ -150,12 +150,40 @@ TEST_P(SchemeDrive, ItsControlsShowAndDriveTheTractor) {
     float turned = Heading(*tractor) - heading;
     if (turned > 180) turned -= 360;
     if (turned < -180) turned += 360;
-    EXPECT_GT(glm::length(tractor->transform().position() - from), 4.0f) << "it hardly moved";
+    EXPECT_GT(glm::length(tractor->transform().position() - from), 3.0f) << "it hardly moved";
     EXPECT_GT(turned, 15.0f) << "it did not turn right";
     Input::TouchUp(2, Vec2(0));
     Input::TouchUp(1, Vec2(0));
     Frames(2);
   }
+}
+
+// At field speed, the keys held at full lock: the tractor slows for the turn and circles within
+// 6.6 m (sliding through the turn at field speed it took 7), so a headland turn lands a pass or
+// two over instead of going wide.
+TEST_F(SchemeDrive, FullLockAtFieldSpeedTurnsTight) {
+  AppController::IsNextBtn = true;
+  h_.engine().LoadSceneNow(3);
+  ASSERT_TRUE(pilot_.Until([] { return SceneManager::activeSceneIndex() == 4; }, 10));
+  ASSERT_TRUE(pilot_.Until([] { return IsShown("Farmer"); }, 30));
+  GameObject* tractor = Pilot::Tractor();
+  ASSERT_NE(tractor, nullptr);
+  tractor->transform().SetPosition({80, 0.3f, 80});
+  GameManager::Instance->DoorOpen();
+  ASSERT_TRUE(pilot_.Until([] { return IsShown("VehicleUi"); }, 3));
+  Input::SetKey(Key::Up, true);
+  Frames(80);
+  Input::SetKey(Key::Right, true);
+  Frames(60);
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (int i = 0; i < 200; ++i) {
+    Frames(1);
+    lo = glm::min(lo, tractor->transform().position());
+    hi = glm::max(hi, tractor->transform().position());
+  }
+  EXPECT_LT(hi.x - lo.x, 6.6f);
+  EXPECT_LT(hi.z - lo.z, 6.6f);
+  Input::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(
