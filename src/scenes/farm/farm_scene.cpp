@@ -238,6 +238,10 @@ void BuildCameras(engine::Scene& scene, SceneRefs& r) {
   // Trees, the silo and the sheds stand between the camera and the tractor at times: the
   // camera comes in front of them rather than into them.
   r.chase->avoidObstacles = true;
+  // The view turns with the tractor closely enough that what is ahead on the screen is ahead of
+  // the tractor: a lazier swing showed the tractor side-on in every turn, and a player steering
+  // by the view (and the marker's side of it) under-turned and circled the last patches.
+  r.chase->headingDamping = 0.35f;
   r.vehicleCamera = &vc;
 
   // The win: the chase camera's slow circle, with confetti over the tractor.
