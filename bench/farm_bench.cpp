@@ -3,6 +3,7 @@
 // whole frame: physics step, triggers and game code) with the heap allocations of a steady
 // frame, and drawn offscreen at 1280×720 at every quality level.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -102,6 +103,19 @@ class FarmRig {
   FarmRig(const FarmRig&) = delete;
   FarmRig& operator=(const FarmRig&) = delete;
 
+  // The intro over and the farmer on foot in the yard, walking ahead and turning.
+  bool ReadyWalking() {
+    for (int i = 0;
+         i < 400 && !(GameManager::Instance && GameManager::Instance->InstantiatedTractror); ++i)
+      eng_.RunFrame(kFrame);
+    if (!GameManager::Instance) return false;
+    SkipIntro();
+    engine::Input::SetKey(engine::Key::Up, true);
+    engine::Input::SetKey(engine::Key::Left, true);
+    for (int i = 0; i < 60; ++i) eng_.RunFrame(kFrame);
+    return LevelManager::Instance && LevelManager::Instance->childCount == 400;
+  }
+
   // Straight to work: the tractor out, the farmer in, the plough on and down, the trolley on,
   // and the throttle held with a little steering so it circles over the field.
   bool Ready() {
@@ -110,14 +124,7 @@ class FarmRig {
       eng_.RunFrame(kFrame);
     GameManager* gm = GameManager::Instance.get();
     if (!gm || !gm->InstantiatedTractror) return false;
-    // The intro runs out first (fast-forwarded), as a player waits for it before the door: its
-    // end hands the controls to the farmer, which would otherwise land in the measured frames.
-    engine::Time::SetTimeScale(20);
-    for (int i = 0; i < 200 && LevelManager::Instance && LevelManager::Instance->CinematicCam &&
-                    LevelManager::Instance->CinematicCam->activeSelf();
-         ++i)
-      eng_.RunFrame(kFrame);
-    engine::Time::SetTimeScale(1);
+    SkipIntro();
     gm->DoorOpen();
     for (int i = 0; i < 90; ++i) eng_.RunFrame(kFrame);
     gm->HarvestorId = scenes::farm_art::kPlough;
@@ -133,6 +140,17 @@ class FarmRig {
     engine::Input::SetKey(engine::Key::Left, true);
     for (int i = 0; i < 120; ++i) eng_.RunFrame(kFrame);
     return LevelManager::Instance && LevelManager::Instance->childCount == 400;
+  }
+
+  // The intro runs out first (fast-forwarded), as a player waits for it before the door: its
+  // end hands the controls to the farmer, which would otherwise land in the measured frames.
+  void SkipIntro() {
+    engine::Time::SetTimeScale(20);
+    for (int i = 0; i < 200 && LevelManager::Instance && LevelManager::Instance->CinematicCam &&
+                    LevelManager::Instance->CinematicCam->activeSelf();
+         ++i)
+      eng_.RunFrame(kFrame);
+    engine::Time::SetTimeScale(1);
   }
 
   engine::Engine& eng() { return eng_; }
@@ -172,14 +190,23 @@ void BM_FarmFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_FarmFrameHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1200);
 
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// Arguments: quality, and 1 for the farmer walking in the yard instead of the tractor at work.
 void BM_FarmFrameOffscreen(benchmark::State& state) {
   const int quality = static_cast<int>(state.range(0));
+  const bool walking = state.range(1) != 0;
   FarmRig rig(true, quality);
   if (!rig.backend()->hasGl()) {
     state.SkipWithError("no GL context for the offscreen backend");
     return;
   }
-  if (!rig.Ready()) {
+  if (walking ? !rig.ReadyWalking() : !rig.Ready()) {
     state.SkipWithError("the farm level did not come up with its 400 patches");
     return;
   }
@@ -188,10 +215,18 @@ void BM_FarmFrameOffscreen(benchmark::State& state) {
     state.SkipWithError("the level did not keep the quality level asked for");
     return;
   }
+  const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) {
     rig.eng().RunFrame(kFrame);
     rig.backend()->WaitForGpu();
   }
+  // Every thread of the process, the GL driver's included.
+  state.counters["cpuMsPerFrame"] =
+      (ProcessCpuSeconds() - cpu0) * 1000.0 / static_cast<double>(state.iterations());
+  // FURROW_BENCH_SHOTS=DIR keeps the last frame of each run as a picture.
+  if (const char* dir = std::getenv("FURROW_BENCH_SHOTS"))
+    rig.backend()->SaveScreenshot(std::string(dir) + "/farm-" + std::to_string(quality) +
+                                  (walking ? "-walking" : "-driving") + ".png");
   const auto stats = rig.backend()->stats();
   state.counters["triangles"] = stats.triangles;
   state.counters["shadow_triangles"] = stats.shadowTriangles;
@@ -200,11 +235,14 @@ void BM_FarmFrameOffscreen(benchmark::State& state) {
   state.counters["ui_vertices"] = stats.uiVertices;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetLabel(engine::QualitySettings::current().name);
+  state.SetLabel(engine::QualitySettings::current().name + (walking ? " walking" : " driving"));
   engine::QualitySettings::SetQualityLevel(engine::QualitySettings::kDefaultLevel);
 }
 BENCHMARK(BM_FarmFrameOffscreen)
-    ->DenseRange(0, 2)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(60);

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,10 @@ void BM_ScreenFrameOffscreen(benchmark::State& state) {
     // than wall time on a busy machine.
     state.counters["cpuMsPerFrame"] =
         (ProcessCpuSeconds() - cpu0) * 1000.0 / static_cast<double>(state.iterations());
+    // FURROW_BENCH_SHOTS=DIR keeps the last frame of each run as a picture.
+    if (const char* dir = std::getenv("FURROW_BENCH_SHOTS"))
+      backend->SaveScreenshot(std::string(dir) + "/screen-" + std::to_string(scene) +
+                              (garage ? "-garage-" : "-") + std::to_string(quality) + ".png");
     const auto stats = backend->stats();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -549,7 +549,8 @@ void RenderBackend::HandleEvent(const void* raw) {
 void RenderBackend::DrawFrame() {
   SDL_GL_MakeCurrent(Win(window_), static_cast<SDL_GLContext>(context_));
   const QualityLevel& q = QualitySettings::current();
-  renderer_->SetQuality({q.resolutionScale, q.msaaSamples, q.shadowMapSize, q.softShadows});
+  renderer_->SetQuality(
+      {q.resolutionScale * dynamicScale_, q.msaaSamples, q.shadowMapSize, q.softShadows});
   uiItems_.clear();
   if (uiSource_) uiSource_(uiItems_);
   renderer_->RenderFrame(width_, height_, &uiItems_);
@@ -557,6 +558,19 @@ void RenderBackend::DrawFrame() {
 
 void RenderBackend::Render() {
   if (!renderer_) return;
+  if (kind_ == BackendKind::Window) {
+    // The time between presented frames decides the scene's size; a shot of the screen keeps
+    // the size it has.
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (lastPresent_ != 0) {
+      const double seconds =
+          static_cast<double>(now - lastPresent_) / static_cast<double>(SDL_GetPerformanceFrequency());
+      const int fps = Application::targetFrameRate();
+      dynamic_.AddFrame(seconds, 1.0 / (fps > 0 ? fps : 60));
+      dynamicScale_ = dynamic_.factor();
+    }
+    lastPresent_ = now;
+  }
   DrawFrame();
   if (!pendingScreenshot_.empty()) {
     Image img;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
+#include "platform/render/dynamic_resolution.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/texture.hpp"
 #include "platform/ui/ui_draw_list.hpp"
@@ -134,6 +135,10 @@ class RenderBackend : public EngineSystem {
   Engine* engine_ = nullptr;
   std::string glFailure_;
   bool rendererFailed_ = false;
+  // The window's frames only: see DynamicResolution.
+  DynamicResolution dynamic_;
+  float dynamicScale_ = 1.0f;
+  uint64_t lastPresent_ = 0;
 };
 
 // Starts the backend; never null (the last resort is headless).

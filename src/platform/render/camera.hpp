@@ -36,6 +36,16 @@ class Camera : public Component {
   float farClipPlane = 1000.0f;
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   Color backgroundColor = Color::Hex(0x6f9fd8);
+  // An outdoor view: the background is a sky shading from `horizon` up to `zenith` with the
+  // sun's glow (a solid-colour clear then takes the horizon's colour), and the world fades
+  // into the horizon's colour between the two fog distances, so its edge never shows.
+  struct Sky {
+    bool on = false;
+    Color zenith = Color::Hex(0x4f8fd6);
+    Color horizon = Color::Hex(0xc9def0);
+    float fogStart = 80.0f;
+    float fogEnd = 260.0f;
+  } sky;
   // Cameras draw in increasing depth; equal depths keep creation order.
   float depth = 0.0f;
   // Draws into this render texture instead of the screen (see MakeRenderTexture).

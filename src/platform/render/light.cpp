@@ -6,7 +6,15 @@
 namespace engine {
 namespace {
 using Lights = detail::InstanceList<Light>;
+using ContactShadows = detail::InstanceList<ContactShadow>;
 }  // namespace
+
+ContactShadow::ContactShadow() { ContactShadows::Add(this); }
+ContactShadow::~ContactShadow() { ContactShadows::Remove(this); }
+
+namespace detail {
+const std::vector<ContactShadow*>& AllContactShadows() { return ContactShadows::All(); }
+}  // namespace detail
 
 Light::Light() { Lights::Add(this); }
 Light::~Light() { Lights::Remove(this); }

@@ -2,6 +2,8 @@
 // with none in the scene a default sun stands in, so a bare scene is still readable.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 #include "platform/render/color.hpp"
@@ -26,6 +28,29 @@ class Light : public Component {
   friend class detail::InstanceList;
   size_t instanceSlot_ = 0;
 };
+
+// A soft dark disc on the ground under its object (a character's feet, a wheel): where the
+// sun's shadow map is too coarse to show contact, or off at the quality level, this keeps
+// things standing on the ground. Lies flat at the object's position plus `offset` (in the
+// world, so a turning wheel's disc stays put), `radius` metres across its half.
+class ContactShadow : public Component {
+ public:
+  ContactShadow();
+  ~ContactShadow() override;
+
+  float radius = 0.5f;
+  float strength = 0.45f;  // darkening at the centre, 0..1
+  Vec3 offset{0, 0, 0};
+
+ private:
+  template <typename>
+  friend class detail::InstanceList;
+  size_t instanceSlot_ = 0;
+};
+
+namespace detail {
+const std::vector<ContactShadow*>& AllContactShadows();
+}  // namespace detail
 
 // Scene-wide lighting and fog. Plain values the scene builders set.
 struct RenderSettings {

@@ -46,9 +46,10 @@ uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform float uUnlit;
-uniform vec3 uFog;  // start, end, on
 out vec4 vColor;
-out float vFog;
+// From the camera to the vertex: the fog's distance is taken per pixel, since a big face's
+// corners can lie far beyond what it shows.
+out highp vec3 vFogRay;
 #ifdef FLAT
 out highp vec3 vWorld;
 out vec3 vEmission;
@@ -86,10 +87,7 @@ void main() {
 #ifdef SHADOWS
   vShadowPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
 #endif
-  vFog = uFog.z > 0.5
-             ? clamp((length(world.xyz - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0,
-                     1.0)
-             : 0.0;
+  vFogRay = world.xyz - uCameraPos;
   gl_Position = uViewProj * world;
 }
 )";
@@ -97,8 +95,9 @@ void main() {
 constexpr const char* kMeshFs = R"(
 precision mediump float;
 in vec4 vColor;
-in float vFog;
+in highp vec3 vFogRay;
 uniform vec3 uFogColor;
+uniform highp vec3 uFog;  // start, end, on
 out vec4 fragColor;
 #ifdef FLAT
 in highp vec3 vWorld;
@@ -115,6 +114,7 @@ uniform highp float uUnlit;
 uniform highp sampler2DShadow uShadow;
 uniform float uShadowStrength;
 uniform highp float uShadowTexel;
+uniform highp vec2 uShadowFade;  // distances over which shadows give way, at the map's reach
 in highp vec3 vShadowPos;
 #ifndef FLAT
 in vec3 vSun;
@@ -136,7 +136,8 @@ void main() {
     // One tap, which the comparison sampler's own filtering already smooths over four texels.
     float s = texture(uShadow, vShadowPos);
 #endif
-    lit = mix(1.0, s, uShadowStrength);
+    lit = mix(1.0, s, uShadowStrength * (1.0 - smoothstep(uShadowFade.x, uShadowFade.y,
+                                                            length(vFogRay))));
   }
 #endif
 #ifdef FLAT
@@ -155,7 +156,11 @@ void main() {
   c += vSun * lit;
 #endif
 #endif
-  fragColor = vec4(mix(c, uFogColor, vFog), vColor.a);
+  if (uFog.z > 0.5) {
+    float fog = clamp((length(vFogRay) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    c = mix(c, uFogColor, fog);
+  }
+  fragColor = vec4(c, vColor.a);
 }
 )";
 
@@ -250,6 +255,72 @@ void main() {
   float glyph = clamp((t.a - 0.5) / w + 0.5, 0.0, 1.0);
   vec4 tint = vec4(vColor.rgb * vColor.a, vColor.a);
   fragColor = vMode > 0.5 ? tint * glyph : t * tint;
+}
+)";
+
+// The sky behind an outdoor camera's world: one triangle over the whole view at the far
+// plane, drawn after the opaque things so only the pixels they left uncovered are shaded.
+// Each corner carries its ray through the far plane as a homogeneous point (linear across
+// the screen, so it interpolates exactly); the shade comes from the ray's height and how
+// close it passes the sun.
+constexpr const char* kSkyVs = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+uniform highp mat4 uInvViewProj;
+out highp vec4 vRay;
+void main() {
+  vRay = uInvViewProj * vec4(aCorner, 1.0, 1.0);
+  gl_Position = vec4(aCorner, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFs = R"(#version 300 es
+precision highp float;
+in highp vec4 vRay;
+uniform vec3 uCameraPos;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uSunDir;  // towards the sun
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+  vec3 dir = normalize(vRay.xyz / vRay.w - uCameraPos);
+  float up = clamp(dir.y, 0.0, 1.0);
+  vec3 c = mix(uHorizon, uZenith, sqrt(up));
+  float s = max(dot(dir, uSunDir), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+  float s64 = s16 * s16 * s16 * s16;
+  // A glow around the sun and its disc, both fading out below the horizon.
+  float above = smoothstep(-0.05, 0.05, dir.y);
+  c += uSunColor * (0.18 * s16 + 0.9 * smoothstep(0.9990, 0.9994, s) + 0.12 * s64) * above;
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+// Contact shadows: flat discs on the ground, darkening what is under them by a soft falloff
+// worked out per pixel (no texture to fetch).
+constexpr const char* kContactVs = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCentreRadius;
+layout(location = 2) in float iStrength;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+out float vStrength;
+void main() {
+  vLocal = aCorner * 2.0;
+  vStrength = iStrength;
+  vec3 p = iCentreRadius.xyz + vec3(vLocal.x, 0.0, vLocal.y) * iCentreRadius.w;
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+constexpr const char* kContactFs = R"(#version 300 es
+precision mediump float;
+in vec2 vLocal;
+in float vStrength;
+out vec4 fragColor;
+void main() {
+  float f = max(1.0 - dot(vLocal, vLocal), 0.0);
+  fragColor = vec4(0.0, 0.0, 0.0, vStrength * f * f);
 }
 )";
 
@@ -397,13 +468,14 @@ struct Renderer::Impl {
   // The mesh program without and with shadows, the sun's depth program, particles, interface.
   struct MeshUniforms {
     GLint viewProj, cameraPos, lightDir, lightColor, sky, ground, unlit, fog, fogColor;
-    GLint lightViewProj, shadow, shadowStrength, shadowTexel;
+    GLint lightViewProj, shadow, shadowStrength, shadowTexel, shadowFade;
   };
   // Indexed by (flat ? 2 : 0) + (shadows ? (soft ? 5 : 1) : 0).
   GLuint meshPrograms[8] = {};
   MeshUniforms meshUniforms[8] = {};
   MeshUniforms mu{};  // of the program in use
-  GLuint depthProgram = 0, particleProgram = 0, uiProgram = 0, glyphProgram = 0;
+  GLuint depthProgram = 0, particleProgram = 0, uiProgram = 0, glyphProgram = 0,
+         skyProgram = 0, contactProgram = 0;
   GLint depthLightViewProj = -1;
   struct {
     GLint viewProj, right, up, uv, tex;
@@ -411,6 +483,17 @@ struct Renderer::Impl {
   struct {
     GLint screen, tex;
   } uu{}, gu{};
+  struct {
+    GLint invViewProj, cameraPos, zenith, horizon, sunDir, sunColor;
+  } skyU{};
+  GLuint skyVao = 0, skyVbo = 0;
+  GLint contactViewProj = -1;
+  GLuint contactVao = 0, contactVbo = 0;
+  struct ContactInstance {
+    Vec4 centreRadius;
+    float strength;
+  };
+  std::vector<ContactInstance> contactStaging;
 
   GLuint instanceVbo = 0;
   GLuint particleVao = 0, particleCornerVbo = 0, particleIbo = 0, particleInstanceVbo = 0;
@@ -507,44 +590,84 @@ struct Renderer::Impl {
     return true;
   }
 
-  // Puts the scene on the window: a multisample resolve straight onto it at full size;
-  // otherwise the (resolved) texture drawn over the window with filtering, which the driver
-  // spreads over its threads like any other draw.
-  void ResolveSceneTarget(int width, int height) {
+  // What the frame is drawn into before it reaches the window: drawing straight into the
+  // window's own surface costs llvmpipe far more per pixel than into a plain renderbuffer of
+  // ours (measured: the farm frame's CPU time fell by half), and one copy at the end is cheap.
+  struct FrameTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    bool failed = false;
+  } frame;
+
+  void FreeFrameTarget() {
+    glDeleteFramebuffers(1, &frame.fbo);
+    glDeleteRenderbuffers(1, &frame.color);
+    glDeleteRenderbuffers(1, &frame.depth);
+    frame = {};
+  }
+
+  // The frame's framebuffer at the window's size, or 0 (the window) when it cannot be made.
+  bool windowMultisampled = false;  // a copy cannot land in a multisampled window
+  GLuint EnsureFrameTarget(int w, int h) {
+    if (windowMultisampled) return 0;
+    if (frame.fbo && frame.width == w && frame.height == h) return frame.fbo;
+    if (frame.failed && frame.width == w && frame.height == h) return 0;
+    FreeFrameTarget();
+    glGenFramebuffers(1, &frame.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    glGenRenderbuffers(1, &frame.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, frame.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frame.color);
+    glGenRenderbuffers(1, &frame.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, frame.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frame.depth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+      Log::Warningf("Frame target {}x{} is incomplete: drawing to the window", w, h);
+      FreeFrameTarget();
+      frame.failed = true;
+      frame.width = w;
+      frame.height = h;
+      return 0;
+    }
+    frame.width = w;
+    frame.height = h;
+    return frame.fbo;
+  }
+
+  void PresentFrameTarget() {
+    if (!frame.fbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++stats.drawCalls;
+  }
+
+  // Puts the scene into `out` (of the window's size): a multisample resolve straight into it
+  // at full size, else the (resolved) picture stretched over it with filtering. Both are
+  // copies, which llvmpipe does far faster than the same stretch drawn as a textured quad
+  // (about 40 ms of CPU a frame at 1280x720 on two threads).
+  void ResolveSceneTarget(GLuint out, int width, int height) {
     if (scene.samples > 0) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.scaled ? scene.resolveFbo : 0);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.scaled ? scene.resolveFbo : out);
       glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height,
                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
       ++stats.drawCalls;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!scene.scaled) return;
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    const uint32_t white = 0xffffffffu;
-    const UiVertex quad[4] = {{{0, 0}, {0, 0}, white, 0},
-                              {{w, 0}, {1, 0}, white, 0},
-                              {{w, h}, {1, 1}, white, 0},
-                              {{0, h}, {0, 1}, white, 0}};
-    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glUseProgram(uiProgram);
-    glUniform2f(uu.screen, w, h);
-    glUniform1i(uu.tex, 0);
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(idx), idx, GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene.texture);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
-    ++stats.drawCalls;
+    if (scene.scaled) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.samples > 0 ? scene.resolveFbo : scene.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
+      glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                        GL_LINEAR);
+      ++stats.drawCalls;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
   }
 
   // Reused every frame so drawing allocates nothing once warmed up.
@@ -580,18 +703,27 @@ struct Renderer::Impl {
     GLuint vaos[] = {particleVao, uiVao};
     glDeleteVertexArrays(2, vaos);
     FreeSceneTarget();
+    FreeFrameTarget();
     for (GLuint p : meshPrograms) glDeleteProgram(p);
     glDeleteProgram(depthProgram);
     FreeShadowMap();
     glDeleteProgram(particleProgram);
     glDeleteProgram(uiProgram);
     glDeleteProgram(glyphProgram);
+    glDeleteProgram(skyProgram);
+    glDeleteBuffers(1, &skyVbo);
+    glDeleteVertexArrays(1, &skyVao);
+    skyVbo = skyVao = 0;
+    glDeleteProgram(contactProgram);
+    glDeleteBuffers(1, &contactVbo);
+    glDeleteVertexArrays(1, &contactVao);
+    contactVbo = contactVao = 0;
     for (int v = 0; v < 8; ++v) {
       meshPrograms[v] = 0;
       meshBuilt[v] = Built::No;
     }
-    depthProgram = particleProgram = uiProgram = glyphProgram = 0;
-    depthBuilt = particleBuilt = glyphBuilt = Built::No;
+    depthProgram = particleProgram = uiProgram = glyphProgram = skyProgram = contactProgram = 0;
+    depthBuilt = particleBuilt = glyphBuilt = skyBuilt = contactBuilt = Built::No;
     generation = 0;
     ready = false;
   }
@@ -678,10 +810,13 @@ struct Renderer::Impl {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  uploadScratch.data());
+    // Mipmaps for pictures drawn smaller than they are, each pixel from the nearest level:
+    // blending two levels doubled the sampling, which on a software rasteriser is most of what
+    // an interface costs (the main menu's frame: 36 -> 33 ms of CPU at two threads).
     const bool mips = t.smooth && t.mipmaps;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    mips ? GL_LINEAR_MIPMAP_LINEAR : (t.smooth ? GL_LINEAR : GL_NEAREST));
+                    mips ? GL_LINEAR_MIPMAP_NEAREST : (t.smooth ? GL_LINEAR : GL_NEAREST));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -823,6 +958,10 @@ struct Renderer::Impl {
 
     particleTexture = MakeTexture(SoftDot());
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    GLint windowSamples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSamples);
+    windowMultisampled = windowSamples > 0;
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
       Log::Errorf("Renderer set-up left GL error 0x{:x}", err);
@@ -841,7 +980,121 @@ struct Renderer::Impl {
   enum class Built : uint8_t { No, Yes, Failed };
   Built meshBuilt[8] = {Built::No, Built::No, Built::No, Built::No,
                         Built::No, Built::No, Built::No, Built::No};
-  Built depthBuilt = Built::No, particleBuilt = Built::No, glyphBuilt = Built::No;
+  Built depthBuilt = Built::No, particleBuilt = Built::No, glyphBuilt = Built::No,
+        skyBuilt = Built::No, contactBuilt = Built::No;
+
+  bool EnsureContactProgram() {
+    if (contactBuilt == Built::No) {
+      contactProgram = Link(kContactVs, kContactFs, "contact shadow");
+      contactBuilt = contactProgram ? Built::Yes : Built::Failed;
+      if (contactProgram) {
+        contactViewProj = Loc(contactProgram, "uViewProj");
+        glGenVertexArrays(1, &contactVao);
+        glBindVertexArray(contactVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleCornerVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo);
+        glGenBuffers(1, &contactVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, contactVbo);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ContactInstance), nullptr);
+        glVertexAttribDivisor(1, 1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ContactInstance),
+                              reinterpret_cast<void*>(sizeof(Vec4)));
+        glVertexAttribDivisor(2, 1);
+        glBindVertexArray(0);
+      }
+    }
+    return contactBuilt == Built::Yes;
+  }
+
+  // Over the opaque world, under anything blended: depth-tested, not written, pulled a little
+  // towards the camera so the ground they lie on does not hide them.
+  void DrawContactShadows(const std::array<Plane, 6>& planes, const Mat4& viewProj, uint32_t mask) {
+    const auto& all = detail::AllContactShadows();
+    if (all.empty()) return;
+    contactStaging.clear();
+    for (ContactShadow* c : all) {
+      if (!c->isActiveAndEnabled() || c->radius <= 0 || c->strength <= 0) continue;
+      const int layer = c->gameObject().layer();
+      if (layer >= 0 && layer < 32 && !((mask >> layer) & 1u)) continue;
+      const Vec3 p = c->transform().position() + c->offset;
+      if (!SphereVisible(planes, p, c->radius)) continue;
+      contactStaging.push_back({Vec4(p, c->radius), std::clamp(c->strength, 0.0f, 1.0f)});
+    }
+    if (contactStaging.empty() || !EnsureContactProgram()) return;
+    glUseProgram(contactProgram);
+    currentVariant = -1;
+    glUniformMatrix4fv(contactViewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glBindVertexArray(contactVao);
+    glBindBuffer(GL_ARRAY_BUFFER, contactVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(contactStaging.size() * sizeof(ContactInstance)),
+                 contactStaging.data(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -8.0f);
+    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(contactStaging.size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+  }
+
+  bool EnsureSkyProgram() {
+    if (skyBuilt == Built::No) {
+      skyProgram = Link(kSkyVs, kSkyFs, "sky");
+      skyBuilt = skyProgram ? Built::Yes : Built::Failed;
+      if (skyProgram) {
+        skyU = {Loc(skyProgram, "uInvViewProj"), Loc(skyProgram, "uCameraPos"),
+                Loc(skyProgram, "uZenith"),      Loc(skyProgram, "uHorizon"),
+                Loc(skyProgram, "uSunDir"),      Loc(skyProgram, "uSunColor")};
+        glGenVertexArrays(1, &skyVao);
+        glBindVertexArray(skyVao);
+        glGenBuffers(1, &skyVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+        const float corners[6] = {-1, -1, 3, -1, -1, 3};
+        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glBindVertexArray(0);
+      }
+    }
+    return skyBuilt == Built::Yes;
+  }
+
+  // After the opaque things: depth-tested at the far plane, so covered pixels are rejected
+  // before they are shaded.
+  void DrawSky(const Camera& cam, const Mat4& viewProj, Vec3 camPos) {
+    if (!cam.sky.on || cam.orthographic || !EnsureSkyProgram()) return;
+    const Mat4 inv = glm::inverse(viewProj);
+    const Vec3 sun = -RenderSettings::LightDirection();
+    const Color sc = RenderSettings::LightColor();
+    glUseProgram(skyProgram);
+    currentVariant = -1;  // the blended batches after it pick their program again
+    glUniformMatrix4fv(skyU.invViewProj, 1, GL_FALSE, &inv[0][0]);
+    glUniform3f(skyU.cameraPos, camPos.x, camPos.y, camPos.z);
+    glUniform3f(skyU.zenith, cam.sky.zenith.r, cam.sky.zenith.g, cam.sky.zenith.b);
+    glUniform3f(skyU.horizon, cam.sky.horizon.r, cam.sky.horizon.g, cam.sky.horizon.b);
+    glUniform3f(skyU.sunDir, sun.x, sun.y, sun.z);
+    glUniform3f(skyU.sunColor, sc.r, sc.g, sc.b);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+    ++stats.drawCalls;
+  }
 
   bool EnsureGlyphProgram() {
     if (glyphBuilt == Built::No) {
@@ -869,7 +1122,7 @@ struct Renderer::Impl {
                          Loc(m, "uLightColor"),    Loc(m, "uSky"),       Loc(m, "uGround"),
                          Loc(m, "uUnlit"),         Loc(m, "uFog"),       Loc(m, "uFogColor"),
                          Loc(m, "uLightViewProj"), Loc(m, "uShadow"),    Loc(m, "uShadowStrength"),
-                         Loc(m, "uShadowTexel")};
+                         Loc(m, "uShadowTexel"),   Loc(m, "uShadowFade")};
     return m != 0;
   }
 
@@ -1002,6 +1255,7 @@ struct Renderer::Impl {
   bool softShadows = false;
   int ShadowVariant() const { return shadowsOn ? (softShadows ? 5 : 1) : 0; }
   Mat4 lightViewProj{1.0f};
+  float shadowReach = 0;  // how far from the camera the map covers
 
   void FreeShadowMap() {
     glDeleteFramebuffers(1, &shadow.fbo);
@@ -1050,8 +1304,19 @@ struct Renderer::Impl {
     for (float z : {cam.nearClipPlane, reach})
       for (Vec2 v : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)})
         corners[k++] = cam.ViewportToWorldPoint(Vec3(v, z));
-    Vec3 centre(0);
-    for (const Vec3& c : corners) centre += c / 8.0f;
+    // The smallest sphere around the slice: on its axis, where the near and far corners are
+    // equally far (or at the far end when the far corners alone decide). Its size does not
+    // change as the camera turns, so neither does a texel's, and the snap below holds.
+    Vec3 nearCentre(0), farCentre(0);
+    for (int i = 0; i < 4; ++i) {
+      nearCentre += corners[i] / 4.0f;
+      farCentre += corners[i + 4] / 4.0f;
+    }
+    const float a = glm::length(corners[0] - nearCentre), b = glm::length(corners[4] - farCentre);
+    const float len = glm::length(farCentre - nearCentre);
+    const float t = len > 1e-4f ? std::clamp((b * b - a * a + len * len) / (2 * len), 0.0f, len) : 0;
+    const Vec3 centre =
+        len > 1e-4f ? nearCentre + (farCentre - nearCentre) * (t / len) : nearCentre;
     float radius = 0;
     for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
     radius = std::ceil(radius);
@@ -1072,6 +1337,7 @@ struct Renderer::Impl {
     shadowsOn = false;
     if (!EnsureDepthProgram() || !EnsureShadowMap(size)) return;
     lightViewProj = SunViewProjection(cam, size);
+    shadowReach = std::min(cam.farClipPlane, std::max(1.0f, RenderSettings::shadowDistance));
     // The view's position picks the same level of detail the camera will draw.
     Gather(FrustumPlanes(lightViewProj), ~0u, true, cam.transform().position(), Vec3(0, 0, 1));
     glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
@@ -1086,7 +1352,9 @@ struct Renderer::Impl {
       glDisable(GL_BLEND);
       // Pushed away from the sun, so lit faces do not shadow themselves.
       glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(2.0f, 4.0f);
+      // Little slope bias: steep sides of small casters (legs, wheels) pushed far would
+      // leave their shadows short of where they stand.
+      glPolygonOffset(1.1f, 4.0f);
       glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(MeshInstance)),
                    staging.data(), GL_STREAM_DRAW);
@@ -1128,7 +1396,7 @@ struct Renderer::Impl {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
-      const Color c = cam.backgroundColor;
+      const Color c = cam.sky.on ? cam.sky.horizon : cam.backgroundColor;
       glClearColor(c.r, c.g, c.b, c.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (cam.clearFlags == CameraClearFlags::Depth) {
@@ -1153,14 +1421,18 @@ struct Renderer::Impl {
       glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(MeshInstance)),
                    staging.data(), GL_STREAM_DRAW);
-      SetUpMeshPrograms(viewProj, camPos);
+      SetUpMeshPrograms(cam, viewProj, camPos);
       glDepthMask(GL_TRUE);
       for (size_t i : opaqueOrder) DrawBatch(batchPool[i]);
+      DrawSky(cam, viewProj, camPos);
+      DrawContactShadows(FrustumPlanes(viewProj), viewProj, mask);
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
       for (size_t i : blendedOrder) DrawBatch(batchPool[i]);
       glFrontFace(GL_CCW);
+    } else {
+      DrawSky(cam, viewProj, camPos);
     }
 
     DrawParticles(cam, viewProj, mask);
@@ -1175,11 +1447,15 @@ struct Renderer::Impl {
   // Sets the frame's uniforms on the two programs this camera may use (smooth and flat, with or
   // without shadows); DrawBatch picks between them per mesh.
   int currentVariant = -1;
-  void SetUpMeshPrograms(const Mat4& viewProj, Vec3 camPos) {
+  void SetUpMeshPrograms(const Camera& cam, const Mat4& viewProj, Vec3 camPos) {
     const Vec3 ld = RenderSettings::LightDirection();
     const Color lc = RenderSettings::LightColor();
     const Color sky = RenderSettings::ambientSky, ground = RenderSettings::ambientGround;
-    const Color fc = RenderSettings::fogColor;
+    // An outdoor camera fades its world into its own horizon.
+    const bool fog = cam.sky.on || RenderSettings::fog;
+    const Color fc = cam.sky.on ? cam.sky.horizon : RenderSettings::fogColor;
+    const float fogStart = cam.sky.on ? cam.sky.fogStart : RenderSettings::fogStartDistance;
+    const float fogEnd = cam.sky.on ? cam.sky.fogEnd : RenderSettings::fogEndDistance;
     for (int flat = 0; flat < 2; ++flat) {
       const int v = flat * 2 + ShadowVariant();
       if (!EnsureMeshProgram(v)) continue;
@@ -1191,14 +1467,14 @@ struct Renderer::Impl {
       glUniform3f(u.lightColor, lc.r, lc.g, lc.b);
       glUniform3f(u.sky, sky.r, sky.g, sky.b);
       glUniform3f(u.ground, ground.r, ground.g, ground.b);
-      glUniform3f(u.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                  RenderSettings::fog ? 1.0f : 0.0f);
+      glUniform3f(u.fog, fogStart, fogEnd, fog ? 1.0f : 0.0f);
       glUniform3f(u.fogColor, fc.r, fc.g, fc.b);
       if (shadowsOn) {
         glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
         glUniform1f(u.shadowStrength, std::clamp(RenderSettings::shadowStrength, 0.0f, 1.0f));
         glUniform1i(u.shadow, 1);
         glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(std::max(1, shadow.size)));
+        glUniform2f(u.shadowFade, shadowReach * 0.8f, shadowReach);
       }
     }
     if (shadowsOn) {
@@ -1309,14 +1585,14 @@ struct Renderer::Impl {
 
   // ------------------------------------------------------------ interface
 
-  void DrawUi(const std::vector<ui::UiDrawItem>& items, int width, int height) {
+  void DrawUi(const std::vector<ui::UiDrawItem>& items, GLuint out, int width, int height) {
     ui.Clear();
     ui.Add(items);
     if (ui.indices().empty()) return;
     // Textures first: uploads bind textures and must not happen between draws of a batch.
     for (const UiBatch& b : ui.batches()) Bind(b.texture);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -1389,7 +1665,7 @@ void Renderer::RenderCamera(Camera& camera, int width, int height) {
 
 void Renderer::RenderUi(const std::vector<ui::UiDrawItem>& items, int width, int height) {
   if (!impl_->ready) return;
-  impl_->DrawUi(items, width, height);
+  impl_->DrawUi(items, 0, width, height);
 }
 
 void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawItem>* ui) {
@@ -1420,15 +1696,18 @@ void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawIt
   // With no camera on the screen (the menus) there is nothing to scale or smooth, so the
   // interface goes straight onto the cleared window; with cameras that draw no geometry,
   // multisampling would smooth no edge.
+  // A camera with no geometry only clears: nothing to draw smaller, smooth or filter.
   bool screenCamera = false;
   for (Camera* c : cameras) screenCamera = screenCamera || !c->targetTexture;
-  const float scale = screenCamera ? std::clamp(settings_.resolutionScale, 0.25f, 1.0f) : 1.0f;
-  const int samples = screenCamera && d.AnyGeometry() ? settings_.msaaSamples : 0;
+  const bool geometry = screenCamera && d.AnyGeometry();
+  const float scale = geometry ? std::clamp(settings_.resolutionScale, 0.25f, 1.0f) : 1.0f;
+  const int samples = geometry ? settings_.msaaSamples : 0;
   const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   const bool offscreen = d.EnsureSceneTarget(sw, sh, samples, width, height);
   d.stats.sceneTarget = offscreen;
-  const GLuint fbo = offscreen ? d.scene.fbo : 0;
+  const GLuint out = d.EnsureFrameTarget(width, height);
+  const GLuint fbo = offscreen ? d.scene.fbo : out;
   const int fw = offscreen ? sw : width, fh = offscreen ? sh : height;
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -1440,8 +1719,9 @@ void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawIt
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (Camera* c : cameras)
     if (!c->targetTexture) d.DrawCamera(*c, fbo, fw, fh);
-  if (offscreen) d.ResolveSceneTarget(width, height);
-  if (ui) d.DrawUi(*ui, width, height);
+  if (offscreen) d.ResolveSceneTarget(out, width, height);
+  if (ui) d.DrawUi(*ui, out, width, height);
+  d.PresentFrameTarget();
 }
 
 bool Renderer::ReadPixels(int width, int height, Image& out) {

@@ -225,6 +225,12 @@ void BuildCameras(engine::Scene& scene, SceneRefs& r) {
   r.camera = &camObj.AddComponent<engine::Camera>();
   r.camera->backgroundColor = Color::Hex(0x8cc4ee);
   r.camera->farClipPlane = 600;
+  // Sky and distance fog: the ground's edge (350 m out) fades into the horizon first.
+  r.camera->sky.on = true;
+  r.camera->sky.zenith = Color::Hex(0x5d9fe3);
+  r.camera->sky.horizon = Color::Hex(0xcfe4f1);
+  r.camera->sky.fogStart = 90;
+  r.camera->sky.fogEnd = 250;
 
   GameObject& sun = scene.Create("Sun");
   sun.transform().SetRotation(engine::Rotation::Euler(50, -35, 0));

@@ -1,8 +1,10 @@
 // The farm's shape kit over the renderer's shared unit meshes.
 #include "scenes/farm_art/art_kit.hpp"
 
+#include <algorithm>
 #include <utility>
 
+#include "platform/render/light.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_renderer.hpp"
 
@@ -98,6 +100,10 @@ engine::GameObject& Wheel(engine::Transform& parent, std::string name, engine::V
   PartRot(wheel.transform(), "Hub", engine::Vec3(side * width * 0.3f, 0, 0),
           engine::Vec3(radius * 1.1f, width * 0.5f, radius * 1.1f), hub, kCylinder,
           engine::Vec3(0, 0, 90));
+  // Where the tyre meets the ground.
+  auto& contact = wheel.AddComponent<engine::ContactShadow>();
+  contact.radius = std::max(radius * 0.8f, width * 0.9f);
+  contact.offset = engine::Vec3(0, 0.03f - radius, 0);
   return wheel;
 }
 

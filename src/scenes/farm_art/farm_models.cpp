@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/render/light.hpp"
 #include "platform/render/particle_system.hpp"
 #include "scenes/farm_art/art_kit.hpp"
 
@@ -349,6 +350,9 @@ GameObject& BuildAnimal(Transform& parent, int kind, Vec3 position, float headin
 GameObject& BuildFarmer(Transform& parent) {
   GameObject& f = Node(parent, "FarmerModel", Vec3(0));
   Transform& t = f.transform();
+  auto& contact = f.AddComponent<engine::ContactShadow>();
+  contact.radius = 0.42f;
+  contact.offset = Vec3(0, 0.03f, 0);
   // Legs hang from the hips and arms from the shoulders, so a walk can swing them.
   for (float side : {-1.0f, 1.0f}) {
     GameObject& hip = Node(t, side < 0 ? "HipL" : "HipR", Vec3(side * 0.12f, 0.82f, 0));

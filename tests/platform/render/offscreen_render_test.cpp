@@ -556,8 +556,10 @@ TEST_F(OffscreenRender, FarSmallShapesDrawTheirCoarserLevelOfDetailInPlace) {
 }
 
 TEST_F(OffscreenRender, OnlyAScreenCameraWithSomethingToDrawUsesTheMultisampledTarget) {
-  engine::QualitySettings::SetQualityLevel(1);
-  ASSERT_GT(engine::QualitySettings::levels()[1].msaaSamples, 1);
+  // The highest level multisamples (the others do not, to spare a software rasteriser).
+  const int high = engine::QualitySettings::count() - 1;
+  engine::QualitySettings::SetQualityLevel(high);
+  ASSERT_GT(engine::QualitySettings::levels()[static_cast<size_t>(high)].msaaSamples, 1);
   Camera* cam = nullptr;
   engine::GameObject* box = nullptr;
   h_.Build([&](engine::Scene& s) {
@@ -588,6 +590,67 @@ TEST_F(OffscreenRender, OnlyAScreenCameraWithSomethingToDrawUsesTheMultisampledT
       EXPECT_TRUE(Near(f.At(cam->WorldToScreenPoint({0, 0, -0.5f})), {0, 255, 0}, 10));
     }
   }
+}
+
+TEST_F(OffscreenRender, AnOutdoorCameraShadesItsSkyAndFadesFarThingsIntoTheHorizon) {
+  const Color zenith = Color::Hex(0x2050c0), horizon = Color::Hex(0xe0e8f0);
+  Camera* cam = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    auto& go = s.Create("Camera");
+    go.SetTag("MainCamera");
+    go.transform().SetPosition({0, 1, 0});
+    go.transform().SetForward({0, 0.5f, 1});
+    cam = &go.AddComponent<Camera>();
+    cam->farClipPlane = 500;
+    cam->sky = {true, zenith, horizon, 20, 200};
+    // The same red box near and far (scaled to look the same size), both unlit.
+    for (const float z : {10.0f, 300.0f}) {
+      auto& box = s.Create("Box");
+      auto& mr = box.AddComponent<MeshRenderer>(engine::Meshes::UnitBox(), Color(1, 0, 0));
+      mr.unlit = true;
+      box.transform().SetPosition({z < 100 ? -1.0f : 30.0f, 1, z});
+      box.transform().SetLocalScale(Vec3(z / 10));
+    }
+  });
+  h_.Frame();
+  const Frame f = Capture();
+  const Rgb top = f.At(kWidth / 2.0f, kHeight - 2.0f);
+  const Rgb low = f.At(kWidth - 4.0f, cam->WorldToScreenPoint({40, 1, 400}).y);
+  EXPECT_GT(top.b - top.r, low.b - low.r) << "bluer overhead than at the horizon";
+  EXPECT_TRUE(Near(low, ToRgb(horizon), 40));
+  EXPECT_TRUE(Near(f.At(cam->WorldToScreenPoint({-1, 1, 9.5f})), {255, 0, 0}, 12))
+      << "a near box keeps its colour";
+  EXPECT_TRUE(Near(f.At(cam->WorldToScreenPoint({30, 1, 285})), ToRgb(horizon), 12))
+      << "a box past the fog's end is the horizon's colour";
+}
+
+TEST_F(OffscreenRender, AContactShadowDarkensTheGroundUnderItsObjectOnly) {
+  Camera* cam = nullptr;
+  engine::ContactShadow* contact = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    cam = &AddCamera(s, {0, 6, -4}, Color(0, 0, 0));
+    auto& ground = s.Create("Ground");
+    ground.AddComponent<MeshRenderer>(engine::Meshes::UnitPlane(), Color(0.8f, 0.8f, 0.8f))
+        .unlit = true;
+    ground.transform().SetLocalScale(Vec3(3));
+    auto& wheel = s.Create("Wheel");
+    wheel.transform().SetPosition({0, 0.5f, 0});
+    wheel.transform().SetRotation(engine::Rotation::Euler(0, 0, 90));  // its own turn is ignored
+    contact = &wheel.AddComponent<engine::ContactShadow>();
+    contact->radius = 1.0f;
+    contact->strength = 0.6f;
+    contact->offset = Vec3(0, -0.48f, 0);
+  });
+  h_.Frame();
+  Frame f = Capture();
+  const Vec3 under = cam->WorldToScreenPoint({0, 0, 0});
+  const Vec3 away = cam->WorldToScreenPoint({2, 0, 2});
+  EXPECT_LT(f.At(under).Brightness(), f.At(away).Brightness() * 0.6);
+  EXPECT_TRUE(Near(f.At(away), {204, 204, 204}, 4));
+  contact->SetEnabled(false);
+  h_.Frame();
+  f = Capture();
+  EXPECT_TRUE(Near(f.At(under), {204, 204, 204}, 4)) << "gone with its component";
 }
 
 TEST_F(OffscreenRender, ASecondContextUploadsEverythingAgain) {
