@@ -21,7 +21,7 @@ const std::vector<QualityLevel>& Levels() {
       // On a software rasteriser multisampling shades and stores every sample (it doubled the
       // farm frame's cost at two threads), so only High takes it.
       {"Low", 0.75f, 0, 0, 0.5f, false},
-      {"Medium", 1.0f, 0, 1024, 0.75f, false},
+      {"Medium", 0.85f, 0, 1024, 0.75f, false},
       {"High", 1.0f, 4, 2048, 1.0f, true},
   };
   return levels;

@@ -31,7 +31,7 @@ void RenderSettings::Reset() {
   defaultLightDirection = Vec3(-0.35f, -0.8f, 0.45f);
   defaultLightColor = Color(1.0f, 0.97f, 0.9f);
   defaultLightIntensity = 0.85f;
-  shadowDistance = 50.0f;
+  shadowDistance = 40.0f;
   shadowStrength = 0.7f;
   fog = false;
   fogColor = Color(0.75f, 0.85f, 0.95f);

@@ -63,7 +63,7 @@ struct RenderSettings {
   static inline float defaultLightIntensity = 0.85f;
   // Shadows (when the quality level has them) cover this far from the camera; strength is how
   // much of the sun a shadow takes away.
-  static inline float shadowDistance = 50.0f;
+  static inline float shadowDistance = 40.0f;
   static inline float shadowStrength = 0.7f;
   // Linear distance fog; off by default.
   static inline bool fog = false;

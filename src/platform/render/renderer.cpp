@@ -123,7 +123,10 @@ in vec3 vSun;
 void main() {
   float lit = 1.0;
 #ifdef SHADOWS
-  if (all(greaterThan(vShadowPos, vec3(0.0))) && all(lessThan(vShadowPos, vec3(1.0)))) {
+  // Past the map's reach nothing is sampled: the far part of the view pays no shadow taps.
+  highp float viewDistance = length(vFogRay);
+  if (viewDistance < uShadowFade.y && all(greaterThan(vShadowPos, vec3(0.0))) &&
+      all(lessThan(vShadowPos, vec3(1.0)))) {
 #ifdef SOFT
     // Four filtered taps half a texel apart: a softer edge. On a software rasteriser they are
     // a large share of the frame, so only the highest quality takes them.
@@ -137,7 +140,7 @@ void main() {
     float s = texture(uShadow, vShadowPos);
 #endif
     lit = mix(1.0, s, uShadowStrength * (1.0 - smoothstep(uShadowFade.x, uShadowFade.y,
-                                                            length(vFogRay))));
+                                                            viewDistance)));
   }
 #endif
 #ifdef FLAT
@@ -204,9 +207,16 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform float uRound;  // the plain soft dot, worked out instead of sampled
 out vec4 fragColor;
 void main() {
-  fragColor = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+  vec4 tint = vec4(vColor.rgb * vColor.a, vColor.a);
+  if (uRound > 0.5) {
+    float a = clamp(1.0 - length(vUv * 2.0 - 1.0), 0.0, 1.0);
+    fragColor = tint * (a * a * (3.0 - 2.0 * a));
+  } else {
+    fragColor = texture(uTex, vUv) * tint;
+  }
 }
 )";
 
@@ -237,6 +247,18 @@ uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
   fragColor = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)";
+
+// Plain fills: the colour alone, premultiplied like the pictures.
+constexpr const char* kUiFillFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(vColor.rgb * vColor.a, vColor.a);
 }
 )";
 
@@ -475,14 +497,14 @@ struct Renderer::Impl {
   MeshUniforms meshUniforms[8] = {};
   MeshUniforms mu{};  // of the program in use
   GLuint depthProgram = 0, particleProgram = 0, uiProgram = 0, glyphProgram = 0,
-         skyProgram = 0, contactProgram = 0;
+         skyProgram = 0, contactProgram = 0, fillProgram = 0;
   GLint depthLightViewProj = -1;
   struct {
-    GLint viewProj, right, up, uv, tex;
+    GLint viewProj, right, up, uv, tex, round;
   } pu{};
   struct {
     GLint screen, tex;
-  } uu{}, gu{};
+  } uu{}, gu{}, fu{};
   struct {
     GLint invViewProj, cameraPos, zenith, horizon, sunDir, sunColor;
   } skyU{};
@@ -710,6 +732,7 @@ struct Renderer::Impl {
     glDeleteProgram(particleProgram);
     glDeleteProgram(uiProgram);
     glDeleteProgram(glyphProgram);
+    glDeleteProgram(fillProgram);
     glDeleteProgram(skyProgram);
     glDeleteBuffers(1, &skyVbo);
     glDeleteVertexArrays(1, &skyVao);
@@ -723,7 +746,8 @@ struct Renderer::Impl {
       meshBuilt[v] = Built::No;
     }
     depthProgram = particleProgram = uiProgram = glyphProgram = skyProgram = contactProgram = 0;
-    depthBuilt = particleBuilt = glyphBuilt = skyBuilt = contactBuilt = Built::No;
+    fillProgram = 0;
+    depthBuilt = particleBuilt = glyphBuilt = skyBuilt = contactBuilt = fillBuilt = Built::No;
     generation = 0;
     ready = false;
   }
@@ -981,7 +1005,16 @@ struct Renderer::Impl {
   Built meshBuilt[8] = {Built::No, Built::No, Built::No, Built::No,
                         Built::No, Built::No, Built::No, Built::No};
   Built depthBuilt = Built::No, particleBuilt = Built::No, glyphBuilt = Built::No,
-        skyBuilt = Built::No, contactBuilt = Built::No;
+        skyBuilt = Built::No, contactBuilt = Built::No, fillBuilt = Built::No;
+
+  bool EnsureFillProgram() {
+    if (fillBuilt == Built::No) {
+      fillProgram = Link(kUiVs, kUiFillFs, "ui fill");
+      fillBuilt = fillProgram ? Built::Yes : Built::Failed;
+      if (fillProgram) fu = {Loc(fillProgram, "uScreen"), -1};
+    }
+    return fillBuilt == Built::Yes;
+  }
 
   bool EnsureContactProgram() {
     if (contactBuilt == Built::No) {
@@ -1142,7 +1175,7 @@ struct Renderer::Impl {
       if (particleProgram)
         pu = {Loc(particleProgram, "uViewProj"), Loc(particleProgram, "uRight"),
               Loc(particleProgram, "uUp"), Loc(particleProgram, "uUv"),
-              Loc(particleProgram, "uTex")};
+              Loc(particleProgram, "uTex"), Loc(particleProgram, "uRound")};
     }
     return particleBuilt == Built::Yes;
   }
@@ -1571,6 +1604,8 @@ struct Renderer::Impl {
         t1 = static_cast<float>(sprite->y + sprite->h) / h;
       }
       glUniform4f(pu.uv, u0, t1, u1 - u0, t0 - t1);
+      // Dust and smoke are the soft dot, often many layers deep: no texture to fetch for them.
+      glUniform1f(pu.round, sprite ? 0.0f : 1.0f);
       if (ps->blend == ParticleBlend::Additive)
         glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
       else
@@ -1602,7 +1637,10 @@ struct Renderer::Impl {
     glUseProgram(uiProgram);
     glUniform2f(uu.screen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(uu.tex, 0);
-    bool glyphsBound = false, glyphUniformsSet = false;
+    // 0 pictures, 1 text, 2 plain fills; each program's screen size is set once a frame.
+    int bound = 0;
+    bool uniformsSet[3] = {true, false, false};
+    const Texture* white = Sprites::White()->texture.get();
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UiVertex)),
@@ -1623,18 +1661,26 @@ struct Renderer::Impl {
       } else {
         glDisable(GL_SCISSOR_TEST);
       }
-      // Distance-field text takes its own shader, pictures the plain one.
-      const bool glyphs = b.glyphs && EnsureGlyphProgram();
-      if (glyphs != glyphsBound) {
-        glUseProgram(glyphs ? glyphProgram : uiProgram);
-        if (glyphs && !glyphUniformsSet) {
-          glUniform2f(gu.screen, static_cast<float>(width), static_cast<float>(height));
-          glUniform1i(gu.tex, 0);
-          glyphUniformsSet = true;
+      // Distance-field text takes its own shader, pictures the plain one, and fills of the
+      // white picture (panels, bars, dimmers: many of a menu's pixels) one that samples
+      // nothing, which draws the same colours for less than half the cost on llvmpipe.
+      int want = 0;
+      if (b.glyphs && EnsureGlyphProgram())
+        want = 1;
+      else if (!b.glyphs && (b.texture == nullptr || b.texture == white) && EnsureFillProgram())
+        want = 2;
+      if (want != bound) {
+        const GLuint programs[3] = {uiProgram, glyphProgram, fillProgram};
+        glUseProgram(programs[want]);
+        if (!uniformsSet[want]) {
+          const auto& loc = want == 1 ? gu : fu;
+          glUniform2f(loc.screen, static_cast<float>(width), static_cast<float>(height));
+          glUniform1i(loc.tex, 0);
+          uniformsSet[want] = true;
         }
-        glyphsBound = glyphs;
+        bound = want;
       }
-      Bind(b.texture);
+      if (want != 2) Bind(b.texture);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<size_t>(b.firstIndex) * 4));
       ++stats.drawCalls;
