@@ -484,6 +484,7 @@ Image SoftDot() {
 struct Renderer::Impl {
   bool ready = false;
   uint32_t generation = 0;
+  uint64_t framesDrawn = 0;
   std::string description;
   RenderStats stats;
 
@@ -557,16 +558,12 @@ struct Renderer::Impl {
     return t;
   }
 
-  // Makes sure the scene target matches the size and samples; false when the window itself
-  // is the target (full size, no multisampling) or the target cannot be made.
+  // Makes sure the scene target matches the size and samples; false when it cannot be made
+  // (the cameras then draw straight into the window).
   bool EnsureSceneTarget(int w, int h, int samples, int windowW, int windowH) {
     samples = std::min(samples, maxSamples);
     if (samples < 2) samples = 0;
-    const bool scaled = w != windowW || h != windowH;
-    if (samples == 0 && !scaled) {
-      if (scene.fbo) FreeSceneTarget();
-      return false;
-    }
+    const bool scaled = w != windowW || h != windowH || samples == 0;
     if (scene.fbo && scene.width == w && scene.height == h && scene.samples == samples &&
         scene.scaled == scaled)
       return true;
@@ -610,64 +607,6 @@ struct Renderer::Impl {
     scene.samples = samples;
     scene.scaled = scaled;
     return true;
-  }
-
-  // What the frame is drawn into before it reaches the window: drawing straight into the
-  // window's own surface costs llvmpipe far more per pixel than into a plain renderbuffer of
-  // ours (measured: the farm frame's CPU time fell by half), and one copy at the end is cheap.
-  struct FrameTarget {
-    GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0;
-    bool failed = false;
-  } frame;
-
-  void FreeFrameTarget() {
-    glDeleteFramebuffers(1, &frame.fbo);
-    glDeleteRenderbuffers(1, &frame.color);
-    glDeleteRenderbuffers(1, &frame.depth);
-    frame = {};
-  }
-
-  // The frame's framebuffer at the window's size, or 0 (the window) when it cannot be made.
-  bool windowMultisampled = false;  // a copy cannot land in a multisampled window
-  GLuint EnsureFrameTarget(int w, int h) {
-    if (windowMultisampled) return 0;
-    if (frame.fbo && frame.width == w && frame.height == h) return frame.fbo;
-    if (frame.failed && frame.width == w && frame.height == h) return 0;
-    FreeFrameTarget();
-    glGenFramebuffers(1, &frame.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
-    glGenRenderbuffers(1, &frame.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, frame.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frame.color);
-    glGenRenderbuffers(1, &frame.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, frame.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frame.depth);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!ok) {
-      Log::Warningf("Frame target {}x{} is incomplete: drawing to the window", w, h);
-      FreeFrameTarget();
-      frame.failed = true;
-      frame.width = w;
-      frame.height = h;
-      return 0;
-    }
-    frame.width = w;
-    frame.height = h;
-    return frame.fbo;
-  }
-
-  void PresentFrameTarget() {
-    if (!frame.fbo) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    ++stats.drawCalls;
   }
 
   // Puts the scene into `out` (of the window's size): a multisample resolve straight into it
@@ -725,7 +664,6 @@ struct Renderer::Impl {
     GLuint vaos[] = {particleVao, uiVao};
     glDeleteVertexArrays(2, vaos);
     FreeSceneTarget();
-    FreeFrameTarget();
     for (GLuint p : meshPrograms) glDeleteProgram(p);
     glDeleteProgram(depthProgram);
     FreeShadowMap();
@@ -982,10 +920,6 @@ struct Renderer::Impl {
 
     particleTexture = MakeTexture(SoftDot());
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    GLint windowSamples = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSamples);
-    windowMultisampled = windowSamples > 0;
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
       Log::Errorf("Renderer set-up left GL error 0x{:x}", err);
@@ -1667,7 +1601,8 @@ struct Renderer::Impl {
       int want = 0;
       if (b.glyphs && EnsureGlyphProgram())
         want = 1;
-      else if (!b.glyphs && (b.texture == nullptr || b.texture == white) && EnsureFillProgram())
+      else if (!b.glyphs && (b.texture == nullptr || b.texture == white) &&
+               fillBuilt == Built::Yes)
         want = 2;
       if (want != bound) {
         const GLuint programs[3] = {uiProgram, glyphProgram, fillProgram};
@@ -1719,6 +1654,10 @@ void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawIt
   if (!d.ready) return;
   d.stats = {};
   d.ProcessReleases();
+  // The first frame draws fills with the picture program (the same colours); the fill
+  // program is compiled once that frame has gone out, so start-up compiles only what the
+  // first frame cannot do without.
+  if (d.framesDrawn++ > 0 && d.fillBuilt == Impl::Built::No) d.EnsureFillProgram();
   const auto& cameras = Camera::allCameras();
   // The sun's shadow map follows the main camera (or the first one drawing to the screen).
   d.shadowsOn = false;
@@ -1750,10 +1689,14 @@ void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawIt
   const int samples = geometry ? settings_.msaaSamples : 0;
   const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-  const bool offscreen = d.EnsureSceneTarget(sw, sh, samples, width, height);
+  // Geometry is always drawn into the scene target, even at the window's size: depth-tested
+  // drawing into the window's own surface costs llvmpipe about twice as much (the farm frame:
+  // 55 against 30 ms of CPU at two threads), and one copy onto the window is cheap. The
+  // interface alone goes straight onto the window.
+  if (!geometry && d.scene.fbo) d.FreeSceneTarget();
+  const bool offscreen = geometry && d.EnsureSceneTarget(sw, sh, samples, width, height);
   d.stats.sceneTarget = offscreen;
-  const GLuint out = d.EnsureFrameTarget(width, height);
-  const GLuint fbo = offscreen ? d.scene.fbo : out;
+  const GLuint fbo = offscreen ? d.scene.fbo : 0;
   const int fw = offscreen ? sw : width, fh = offscreen ? sh : height;
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -1765,9 +1708,8 @@ void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawIt
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (Camera* c : cameras)
     if (!c->targetTexture) d.DrawCamera(*c, fbo, fw, fh);
-  if (offscreen) d.ResolveSceneTarget(out, width, height);
-  if (ui) d.DrawUi(*ui, out, width, height);
-  d.PresentFrameTarget();
+  if (offscreen) d.ResolveSceneTarget(0, width, height);
+  if (ui) d.DrawUi(*ui, 0, width, height);
 }
 
 bool Renderer::ReadPixels(int width, int height, Image& out) {
