@@ -61,8 +61,8 @@ struct RenderSettings {
   static inline Vec3 defaultLightDirection = Vec3(-0.35f, -0.8f, 0.45f);
   static inline Color defaultLightColor = Color(1.0f, 0.97f, 0.9f);
   static inline float defaultLightIntensity = 0.85f;
-  // Shadows (when the quality level has them) cover this far from the camera; strength is how
-  // much of the sun a shadow takes away.
+  // Shadows (when the quality level has them) cover this far from the camera, plus its height
+  // over the ground; strength is how much of the sun a shadow takes away.
   static inline float shadowDistance = 40.0f;
   static inline float shadowStrength = 0.7f;
   // Linear distance fog; off by default.

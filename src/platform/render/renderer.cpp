@@ -1264,8 +1264,15 @@ struct Renderer::Impl {
   // The sun's view of the part of `cam`'s view within the shadow distance: an orthographic
   // box around it, reaching back towards the sun for casters outside the view, moved in whole
   // shadow texels so shadow edges do not crawl as the camera moves.
+  // How far from the camera shadows are drawn: the shadow distance plus the camera's height
+  // over the ground, so a view from high up (the level's intro) still sees the shadows below.
+  static float ShadowReach(const Camera& cam) {
+    const float height = std::max(0.0f, cam.transform().position().y);
+    return std::min(cam.farClipPlane, std::max(1.0f, RenderSettings::shadowDistance + height));
+  }
+
   Mat4 SunViewProjection(const Camera& cam, int size) const {
-    const float reach = std::min(cam.farClipPlane, std::max(1.0f, RenderSettings::shadowDistance));
+    const float reach = ShadowReach(cam);
     Vec3 corners[8];
     int k = 0;
     for (float z : {cam.nearClipPlane, reach})
@@ -1304,7 +1311,7 @@ struct Renderer::Impl {
     shadowsOn = false;
     if (!EnsureDepthProgram() || !EnsureShadowMap(size)) return;
     lightViewProj = SunViewProjection(cam, size);
-    shadowReach = std::min(cam.farClipPlane, std::max(1.0f, RenderSettings::shadowDistance));
+    shadowReach = ShadowReach(cam);
     // The view's position picks the same level of detail the camera will draw.
     Gather(FrustumPlanes(lightViewProj), ~0u, true, cam.transform().position(), Vec3(0, 0, 1));
     glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
