@@ -7,6 +7,7 @@
 #include "menus/back_key.hpp"
 #include "menus/currency_manager.hpp"
 #include "menus/profile.hpp"
+#include "menus/text_fit.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -94,10 +95,24 @@ engine::ui::Image& Fill(GameObject& go, Vec4 color, const std::string& sprite) {
   return img;
 }
 
+void SetLabelSize(Text& t, float size) {
+  t.SetFontSize(std::max(size * TextScale(), MinTextUnits()));
+  if (auto* fit = t.GetComponent<TextFit>()) {
+    fit->wanted = t.fontSize();
+    fit->least = std::max(size, MinTextUnits());
+  }
+}
+
 Text& Label(GameObject& go, const std::string& text, float size, Vec4 color, TextAnchor align) {
   auto& t = go.AddComponent<Text>();
   t.SetText(text);
   t.SetFontSize(std::max(size * TextScale(), MinTextUnits()));
+  // Grown by the text-size setting, it gives back what its box cannot hold.
+  if (TextScale() > 1) {
+    auto& fit = go.AddComponent<TextFit>();
+    fit.wanted = t.fontSize();
+    fit.least = std::max(size, MinTextUnits());
+  }
   t.SetColor(color);
   t.SetAlignment(align);
   t.SetRaycastTarget(false);

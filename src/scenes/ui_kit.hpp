@@ -55,6 +55,10 @@ engine::ui::Text& Label(engine::GameObject& go, const std::string& text, float s
 // The painted button sprite nearest to a colour: every button of the game wears one of them.
 std::string ButtonSprite(Vec4 color);
 
+// Sets a kit label's size as the layout means it (grown by the text-size setting, kept at the
+// readable minimum).
+void SetLabelSize(engine::ui::Text& label, float size);
+
 // A rounded button with a label; onClick runs when it is clicked. The one button maker of
 // the game: the harvest screens and the farm level make theirs with it too.
 engine::ui::Button& Button(engine::Transform& parent, const std::string& name,

@@ -33,6 +33,7 @@
 #include "platform/ui/ui_system.hpp"
 #include "scenes/harvest/harvest_models.hpp"
 #include "harvest/hud/hides_while_shown.hpp"
+#include "menus/text_fit.hpp"
 #include "scenes/harvest_hud/harvest_hud_builder.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -95,7 +96,8 @@ ui::Text& Label(engine::Transform& parent, std::string name, const std::string& 
   Place(go, anchor, position, box);
   auto& label = go.AddComponent<ui::Text>();
   label.SetText(text);
-  label.SetFontSize(std::max(size * kit::TextScale(), kit::MinTextUnits()));
+  if (kit::TextScale() > 1) go.AddComponent<TextFit>();
+  kit::SetLabelSize(label, size);
   label.SetAlignment(ui::TextAnchor::MiddleCenter);
   label.SetRaycastTarget(false);
   return label;

@@ -23,6 +23,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "menus/text_fit.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace Scenes::HarvestHud {
@@ -105,7 +106,8 @@ Text& Write(GameObject& go, const std::string& text, float size, Vec4 color,
             TextAnchor alignment = TextAnchor::MiddleCenter, bool outline = false) {
   Text& label = go.AddComponent<Text>();
   label.SetText(text);
-  label.SetFontSize(std::max(size * scenes::kit::TextScale(), scenes::kit::MinTextUnits()));
+  if (scenes::kit::TextScale() > 1) go.AddComponent<TextFit>();
+  scenes::kit::SetLabelSize(label, size);
   label.SetColor(color);
   label.SetAlignment(alignment);
   label.SetRaycastTarget(false);
@@ -133,8 +135,7 @@ ButtonParts MakeButton(Transform& parent, const std::string& name, const std::st
                        Vec2 anchor, Vec2 pos, Vec2 size, Vec4 color, float fontSize = 30) {
   Button& button = scenes::kit::Button(parent, name, text, anchor, pos, size, color, nullptr);
   Text* label = button.transform().Find("Label")->gameObject().GetComponent<Text>();
-  label->SetFontSize(std::max(std::min(fontSize * scenes::kit::TextScale(), label->fontSize() * 1.1f),
-                              scenes::kit::MinTextUnits()));
+  scenes::kit::SetLabelSize(*label, std::min(fontSize, size.y * 0.5f));
   return {&button, label};
 }
 

@@ -52,8 +52,8 @@ std::vector<Ref<ui::Image>> Choices(Transform& card, const std::string& name,
                      palette::kButtonAlt, [pick, index] { pick(index); });
     images.emplace_back(b.gameObject().GetComponent<ui::Image>());
     if (auto* t = b.gameObject().transform().Find("Label"))
-      t->gameObject().GetComponent<ui::Text>()->SetFontSize(std::max(
-          MinTextUnits(), labels[k].find('\n') != std::string::npos ? 19.0f : (w < 130 ? 20.0f : 24.0f)));
+      SetLabelSize(*t->gameObject().GetComponent<ui::Text>(),
+                   labels[k].find('\n') != std::string::npos ? 19.0f : (w < 130 ? 20.0f : 24.0f));
   }
   return images;
 }

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "menus/menu_fixture.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "scenes/ui_kit.hpp"
 
 namespace {
 
@@ -47,3 +49,29 @@ INSTANTIATE_TEST_SUITE_P(SevenShapes, ScreenTourTest,
 
 }  // namespace
 
+
+namespace {
+
+class LargeTextTourTest : public menus_test::MenuTest, public testing::WithParamInterface<Shape> {};
+
+// At the largest text size every label still fits its box: grown where there is room, given
+// back where there is none, never below the layout's own size.
+TEST_P(LargeTextTourTest, EveryScreenKeepsTheRulesAtTheLargestTextSize) {
+  engine::Screen::SetSize(GetParam().width, GetParam().height);
+  engine::Prefs::SetInt(scenes::kit::kTextSizeKey, 150);
+  h_.engine().LoadSceneNow(0);
+  scenes::layout::TourHooks hooks;
+  hooks.frame = [this] { h_.Frame(); };
+  const scenes::layout::TourResult r = scenes::layout::RunScreenTour(hooks);
+  EXPECT_GE(r.stops.size(), 12u);
+  EXPECT_TRUE(r.problems.empty()) << Joined(r.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoShapes, LargeTextTourTest,
+                         testing::Values(Shape{800, 600}, Shape{390, 844}),
+                         [](const testing::TestParamInfo<Shape>& i) {
+                           return std::to_string(i.param.width) + "x" +
+                                  std::to_string(i.param.height);
+                         });
+
+}  // namespace
