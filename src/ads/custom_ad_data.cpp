@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/log.hpp"
+#include "scenes/art/promo_pictures.hpp"
 
 namespace {
 
@@ -24,13 +25,49 @@ engine::Vec4 ReadColour(const nlohmann::json& entry, const engine::AssetContext&
   return {c[0], c[1], c[2], c[3]};
 }
 
-void ReadArt(const nlohmann::json& art, const engine::AssetContext& ac, std::string& pattern,
-             int& width, int& height) {
-  pattern = engine::FieldOr<std::string>(art, "pattern", "", ac);
-  width = engine::FieldOr(art, "width", width, ac);
-  height = engine::FieldOr(art, "height", height, ac);
-  if (width < 1 || width > kMaxArtSide) ac.Member("width").Fail("must be from 1 to 2048");
-  if (height < 1 || height > kMaxArtSide) ac.Member("height").Fail("must be from 1 to 2048");
+// What an entry's "art" asks for: one of the game's painted scenes ("picture") or a
+// pattern on the entry's colour, at a size.
+struct Art {
+  std::string picture;
+  std::string pattern;
+  int width = kDefaultArtWidth;
+  int height = kDefaultArtHeight;
+};
+
+Art ReadArt(const nlohmann::json& owner, const engine::AssetContext& ctx,
+            int width = kDefaultArtWidth, int height = kDefaultArtHeight) {
+  Art a;
+  a.width = width;
+  a.height = height;
+  const auto it = owner.find("art");
+  if (it == owner.end()) return a;
+  const nlohmann::json& art = *it;
+  const engine::AssetContext ac = ctx.Member("art");
+  a.picture = engine::FieldOr<std::string>(art, "picture", "", ac);
+  if (!a.picture.empty() && !art::IsPromoPicture(a.picture)) {
+    std::string known;
+    for (const auto& n : art::PromoPictureNames()) known += (known.empty() ? "" : ", ") + n;
+    ac.Member("picture").Fail("unknown picture \"" + a.picture + "\" (known: " + known + ")");
+  }
+  a.pattern = engine::FieldOr<std::string>(art, "pattern", "", ac);
+  a.width = engine::FieldOr(art, "width", a.width, ac);
+  a.height = engine::FieldOr(art, "height", a.height, ac);
+  if (a.width < 1 || a.width > kMaxArtSide) ac.Member("width").Fail("must be from 1 to 2048");
+  if (a.height < 1 || a.height > kMaxArtSide) ac.Member("height").Fail("must be from 1 to 2048");
+  return a;
+}
+
+// A painted scene waits until it is first drawn: it is made of the game's icons, which are
+// registered after the ads are read, and a headless run never draws it.
+const engine::Sprite* RegisterArt(const std::string& sprite, const Art& a, engine::Vec4 colour) {
+  if (!a.picture.empty()) {
+    return engine::Sprites::RegisterPainted(sprite, a.width, a.height,
+                                            [picture = a.picture, w = a.width, h = a.height] {
+                                              return art::PaintPromoPicture(picture, w, h);
+                                            });
+  }
+  return engine::Sprites::Register(
+      sprite, CrossPromotion::PaintPicture(a.pattern, colour, a.width, a.height));
 }
 
 }  // namespace
@@ -53,17 +90,27 @@ engine::HouseAdContent HouseAd(const std::string& asset) {
   engine::LocalAdSettings settings = engine::LocalAdSettings::FromJson(json, ctx);
   const std::string& sprite = settings.houseAd.sprite;
   if (!sprite.empty() && !engine::Sprites::Find(sprite)) {
-    std::string pattern;
-    int width = kDefaultArtWidth;
-    int height = kDefaultArtHeight;
-    const nlohmann::json& house = json.at("houseAd");
-    if (const auto art = house.find("art"); art != house.end()) {
-      ReadArt(*art, ctx.Member("houseAd").Member("art"), pattern, width, height);
-    }
-    engine::Sprites::Register(sprite,
-                              PaintPicture(pattern, settings.houseAd.accent, width, height));
+    RegisterArt(sprite, ReadArt(json.at("houseAd"), ctx.Member("houseAd")),
+                settings.houseAd.accent);
   }
   return settings.houseAd;
+}
+
+std::vector<engine::HouseAdContent> HouseAds(const std::string& asset) {
+  const nlohmann::json json = engine::Resources::LoadJson(asset);
+  const engine::AssetContext ctx = engine::Resources::Context(asset);
+  std::vector<engine::HouseAdContent> out;
+  if (!json.contains("houseAds")) return out;
+  const nlohmann::json& list = engine::ArrayField(json, "houseAds", ctx);
+  const engine::AssetContext lc = ctx.Member("houseAds");
+  for (size_t i = 0; i < list.size(); ++i) {
+    const engine::AssetContext ec = lc.Element(i);
+    engine::HouseAdContent c = engine::HouseAdContent::FromJson(list[i], ec, {});
+    if (c.sprite.empty()) ec.Member("sprite").Fail("must name a sprite");
+    if (!engine::Sprites::Find(c.sprite)) RegisterArt(c.sprite, ReadArt(list[i], ec), c.accent);
+    out.push_back(std::move(c));
+  }
+  return out;
 }
 
 engine::Image PaintPicture(const std::string& pattern, engine::Vec4 colour, int width, int height) {
@@ -132,16 +179,7 @@ Tovo_CustomAdData Tovo_CustomAdData::FromJson(const nlohmann::json& json,
     const auto sprite = engine::Field<std::string>(e, "_bannerSprite", ec);
     if (sprite.empty()) ec.Member("_bannerSprite").Fail("must name a sprite");
     ad._bannerSprite = engine::Sprites::Find(sprite);
-    if (!ad._bannerSprite) {
-      std::string pattern;
-      int width = kDefaultArtWidth;
-      int height = kDefaultArtHeight;
-      if (const auto it = e.find("art"); it != e.end()) {
-        ReadArt(*it, ec.Member("art"), pattern, width, height);
-      }
-      ad._bannerSprite = engine::Sprites::Register(
-          sprite, CrossPromotion::PaintPicture(pattern, ad._color, width, height));
-    }
+    if (!ad._bannerSprite) ad._bannerSprite = RegisterArt(sprite, ReadArt(e, ec), ad._color);
     data._ads.push_back(std::move(ad));
   }
   return data;

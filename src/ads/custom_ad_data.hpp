@@ -29,8 +29,9 @@ class Tovo_CustomAdData {
   std::vector<AdData> _ads;
 
   // Reads {"_ads": [{"_name", "_link", "_bannerSprite", "_color", "art"?}, ...]}. A picture
-  // that is not registered yet is painted from the entry's "art" (pattern and size) and its
-  // colour, so the asset needs no image files.
+  // that is not registered yet is painted from the entry's "art": one of the game's scenes
+  // ("picture") or a pattern on the entry's colour, at its size, so the asset needs no image
+  // files. An unknown picture name fails naming the field.
   static Tovo_CustomAdData FromJson(const nlohmann::json& json, const engine::AssetContext& ctx);
   // The set `set` of the asset `asset` ("sets": {"banner": {...}, "icons": {...}}).
   static std::shared_ptr<const Tovo_CustomAdData> Load(const std::string& set,
@@ -50,6 +51,10 @@ void ReadSettings(const nlohmann::json& json, const engine::AssetContext& ctx);
 // What the local ad network's house ad says: the asset's "houseAd", which promotes the game's
 // other mode. Its picture is painted like the entries' when it is not registered yet.
 engine::HouseAdContent HouseAd(const std::string& asset = "promoted");
+// The full-screen house ads the network takes in turn: the asset's "houseAds" (each like
+// "houseAd", with the "part" of the game it shows and "art": {"picture", "width", "height"}
+// naming one of the game's painted scenes). Empty when the asset lists none.
+std::vector<engine::HouseAdContent> HouseAds(const std::string& asset = "promoted");
 
 // Paints a promotion picture: the colour as a soft gradient under a pattern ("stripes",
 // "dots", "rows" or "waves"; anything else is plain) and a round emblem at the left.

@@ -69,7 +69,14 @@ bool Tovo_CustomAdManager::OpenAd() { return OpenStorePage(_link); }
 
 // --- the fixed tile
 
-void Tovo_CustomIconAdManager::Start() { LoadAd(); }
+void Tovo_CustomIconAdManager::Start() {
+  if (_rotate) {
+    static int32_t shown = -1;
+    const size_t n = Count(_AdsData);
+    if (n > 0) _i = shown = static_cast<int32_t>((static_cast<size_t>(shown + 1)) % n);
+  }
+  LoadAd();
+}
 
 void Tovo_CustomIconAdManager::LoadAd() {
   const size_t n = Count(_AdsData);

@@ -52,6 +52,9 @@ class Tovo_CustomIconAdManager : public engine::Behaviour {
  public:
   std::shared_ptr<const Tovo_CustomAdData> _AdsData;
   bool _useCustomColor = true;
+  // Each new tile takes the entry after the one the previous tile showed (over the process),
+  // so coming back to the menu shows another picture; off, the tile shows _i as set.
+  bool _rotate = false;
   engine::Ref<engine::ui::Image> AdImg;
   engine::Ref<engine::ui::Image> AdIcon;
   std::string _link;

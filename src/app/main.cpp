@@ -145,7 +145,10 @@ int Run(const app::Options& o) {
       engine::ObjectFieldOr(adsJson, "localNetwork", engine::Resources::Context("ads")),
       engine::Resources::Context("ads"));
   adSettings.houseAd = CrossPromotion::HouseAd();
+  adSettings.houseAds = CrossPromotion::HouseAds();
   engine::LocalAdNetwork ads(eng, adSettings);
+  // A house ad never shows the part of the game the player is in.
+  ads.SetPartOnScreen([&eng] { return scenes::PartOfGame(eng.activeSceneIndex()); });
   ads.Install();
   scenes::farm::CheckFarmLevels();
   art::RegisterGameSprites();

@@ -1,6 +1,8 @@
 // The build table: which builder makes which scene index.
 #include "scenes/build_table.hpp"
 
+#include "app/options.hpp"
+#include "harvest/flow/harvest_game_manager.hpp"
 #include "scenes/farm/farm_scene.hpp"
 #include "scenes/harvest/harvest_scene.hpp"
 #include "scenes/menus/menu_scenes.hpp"
@@ -21,6 +23,12 @@ std::vector<engine::SceneBuilder> BuildTable() {
       inner(s);
     };
   return table;
+}
+
+std::string PartOfGame(int sceneIndex) {
+  if (sceneIndex == app::kFarmLevelScene) return "farm";
+  if (sceneIndex == HarvestGameManager::kHarvestScene) return "harvest";
+  return "menu";
 }
 
 }  // namespace scenes

@@ -43,6 +43,17 @@ bool RollFailure(float share) {
 
 }  // namespace
 
+HouseAdContent HouseAdContent::FromJson(const nlohmann::json& h, const AssetContext& hc,
+                                        HouseAdContent c) {
+  c.title = FieldOr(h, "title", c.title, hc);
+  c.message = FieldOr(h, "message", c.message, hc);
+  c.accent = ReadColour(h, "accent", c.accent, hc);
+  c.sprite = FieldOr(h, "sprite", c.sprite, hc);
+  c.link = FieldOr(h, "link", c.link, hc);
+  c.part = FieldOr(h, "part", c.part, hc);
+  return c;
+}
+
 LocalAdSettings LocalAdSettings::FromJson(const nlohmann::json& json, const AssetContext& ctx) {
   LocalAdSettings s;
   s.fillDelaySeconds = FieldOr(json, "fillDelaySeconds", s.fillDelaySeconds, ctx);
@@ -55,13 +66,7 @@ LocalAdSettings LocalAdSettings::FromJson(const nlohmann::json& json, const Asse
   if (!(s.countdownSeconds >= 0.0f)) ctx.Member("countdownSeconds").Fail("must not be negative");
   s.sortingOrder = FieldOr(json, "sortingOrder", s.sortingOrder, ctx);
   if (const auto it = json.find("houseAd"); it != json.end()) {
-    const AssetContext hc = ctx.Member("houseAd");
-    const nlohmann::json& h = *it;
-    s.houseAd.title = FieldOr(h, "title", s.houseAd.title, hc);
-    s.houseAd.message = FieldOr(h, "message", s.houseAd.message, hc);
-    s.houseAd.accent = ReadColour(h, "accent", s.houseAd.accent, hc);
-    s.houseAd.sprite = FieldOr(h, "sprite", s.houseAd.sprite, hc);
-    s.houseAd.link = FieldOr(h, "link", s.houseAd.link, hc);
+    s.houseAd = HouseAdContent::FromJson(*it, ctx.Member("houseAd"), s.houseAd);
   }
   return s;
 }
@@ -217,6 +222,7 @@ struct LocalAdNetwork::HouseAd {
   Ref<GameObject> closeButton;
   Ref<GameObject> panel;
   Ref<ui::Text> countdown;
+  HouseAdContent content;
 };
 
 struct LocalAdNetwork::Strip {
@@ -275,6 +281,32 @@ bool LocalAdNetwork::countdownFinished() const {
   return houseAd_ && (houseAd_->finished || countdownRemaining() <= 0.0f);
 }
 
+const HouseAdContent* LocalAdNetwork::houseAdContent() const {
+  return houseAd_ ? &houseAd_->content : nullptr;
+}
+
+int LocalAdNetwork::NextHouseAdIndex(const std::string& part) const {
+  const auto& ads = settings_.houseAds;
+  const int n = static_cast<int>(ads.size());
+  auto eligible = [&](int i) {
+    const std::string& p = ads[static_cast<size_t>(i)].part;
+    return p.empty() || part.empty() || p != part;
+  };
+  // Walk on from the last one shown, so the whole set comes round in turn.
+  for (int step = 1; step <= n; ++step) {
+    const int i = (lastHouseAd_ + step) % n;
+    if (i != lastHouseAd_ && eligible(i)) return i;
+  }
+  // Only the last one fits: showing it again beats showing the player's own part.
+  if (lastHouseAd_ >= 0 && lastHouseAd_ < n && eligible(lastHouseAd_)) return lastHouseAd_;
+  return -1;
+}
+
+const HouseAdContent& LocalAdNetwork::NextHouseAd(const std::string& part) const {
+  const int i = NextHouseAdIndex(part);
+  return i >= 0 ? settings_.houseAds[static_cast<size_t>(i)] : settings_.houseAd;
+}
+
 GameObject* LocalAdNetwork::houseAdObject() const {
   return houseAd_ ? houseAd_->root.get() : nullptr;
 }
@@ -291,6 +323,10 @@ void LocalAdNetwork::OpenHouseAd(bool rewarded, uint64_t adId, std::string place
   houseAd_->adId = adId;
   houseAd_->placementId = std::move(placementId);
   houseAd_->shownAt = now();
+  const int chosen = NextHouseAdIndex(partOnScreen_ ? partOnScreen_() : std::string());
+  houseAd_->content =
+      chosen >= 0 ? settings_.houseAds[static_cast<size_t>(chosen)] : settings_.houseAd;
+  if (chosen >= 0) lastHouseAd_ = chosen;
   BuildHouseAdWidgets();
   UpdateCountdownText();
 }
@@ -325,7 +361,7 @@ Vec4 Darker(Vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 }  // namespace
 
 void LocalAdNetwork::BuildHouseAdWidgets() {
-  const HouseAdContent& content = settings_.houseAd;
+  const HouseAdContent& content = houseAd_->content;
   GameObject& root = ui::CreateCanvas("House ad", settings_.sortingOrder);
   DontDestroyOnLoad(root);
   houseAd_->root = &root;

@@ -12,6 +12,7 @@
 // network error.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,13 @@ struct HouseAdContent {
   // The page a press on a banner strip opens through the application's link opener; empty
   // for none.
   std::string link;
+  // The part of the game the ad shows ("harvest", "farm", "menu"…); while the player is in
+  // that part the network picks another. Empty: shown anywhere.
+  std::string part;
+
+  // Fields left out keep `defaults`; a wrong type fails naming the field.
+  static HouseAdContent FromJson(const nlohmann::json& json, const AssetContext& context,
+                                 HouseAdContent defaults);
 };
 
 struct LocalAdSettings {
@@ -52,7 +60,11 @@ struct LocalAdSettings {
   // The house ad's canvas order; banner strips draw one below it. Above every
   // game canvas.
   int sortingOrder = 30000;
+  // What the banner strips say, and the full-screen ad when `houseAds` has nothing to show.
   HouseAdContent houseAd;
+  // The full-screen ads taken in turn, skipping those that show the part the player is in
+  // and the one shown last, so two in a row differ whenever there is a choice.
+  std::vector<HouseAdContent> houseAds;
 
   // Fields left out keep their defaults; a value of the wrong type or out of
   // range fails with the file and the field named.
@@ -92,6 +104,14 @@ class LocalAdNetwork : public EngineSystem {
   GameObject* promotionPanelObject() const;
   // What the close button does.
   void CloseHouseAd();
+  // What the full-screen ad on screen shows; null when none.
+  const HouseAdContent* houseAdContent() const;
+
+  // Tells the network which part of the game the player is in when an ad opens (the game's
+  // scene, for example); without it every house ad is eligible.
+  void SetPartOnScreen(std::function<std::string()> part) { partOnScreen_ = std::move(part); }
+  // The house ad the next full-screen ad will show, given the part the player is in.
+  const HouseAdContent& NextHouseAd(const std::string& part) const;
 
   // The strip objects drawn for the banners on screen, in the order of
   // AdUnitNetwork::banners.
@@ -115,6 +135,7 @@ class LocalAdNetwork : public EngineSystem {
   void OpenHouseAd(bool rewarded, uint64_t adId, std::string placementId);
   void CloseHouseAdQuietly();
   void BuildHouseAdWidgets();
+  int NextHouseAdIndex(const std::string& part) const;
   void UpdateCountdownText();
   void SyncBannerStrips();
   void BannerPressed(uint64_t bannerId);
@@ -126,6 +147,8 @@ class LocalAdNetwork : public EngineSystem {
   std::unique_ptr<Placements> placements_;
   std::unique_ptr<HouseAd> houseAd_;
   std::vector<Strip> strips_;
+  std::function<std::string()> partOnScreen_;
+  int lastHouseAd_ = -1;  // index into houseAds of the ad shown last, -1 before any
   Ref<GameObject> stripCanvas_;
 };
 

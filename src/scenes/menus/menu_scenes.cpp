@@ -162,6 +162,7 @@ void PromoTile(Transform& parent, Vec2 anchor, Vec2 offset, float size, MainMana
   iconImg.SetRaycastTarget(false);
   auto& m = tile.AddComponent<Tovo_CustomIconAdManager>();
   m._AdsData = Tovo_CustomAdData::Load("icons");
+  m._rotate = true;
   m.AdImg = &img;
   m.AdIcon = &iconImg;
   Tovo_CustomIconAdManager* mp = &m;
