@@ -1,6 +1,7 @@
 // Procedural models of the harvest scene, made from the renderer's unit shapes.
 #include "scenes/harvest/harvest_models.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "harvest/level/player.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "scenes/farm_art/art_kit.hpp"
+#include "scenes/farm_art/world_models.hpp"
 
 namespace scenes::harvest {
 
@@ -361,6 +364,103 @@ engine::Prefab CashPickUpPrefab(engine::Color band) {
         root.AddComponent<Game::Level::PickUpItem::PickUpItemView>()._cashPrefab =
             &cash.transform();
       }};
+}
+
+namespace {
+
+namespace art = scenes::farm_art;
+namespace pal = scenes::farm_art::palette;
+
+// A small deterministic jitter in [-1, 1] per index, so every field has the same surroundings
+// each time it is played without a random source.
+float Jitter(int i, int salt) {
+  const unsigned h = static_cast<unsigned>(i) * 2654435761u + static_cast<unsigned>(salt) * 40503u;
+  return static_cast<float>((h >> 8) % 1000u) / 500.0f - 1.0f;
+}
+
+}  // namespace
+
+void BuildSurroundings(engine::GameObject& root, int width, int height) {
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  engine::GameObject& land = art::Node(root.transform(), "Surroundings", engine::Vec3(0));
+  engine::Transform& t = land.transform();
+  // The farm's meadow reaches well past what the camera frames, so no edge of the world shows.
+  art::Part(t, "Ground", engine::Vec3((w - 1) * 0.5f, -0.05f, -(h - 1) * 0.5f),
+            engine::Vec3(w + 40, 0.1f, h + 40), pal::kGrass);
+  // Trees stand behind the far hedge and along the sides, bushes along the near side and the
+  // near ends of the sides, where a tree would hide the field from the camera. Scaled to the
+  // field's one-metre cells. A big field spaces them wider, so their count stays about the same as
+  // a small field's.
+  const float stepX = std::max(2.4f, w / 10.0f);
+  const float stepZ = std::max(2.6f, h / 8.0f);
+  int n = 0;
+  for (float x = -3.0f; x <= w + 2.0f; x += stepX, ++n) {
+    art::BuildTreeOf(t, n % art::kTreeSpecies,
+                     engine::Vec3(x + 0.5f * Jitter(n, 1), 0, -h - 1.8f - 0.9f * Jitter(n, 2)),
+                     0.42f + 0.08f * Jitter(n, 3), 60.0f * Jitter(n, 4));
+  }
+  for (float z = 0.5f; z >= -h; z -= stepZ, ++n) {
+    for (float side : {-1.0f, 1.0f}) {
+      const float x = side < 0 ? -2.6f : w + 1.6f;
+      const engine::Vec3 at(x + side * 0.6f * Jitter(n, 5), 0, z + 0.5f * Jitter(n, 6));
+      // Near the camera a tree would loom over the field's near half: bushes there.
+      if (n % 3 == 0 || z > -0.45f * h) {
+        art::BuildBush(t, n, at, 0.55f, 90.0f * Jitter(n, 7));
+      } else {
+        art::BuildTreeOf(t, (n * 5) % art::kTreeSpecies, at, 0.38f + 0.08f * Jitter(n, 8),
+                         60.0f * Jitter(n, 9));
+      }
+      ++n;
+    }
+  }
+  for (float x = -1.5f; x <= w + 0.5f; x += stepX * 1.3f, ++n) {
+    art::BuildBush(t, n, engine::Vec3(x + 0.6f * Jitter(n, 10), 0, 2.0f + 0.4f * Jitter(n, 11)),
+                   0.5f, 90.0f * Jitter(n, 12));
+  }
+  // Off the field nothing's shadow is watched, and the meadow is flat: one pass each.
+  art::NoShadows(land);
+}
+
+void BuildWallLook(engine::GameObject& wall, bool stone, int variant) {
+  // The walls stand by the hundred on a big field and are knee high to the camera: the coarse
+  // shapes, and no shadow pass (rounded, their shading already sets them off the grass).
+  engine::GameObject& look = art::Node(wall.transform(), "Look", engine::Vec3(0));
+  engine::Transform& t = look.transform();
+  if (stone) {
+    // A dry-stone wall: two courses of rounded field stones.
+    art::Part(t, "Stones", engine::Vec3(0, 0.22f, 0), engine::Vec3(1.05f, 0.46f, 0.95f),
+              engine::Color::Hex(0x9a9a94), art::kLowSphere);
+    art::PartRot(t, "Cap", engine::Vec3(0.05f * Jitter(variant, 1), 0.5f, 0),
+                 engine::Vec3(0.8f, 0.3f, 0.72f), engine::Color::Hex(0x86867f), art::kLowSphere,
+                 engine::Vec3(0, 40.0f * Jitter(variant, 2), 0));
+    art::NoShadows(look);
+    return;
+  }
+  // A clipped hedge: round clumps that overlap their neighbours into one rounded row.
+  static const engine::Color kShades[3] = {engine::Color::Hex(0x3f8a3e), pal::kDarkLeaf,
+                                           engine::Color::Hex(0x4a9440)};
+  const engine::Color shade = kShades[static_cast<unsigned>(variant) % 3u];
+  art::Part(t, "Hedge", engine::Vec3(0, 0.36f, 0), engine::Vec3(1.1f, 0.78f, 1.1f), shade,
+            art::kLowSphere);
+  // A second clump on every other cell breaks the row up for half the triangles.
+  if (variant % 2 == 0)
+    art::Part(t, "Clump",
+              engine::Vec3(0.12f * Jitter(variant, 3), 0.68f, 0.12f * Jitter(variant, 4)),
+              engine::Vec3(0.72f, 0.42f, 0.72f), shade.Scaled(1.1f), art::kLowSphere);
+  art::NoShadows(look);
+}
+
+void BuildTileGround(engine::GameObject& tile) {
+  // The farm's patch soil with a bed of stubble on it: hidden under the crop, it is what stays
+  // once the crop is cut.
+  engine::GameObject& ground = art::Node(tile.transform(), "Soil", engine::Vec3(0));
+  engine::Transform& t = ground.transform();
+  art::Part(t, "Earth", engine::Vec3(0, 0.015f, 0), engine::Vec3(0.96f, 0.03f, 0.96f),
+            engine::Color::Hex(0x6e4a2c));
+  art::Part(t, "Stubble", engine::Vec3(0, 0.04f, 0), engine::Vec3(0.78f, 0.04f, 0.78f),
+            engine::Color::Hex(0xc8a860));
+  art::NoShadows(ground);
 }
 
 }  // namespace scenes::harvest

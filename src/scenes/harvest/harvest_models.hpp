@@ -1,5 +1,5 @@
 // The harvest scene's procedural models: the five kinds of vehicle with their moving parts,
-// plants per crop kind, walls, ground and the cash pick-up.
+// plants per crop kind, walls, ground, the land around the field and the cash pick-up.
 #pragma once
 
 #include <string_view>
@@ -22,6 +22,18 @@ engine::GameObject& BuildPlant(engine::GameObject& parent, std::string_view crop
 
 // A cash pick-up: the root carries PickUpItemView and the tilted cash model inside it.
 engine::Prefab CashPickUpPrefab(engine::Color band);
+
+// The farm's meadow under and around a field of `width` × `height` cells (cell centres from 0
+// to width-1 along X and 0 to -(height-1) along Z), with the farm's trees and bushes beyond
+// its walls.
+void BuildSurroundings(engine::GameObject& root, int width, int height);
+
+// One wall cell's look, a hedge or a dry-stone wall in the farm's shapes; `variant` varies it
+// from cell to cell.
+void BuildWallLook(engine::GameObject& wall, bool stone, int variant);
+
+// A crop tile's soil with the stubble that shows once its plants are cut.
+void BuildTileGround(engine::GameObject& tile);
 
 // A mesh shown as a child of `parent`.
 engine::GameObject& Part(engine::GameObject& parent, std::string name, engine::Vec3 position,

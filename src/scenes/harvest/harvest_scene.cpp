@@ -64,10 +64,6 @@ class PhysicsHost : public engine::Behaviour {
   std::unique_ptr<engine::PhysicsSystem> _system;
 };
 
-constexpr Color kGrass = Color::Hex(0x7cb24a);
-constexpr Color kSoil = Color::Hex(0x8a6239);
-constexpr Color kHedge = Color::Hex(0x3f7a34);
-constexpr Color kStone = Color::Hex(0x9a948a);
 constexpr Color kStart = Color::Hex(0xd9c27a);
 
 // Plants per tile, at these offsets from the tile's centre.
@@ -170,10 +166,7 @@ engine::Prefab LevelPrefab(const Game::Level::Layout& source,
         root.SetName("Level " + layout->fileName);
         root.SetTag("Level");
 
-        const float w = static_cast<float>(layout->width);
-        const float h = static_cast<float>(layout->height);
-        Part(root, "Ground", Vec3((w - 1) * 0.5f, -0.05f, -(h - 1) * 0.5f),
-             Vec3(w + 2, 0.1f, h + 2), kGrass);
+        BuildSurroundings(root, layout->width, layout->height);
 
         GameObject& walls = GameObject::Create("Walls", &root.transform());
         for (const Game::Level::CellPos& cell : layout->walls) {
@@ -184,7 +177,7 @@ engine::Prefab LevelPrefab(const Game::Level::Layout& source,
               Vec3(Geo::kCellSize, Geo::kWallHeight, Geo::kCellSize));
           box.SetCenter(Vec3(0, Geo::kWallHeight * 0.5f, 0));
           const bool stone = (cell.col + cell.row) % 5 == 0;
-          Part(wall, "Block", Vec3(0, 0.35f, 0), Vec3(1.0f, 0.7f, 1.0f), stone ? kStone : kHedge);
+          BuildWallLook(wall, stone, cell.col * 7 + cell.row * 3);
         }
 
         GameObject& tiles = GameObject::Create("Tiles", &root.transform());
@@ -196,7 +189,7 @@ engine::Prefab LevelPrefab(const Game::Level::Layout& source,
           auto& box = go.AddComponent<engine::BoxCollider>(
               Vec3(Geo::kCellSize, Geo::kTileHeight, Geo::kCellSize));
           box.SetCenter(Vec3(0, Geo::kTileHeight * 0.5f, 0));
-          Part(go, "Soil", Vec3(0, 0.01f, 0), Vec3(0.96f, 0.03f, 0.96f), kSoil);
+          BuildTileGround(go);
           GameObject& holder = GameObject::Create("Plants", &go.transform());
           for (Vec2 spot : kPlantSpots) {
             GameObject& plantRoot = GameObject::Create("Plant", &holder.transform());
@@ -400,8 +393,8 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   Stretch(pausePanel);
   pausePanel.AddComponent<ui::Image>().SetColor(kit::palette::kShade);
   // The menus' card: the same panel, title and buttons as the farm level's pause panel.
-  GameObject& card = kit::Place(pausePanel.transform(), "Card", Vec2(0.5f), Vec2(0, 10),
-                                Vec2(460, 470));
+  GameObject& card =
+      kit::Place(pausePanel.transform(), "Card", Vec2(0.5f), Vec2(0, 10), Vec2(460, 470));
   kit::Fill(card, engine::Vec4(1), "PanelCream");
   engine::Transform& c = card.transform();
   kit::Label(kit::Place(c, "Title", Vec2(0.5f, 1), Vec2(0, -55), Vec2(400, 70)), "Paused", 54);
