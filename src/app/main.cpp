@@ -144,7 +144,11 @@ int Run(const app::Options& o) {
   auto adSettings = engine::LocalAdSettings::FromJson(
       engine::ObjectFieldOr(adsJson, "localNetwork", engine::Resources::Context("ads")),
       engine::Resources::Context("ads"));
+  // The promotion file paints the house ad; the page a press on a banner strip opens is the ad
+  // settings' own, so it survives unless the promotion names one itself.
+  const std::string stripLink = adSettings.houseAd.link;
   adSettings.houseAd = CrossPromotion::HouseAd();
+  if (adSettings.houseAd.link.empty()) adSettings.houseAd.link = stripLink;
   adSettings.houseAds = CrossPromotion::HouseAds();
   engine::LocalAdNetwork ads(eng, adSettings);
   // A house ad never shows the part of the game the player is in.
