@@ -12,7 +12,12 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 0
 fi
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j "${FUZZ_JOBS:-2}" >/dev/null
+# A target that stops building says why: the test command would otherwise end with no word.
+if ! cmake --build "$build" -j "${FUZZ_JOBS:-2}" >"$build/build.log" 2>&1; then
+  echo "fuzz: the fuzz targets did not build; see $build/build.log" >&2
+  grep -m 20 -A 4 "error" "$build/build.log" >&2 || tail -n 30 "$build/build.log" >&2
+  exit 1
+fi
 
 seed() {  # target -> seed folder
   local dir="$build/corpus/$1"
