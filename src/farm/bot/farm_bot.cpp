@@ -444,28 +444,40 @@ Sequence FarmBot::PlayLevel(int mode, int level, bool& won) {
   for (int i = 0; i < 60 * 30 && !Shown("Winpanel"); ++i) co_await NextFrame();
   if (!Shown("Winpanel")) co_return;
   won = true;
+  ReportWin(mode, level, static_cast<double>(Time::time() - started),
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+}
+
+CareerSpan CareerSpan::From(std::optional<int> onlyMode, std::optional<int> onlyLevel) {
+  CareerSpan s;
+  const int modes = static_cast<int>(scenes::farm::LoadModes().size());
+  s.firstMode = onlyMode.value_or(0);
+  s.lastMode = onlyMode ? s.firstMode : modes - 1;
+  s.firstLevel = onlyLevel.value_or(0);
+  s.lastLevel = onlyLevel ? s.firstLevel : menus::kLevelsPerMode - 1;
+  s.asked = onlyLevel.has_value();
+  return s;
+}
+
+void CareerSpan::OpenAskedLevel(int mode) const {
+  if (asked && menus::UnlockedLevel(mode) < firstLevel)
+    Prefs::SetInt(menus::UnlockedLevelsKey(mode), firstLevel);
+}
+
+void ReportWin(int mode, int level, double gameSeconds, double wallSeconds) {
   const int coins = CurrencyManager::instance ? CurrencyManager::instance->GetCoins() : 0;
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   std::printf("farm mode %d level %d: won in %.1f game s (%.1f wall s), coins %d\n", mode, level,
-              static_cast<double>(Time::time() - started), wall, coins);
+              gameSeconds, wallSeconds, coins);
   std::fflush(stdout);
 }
 
 Sequence FarmBot::Run() {
   DontDestroyOnLoad(gameObject());
-  const int modes = static_cast<int>(scenes::farm::LoadModes().size());
-  const int firstMode = onlyMode.value_or(0);
-  const int lastMode = onlyMode ? firstMode : modes - 1;
+  const CareerSpan span = CareerSpan::From(onlyMode, onlyLevel);
   do {
-    for (int mode = firstMode; mode <= lastMode; ++mode) {
-      const int levels = menus::kLevelsPerMode;
-      const int firstLevel = onlyLevel.value_or(0);
-      const int lastLevel = onlyLevel ? firstLevel : levels - 1;
-      // A level asked for by number is opened for the bot; the rest are earned in turn.
-      if (onlyLevel && menus::UnlockedLevel(mode) < firstLevel)
-        Prefs::SetInt(menus::UnlockedLevelsKey(mode), firstLevel);
-      for (int level = firstLevel; level <= lastLevel; ++level) {
+    for (int mode = span.firstMode; mode <= span.lastMode; ++mode) {
+      span.OpenAskedLevel(mode);
+      for (int level = span.firstLevel; level <= span.lastLevel; ++level) {
         bool ok = false;
         co_await OpenLevel(mode, level, ok);
         const std::string which =
@@ -481,7 +493,7 @@ Sequence FarmBot::Run() {
           co_return;
         }
         // Next goes on within the mode; after a mode's last level (or a single level) home.
-        const bool next = level < lastLevel;
+        const bool next = level < span.lastLevel;
         co_await TapWhenShown(next ? "NextBtn" : "WinHomeBtn", 5, ok);
         if (!ok) {
           Finish(1, "no way on from the win panel of " + which);

@@ -17,6 +17,18 @@
 namespace farm_bot {
 
 // Feeds the bot's keys and taps at the start of a frame, where a device's events arrive.
+// What both farm bots play: the modes and levels of a run, from --mode and --level.
+struct CareerSpan {
+  int firstMode = 0, lastMode = 0, firstLevel = 0, lastLevel = 0;
+  // A level asked for by number is opened for the bot; the rest are earned in turn.
+  static CareerSpan From(std::optional<int> onlyMode, std::optional<int> onlyLevel);
+  void OpenAskedLevel(int mode) const;
+  bool asked = false;
+};
+
+// The one line a bot prints for a won level.
+void ReportWin(int mode, int level, double gameSeconds, double wallSeconds);
+
 class FarmBotInput : public engine::EngineSystem {
  public:
   void PollInput() override;

@@ -767,28 +767,18 @@ Sequence SightBot::PlayLevel(int mode, int level, bool& won) {
   }
   input_.Hold({});
   if (!won) co_return;
-  const int coins = CurrencyManager::instance ? CurrencyManager::instance->GetCoins() : 0;
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  std::printf("farm mode %d level %d: won in %.1f game s (%.1f wall s), coins %d\n", mode, level,
-              static_cast<double>(Time::time() - started), wall, coins);
-  std::fflush(stdout);
+  ReportWin(mode, level, static_cast<double>(Time::time() - started),
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
   co_await Wait(0.5f);
 }
 
 Sequence SightBot::Run() {
   DontDestroyOnLoad(gameObject());
-  const int modes = static_cast<int>(scenes::farm::LoadModes().size());
-  const int firstMode = onlyMode.value_or(0);
-  const int lastMode = onlyMode ? firstMode : modes - 1;
+  const CareerSpan span = CareerSpan::From(onlyMode, onlyLevel);
   do {
-    for (int mode = firstMode; mode <= lastMode; ++mode) {
-      const int levels = menus::kLevelsPerMode;
-      const int firstLevel = onlyLevel.value_or(0);
-      const int lastLevel = onlyLevel ? firstLevel : levels - 1;
-      if (onlyLevel && menus::UnlockedLevel(mode) < firstLevel)
-        Prefs::SetInt(menus::UnlockedLevelsKey(mode), firstLevel);
-      for (int level = firstLevel; level <= lastLevel; ++level) {
+    for (int mode = span.firstMode; mode <= span.lastMode; ++mode) {
+      span.OpenAskedLevel(mode);
+      for (int level = span.firstLevel; level <= span.lastLevel; ++level) {
         bool ok = false;
         co_await OpenLevel(mode, level, ok);
         const std::string which =
@@ -803,7 +793,7 @@ Sequence SightBot::Run() {
           Finish(1, "could not win " + which + " (stuck " + stage_ + ")");
           co_return;
         }
-        const bool next = level < lastLevel;
+        const bool next = level < span.lastLevel;
         co_await PressNamed(next ? "NextBtn" : "WinHomeBtn", 5, ok);
         if (!ok) {
           Finish(1, "no way on from the win panel of " + which);
