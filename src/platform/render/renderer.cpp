@@ -419,6 +419,15 @@ struct ParticleInstance {
 // Batch kinds: lit or unlit, opaque or blended, mirrored (negative scale flips winding).
 constexpr int kUnlit = 1, kTransparent = 2, kMirrored = 4;
 
+// Meshes outlive renderers (a new context, a second window) and remember the pass that last
+// batched them. Pass numbers come from one counter for the whole process so that a new
+// renderer's pass can never be mistaken for an old renderer's, whose batch slot would point
+// past the new renderer's pool.
+uint32_t NextMeshPass() {
+  static uint32_t counter = 0;
+  return ++counter;
+}
+
 struct MeshBatch {
   Mesh* mesh = nullptr;
   int kind = 0;
@@ -639,7 +648,7 @@ struct Renderer::Impl {
   std::vector<std::pair<float, uint32_t>> sortScratch;
   std::vector<ParticleInstance> particleStaging;
   UiGeometry ui;
-  uint32_t pass = 0;
+  uint32_t pass = 0;  // from NextMeshPass()
 
   ~Impl() { Destroy(); }
 
@@ -1130,7 +1139,7 @@ struct Renderer::Impl {
   // casters are the opaque renderers only.
   void Gather(const std::array<Plane, 6>& planes, uint32_t mask, bool casters, Vec3 camPos,
               Vec3 camFwd, ViewScale view = ViewScale{}) {
-    ++pass;
+    pass = NextMeshPass();
     batchCount = 0;
     for (MeshRenderer* mr : detail::AllMeshRenderers()) {
       if (!mr->mesh || !mr->isActiveAndEnabled()) continue;
@@ -1347,7 +1356,7 @@ struct Renderer::Impl {
   // draws to the screen.
   void DrawCamera(Camera& cam, GLuint screenFbo, int fbWidth, int fbHeight) {
     ++stats.cameras;
-    ++pass;
+    pass = NextMeshPass();
     Texture* target = cam.targetTexture.get();
     int tw = fbWidth, th = fbHeight;
     if (target) {

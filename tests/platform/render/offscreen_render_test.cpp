@@ -684,4 +684,44 @@ TEST_F(OffscreenRender, ASecondContextUploadsEverythingAgain) {
   EXPECT_TRUE(Near(f.At(kWidth / 2.0f, kHeight / 2.0f), {255, 0, 0}, 10));
 }
 
+TEST_F(OffscreenRender, AMeshBatchedByAnEarlierRendererDrawsWhenALaterOneFirstMeetsIt) {
+  // A mesh remembers the pass that last batched it and its slot then. Each new context below
+  // shows the shared mesh one frame later than the one before, so sooner or later the pass
+  // that first meets it carries the number of the pass that last batched it elsewhere: the
+  // remembered slot must mean nothing to the new renderer.
+  const auto shared = engine::Meshes::Box();
+  h_.Build([&](engine::Scene& s) {
+    AddCamera(s, {0, 0, -4}, Color(0, 0, 0));
+    for (int i = 0; i < 12; ++i) {
+      auto& other = s.Create("Other").AddComponent<MeshRenderer>(engine::Meshes::Box(),
+                                                                  Color(0, 1, 0));
+      other.transform().SetPosition({0, 0, 40.0f + static_cast<float>(i)});
+    }
+    s.Create("Shared").AddComponent<MeshRenderer>(shared, Color(1, 0, 0)).unlit = true;
+  });
+  h_.Frame();
+  h_.Frame();
+  EXPECT_TRUE(Near(Capture().At(kWidth / 2.0f, kHeight / 2.0f), {255, 0, 0}, 10));
+
+  for (int hiddenFrames = 1; hiddenFrames <= 3; ++hiddenFrames) {
+    backend_->Detach();
+    backend_.reset();
+    backend_ = engine::CreateBackend(BackendKind::Offscreen, kWidth, kHeight);
+    ASSERT_TRUE(backend_->hasGl());
+    backend_->Attach(h_.engine());
+    engine::GameObject* late = nullptr;
+    h_.Build([&](engine::Scene& s) {
+      AddCamera(s, {0, 0, -4}, Color(0, 0, 0));
+      late = &s.Create("Shared");
+      late->AddComponent<MeshRenderer>(shared, Color(1, 0, 0)).unlit = true;
+      late->SetActive(false);
+    });
+    for (int i = 0; i < hiddenFrames; ++i) h_.Frame();
+    late->SetActive(true);
+    h_.Frame();
+    EXPECT_TRUE(Near(Capture().At(kWidth / 2.0f, kHeight / 2.0f), {255, 0, 0}, 10))
+        << "shown after " << hiddenFrames << " hidden frames";
+  }
+}
+
 }  // namespace
