@@ -1,6 +1,8 @@
 // The farm level's interface registry and its menu buttons.
 #include "farm/ui_manager.hpp"
 
+#include <algorithm>
+
 #include "ads/ads_manager.hpp"
 #include "audio/audio_manager.hpp"
 #include "menus/back_key.hpp"
@@ -11,7 +13,11 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/time.hpp"
 #include "platform/input/input.hpp"
+#include "menus/text_fit.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/render/text_layout.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
 
 namespace {
@@ -155,4 +161,82 @@ void UiManager::SettingBackBtnFn() {
 
 void UiManager::OpenTaskBox() {
   if (TaskBox) TaskBox->SetTrigger("OpenBox");
+}
+
+namespace {
+
+// The height the objective takes at `size` in a box `width` wide.
+float TextHeight(const engine::ui::Text& t, float width, float size) {
+  static engine::TextLayout laid;
+  engine::TextLayoutParams p;
+  p.size = engine::Vec2(width, 10000);
+  p.fontSize = size;
+  p.lineSpacing = t.lineSpacing();
+  p.alignment = engine::ui::TextAnchor::UpperLeft;
+  p.wrap = true;
+  p.font = t.font();
+  engine::LayoutText(*t.runs(), p, laid);
+  return laid.extent.y;
+}
+
+}  // namespace
+
+void TaskCardFit::LateUpdate() {
+  if (!card || !text) return;
+  auto* rt = card->GetComponent<engine::ui::RectTransform>();
+  engine::ui::RectTransform* parent = rt ? rt->parentRect() : nullptr;
+  if (!parent) return;
+  const engine::Vec2 canvas = parent->rect().size();
+  if (text->text() == lastText_ && canvas == lastCanvas_) return;
+  Fit();
+}
+
+void TaskCardFit::Fit() {
+  namespace ui = engine::ui;
+  using engine::Vec2;
+  auto* rt = card ? card->GetComponent<ui::RectTransform>() : nullptr;
+  ui::RectTransform* parent = rt ? rt->parentRect() : nullptr;
+  auto* textRt = text ? text->GetComponent<ui::RectTransform>() : nullptr;
+  if (!parent || !textRt) return;
+  const Vec2 canvas = parent->rect().size();
+  lastText_ = text->text();
+  lastCanvas_ = canvas;
+
+  // Side by side with the bar where the room left of it takes most of the card's width;
+  // otherwise the card takes the row up to the buttons and the bar comes under it.
+  auto* barRt = bar ? bar->GetComponent<ui::RectTransform>() : nullptr;
+  const Vec2 barSize = barRt ? barRt->sizeDelta() : Vec2(0);
+  const float besideBar = canvas.x * 0.5f - barSize.x * 0.5f - kGap - kMargin;
+  const float belowButtons = canvas.x - kRightReserve - kGap - kMargin;
+  const bool beside = !barRt || besideBar >= kBaseWidth * 0.8f;
+  const float width = std::max(
+      200.0f, beside ? std::min({kBaseWidth, besideBar, belowButtons}) : std::min(belowButtons, 560.0f));
+
+  // Deep enough for the text at the size asked for; past the tallest card the text steps
+  // down, and below its least size the card grows on.
+  constexpr float kSide = 16, kFoot = 12;
+  const float textWidth = width - 2 * kSide;
+  const float tallest = std::max(kMinHeight, canvas.y * kTallest);
+  float size = wanted;
+  float height = titleRow + TextHeight(*text, textWidth, size) + kFoot;
+  while (height > tallest && size > least) {
+    size = std::max(least, size * 0.92f);
+    height = titleRow + TextHeight(*text, textWidth, size) + kFoot;
+  }
+  height = std::max(kMinHeight, height);
+  text->SetFontSize(size);
+  // A grown label's own fitter would step it again: it keeps the size chosen here.
+  if (auto* fit = text->GetComponent<TextFit>()) {
+    fit->wanted = size;
+    fit->least = size;
+  }
+  rt->SetSizeDelta(Vec2(width, height));
+  textRt->SetOffsetMin(Vec2(kSide, kFoot * 0.5f));
+  textRt->SetOffsetMax(Vec2(-kSide, -titleRow));
+
+  if (barRt) {
+    if (!barY_) barY_ = barRt->anchoredPosition().y;
+    const float y = beside ? *barY_ : -(kMargin + height + kGap + barSize.y * 0.5f);
+    barRt->SetAnchoredPosition(Vec2(barRt->anchoredPosition().x, y));
+  }
 }

@@ -3,10 +3,13 @@
 // through the loading hub with a routing flag set.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
 
 namespace engine {
@@ -86,6 +89,38 @@ class UiManager : public engine::Behaviour {
 
   // Fires a trigger on the animator of an object (the fade sprite), showing it first.
   static void Fire(engine::GameObject* object, const char* trigger);
+};
+
+// Keeps the task card round its text at every screen shape and text size: the card grows
+// downwards to hold the text at the size asked for, and only when it would reach too far down
+// does the text step down (never below `least`, and then the card grows on, so no line is ever
+// cut). It stays left of the settings button and of the field's progress bar; where the screen
+// is too narrow for both on one row, the bar goes under the card. Checked when the text, the
+// progress line or the canvas changes.
+class TaskCardFit : public engine::Behaviour {
+ public:
+  engine::Ref<engine::GameObject> card;      // anchored top left, pivot at its top left
+  engine::Ref<engine::ui::Text> text;        // the objective, in a box filling the card's body
+  engine::Ref<engine::ui::Text> progress;    // the title row's count
+  engine::Ref<engine::GameObject> bar;       // the field's progress panel, top centre
+  float wanted = 24;                         // the objective's size the text setting asks for
+  float least = 24;                          // and the smallest it may step down to
+  float titleRow = 36;                       // the title row's depth above the text
+  static constexpr float kMargin = 20;       // from the screen's edges
+  static constexpr float kGap = 12;          // between the card and its neighbours
+  static constexpr float kBaseWidth = 460;   // the card's width where there is room
+  static constexpr float kMinHeight = 100;
+  static constexpr float kRightReserve = 190;  // the pause and settings buttons
+  static constexpr float kTallest = 0.3f;      // of the canvas height, before the text steps down
+
+  void LateUpdate() override;
+  // Lays the card out now (tests, and the first frame).
+  void Fit();
+
+ private:
+  std::string lastText_;
+  engine::Vec2 lastCanvas_{-1, -1};
+  std::optional<float> barY_;  // the bar's own row, kept for when there is room again
 };
 
 // Shows or hides a registry object that the scene may have left out.

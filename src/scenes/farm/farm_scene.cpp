@@ -434,8 +434,14 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
   uim.OtherUi = &other;
   Transform& o = other.transform();
 
-  // The objective box, top left; a tap opens it again.
+  // The objective box, top left; a tap opens it again. It is held by its top left corner, so
+  // it grows down and to the right round its text (`TaskCardFit`).
   GameObject& box = Panel(o, "ObjectiveImg", Vec2(0, 1), Vec2(250, -70), Vec2(460, 100));
+  {
+    auto* rt = box.GetComponent<ui::RectTransform>();
+    rt->SetPivot(Vec2(0, 1));
+    rt->SetAnchoredPosition(Vec2(TaskCardFit::kMargin, -TaskCardFit::kMargin));
+  }
   auto& boxAnim = box.AddComponent<engine::Animator>();
   {
     engine::AnimationClip open;
@@ -485,6 +491,14 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
       kit::Place(crop.transform(), "Percent", Vec2(1, 0.5f), Vec2(-50, 0), Vec2(90, 40));
   uim.CropFillPercent = &kit::Label(pct, "0%", 28);
   uim.CropImgObj = &Hide(crop);
+  auto& cardFit = box.AddComponent<TaskCardFit>();
+  cardFit.card = &box;
+  cardFit.text = uim.ObjectiveText;
+  cardFit.progress = uim.ObjectiveProgress;
+  cardFit.bar = &crop;
+  cardFit.wanted = uim.ObjectiveText->fontSize();
+  cardFit.least = std::max(20.0f, kit::MinTextUnits());
+  cardFit.titleRow = std::max(36.0f, 20 * kit::TextScale() + 12);
 
   uim.FuelImgObj =
       &ProgressPanel(o, "FuelImgObj", "Refuelling...", uim.FuelFillImg, level.fuelStart);
