@@ -8,6 +8,7 @@
 #include "ads/custom_ad_data.hpp"
 #include "app/options.hpp"
 #include "app/startup_assets.hpp"
+#include "audio/game_sounds.hpp"
 #include "farm/bot/farm_bot.hpp"
 #include "farm/bot/sight_bot.hpp"
 #include "harvest/bot/harvest_bot.hpp"
@@ -101,6 +102,9 @@ int Run(const app::Options& o) {
     return 3;
   }
   engine::Log::OpenFile(dataDir + "/furrow.log");
+  // The music the menus and the farm open with is composed on another core while the data is
+  // read and the GL driver starts, instead of in the first frame.
+  const GameSounds::ClipsAhead musicAhead({"gameplay_tune"});
   // Every data file is read before the first frame, so bad data stops start-up with its
   // message instead of ending a game in the middle.
   app::ReadEveryAsset();

@@ -7,7 +7,9 @@
 #include <array>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "audio/synth.hpp"
 #include "platform/resources/resources.hpp"
@@ -332,9 +334,14 @@ constexpr ClipMaker kClipMakers[] = {
 };
 constexpr size_t kClipCount = std::size(kClipMakers);
 
-// Each clip of the process, made the first time it is asked for.
-engine::AudioClipPtr& Made(size_t i) {
-  static std::array<engine::AudioClipPtr, kClipCount> made;
+// Each clip of the process, made the first time it is asked for, under its own lock: a clip
+// being made ahead on another thread is waited for, never made twice.
+struct MadeClip {
+  std::mutex lock;
+  engine::AudioClipPtr clip;
+};
+MadeClip& Made(size_t i) {
+  static std::array<MadeClip, kClipCount> made;
   return made[i];
 }
 
@@ -363,11 +370,24 @@ bool HasClip(std::string_view clipName) {
 engine::AudioClipPtr FindClip(std::string_view clipName) {
   for (size_t i = 0; i < kClipCount; ++i)
     if (kClipMakers[i].name == clipName) {
-      engine::AudioClipPtr& clip = Made(i);
-      if (!clip) clip = kClipMakers[i].make();
-      return clip;
+      MadeClip& made = Made(i);
+      const std::lock_guard<std::mutex> hold(made.lock);
+      if (!made.clip) made.clip = kClipMakers[i].make();
+      return made.clip;
     }
   return nullptr;
+}
+
+ClipsAhead::ClipsAhead(std::vector<std::string> names) {
+  // Made before the lock is taken in FindClip, so the first caller of a name waits for it.
+  (void)Made(0);
+  worker_ = std::thread([names = std::move(names)] {
+    for (const std::string& name : names) (void)FindClip(name);
+  });
+}
+
+ClipsAhead::~ClipsAhead() {
+  if (worker_.joinable()) worker_.join();
 }
 
 engine::AudioMixerPtr CreateMixer() {

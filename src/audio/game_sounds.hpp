@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "audio/audio_manager.hpp"
@@ -31,6 +32,19 @@ const std::vector<engine::AudioClipPtr>& Clips();
 bool HasClip(std::string_view clipName);
 // The clip of that name, made once for the process on first use; null for an unknown name.
 engine::AudioClipPtr FindClip(std::string_view clipName);
+// Makes the named clips on a thread of their own while start-up goes on (the first screen's
+// music takes as long to compose as the GL driver takes to start); FindClip waits for a clip
+// still being made. The destructor waits for the thread.
+class ClipsAhead {
+ public:
+  explicit ClipsAhead(std::vector<std::string> names);
+  ~ClipsAhead();
+  ClipsAhead(const ClipsAhead&) = delete;
+  ClipsAhead& operator=(const ClipsAhead&) = delete;
+
+ private:
+  std::thread worker_;
+};
 
 // A fresh mixer: Master, with Music and Sfx routed to it, exposing "MusicVolume" and
 // "SfxVolume".

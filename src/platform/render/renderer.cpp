@@ -785,13 +785,45 @@ struct Renderer::Impl {
     // blending two levels doubled the sampling, which on a software rasteriser is most of what
     // an interface costs (the main menu's frame: 36 -> 33 ms of CPU at two threads).
     const bool mips = t.smooth && t.mipmaps;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mips) UploadMipmaps(w, h);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mips ? GL_LINEAR_MIPMAP_NEAREST : (t.smooth ? GL_LINEAR : GL_NEAREST));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     t.dirty = false;
+  }
+
+  // The smaller levels of the picture in uploadScratch, each a 2x2 average of the one above
+  // (premultiplied, as uploaded). glGenerateMipmap would do the same on llvmpipe through a
+  // blit whose shaders it compiles first: a sixth of the cold start went there.
+  std::vector<uint8_t> mipScratch;
+  void UploadMipmaps(int w, int h) {
+    std::vector<uint8_t>* src = &uploadScratch;
+    std::vector<uint8_t>* dst = &mipScratch;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+      const int dw = std::max(1, w / 2), dh = std::max(1, h / 2);
+      dst->resize(static_cast<size_t>(dw) * dh * 4);
+      const uint8_t* s = src->data();
+      uint8_t* d = dst->data();
+      for (int y = 0; y < dh; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        const uint8_t* r0 = s + static_cast<size_t>(y0) * w * 4;
+        const uint8_t* r1 = s + static_cast<size_t>(y1) * w * 4;
+        uint8_t* out = d + static_cast<size_t>(y) * dw * 4;
+        for (int x = 0; x < dw; ++x) {
+          const int x0 = std::min(2 * x, w - 1) * 4, x1 = std::min(2 * x + 1, w - 1) * 4;
+          for (int c = 0; c < 4; ++c)
+            out[x * 4 + c] =
+                static_cast<uint8_t>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
+        }
+      }
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, dw, dh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   dst->data());
+      std::swap(src, dst);
+      w = dw;
+      h = dh;
+    }
   }
 
   void Bind(const Texture* t) {
@@ -1678,7 +1710,10 @@ void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawIt
   // The sun's shadow map follows the main camera (or the first one drawing to the screen).
   d.shadowsOn = false;
   d.softShadows = settings_.softShadows;
-  if (settings_.shadowMapSize > 0) {
+  // A frame of widgets only (the menus, the first frame of all) neither makes nor clears the
+  // sun's map, nor compiles its program.
+  const bool anyGeometry = d.AnyGeometry();
+  if (settings_.shadowMapSize > 0 && anyGeometry) {
     const Camera* view = Camera::main();
     if (!view || view->targetTexture)
       for (Camera* c : cameras)
@@ -1700,7 +1735,7 @@ void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawIt
   // A camera with no geometry only clears: nothing to draw smaller, smooth or filter.
   bool screenCamera = false;
   for (Camera* c : cameras) screenCamera = screenCamera || !c->targetTexture;
-  const bool geometry = screenCamera && d.AnyGeometry();
+  const bool geometry = screenCamera && anyGeometry;
   const float scale = geometry ? std::clamp(settings_.resolutionScale, 0.25f, 1.0f) : 1.0f;
   const int samples = geometry ? settings_.msaaSamples : 0;
   const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));

@@ -128,14 +128,19 @@ void Pointer(Painter& p) {
 }  // namespace
 
 void RegisterRewardSprites() {
-  engine::Sprites::Register("CoinStack", Paint(kIcon, CoinStack));
-  engine::Sprites::Register("GemStack", Paint(kIcon, GemStack));
-  engine::Sprites::Register("Jackpot", Paint(kIcon, Jackpot));
-  engine::Sprites::Register("Chest", Paint(kIcon, Chest));
-  engine::Sprites::Register("WheelDisc", Paint(256, Disc, false));
-  engine::Sprites::Register("WheelRim", Paint(256, Rim, false));
-  engine::Sprites::Register("WheelHub", Paint(kIcon, Hub));
-  engine::Sprites::Register("WheelPointer", Paint(kIcon, Pointer));
+  // Painted when first shown: the first screen shows none of them.
+  const auto lazy = [](std::string name, int size, void (*paint)(Painter&), bool shadow = true) {
+    engine::Sprites::RegisterPainted(std::move(name), size, size,
+                                     [=] { return Paint(size, paint, shadow); });
+  };
+  lazy("CoinStack", kIcon, CoinStack);
+  lazy("GemStack", kIcon, GemStack);
+  lazy("Jackpot", kIcon, Jackpot);
+  lazy("Chest", kIcon, Chest);
+  lazy("WheelDisc", 256, Disc, false);
+  lazy("WheelRim", 256, Rim, false);
+  lazy("WheelHub", kIcon, Hub);
+  lazy("WheelPointer", kIcon, Pointer);
 }
 
 }  // namespace art

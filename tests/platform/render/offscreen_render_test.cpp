@@ -381,6 +381,28 @@ TEST_F(OffscreenRender, ImagesSliceAndFillAsTheWidgetsSay) {
   EXPECT_TRUE(Near(f.At(280, 140), {0, 0, 0}, 10));
 }
 
+TEST_F(OffscreenRender, APictureDrawnFarSmallerShowsTheAverageOfItsPixels) {
+  // One-pixel black and white squares shown at a sixth of their size: read from a whole,
+  // averaged chain of smaller levels every pixel is the same grey; from the full picture, or
+  // from levels that are missing or wrong, they come out in stripes or black.
+  Image checks(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* px = checks.at(x, y);
+      px[0] = px[1] = px[2] = (x + y) % 2 ? 255 : 0;
+      px[3] = 255;
+    }
+  const engine::Sprite* sprite = engine::Sprites::Register("TestChecks", checks);
+  h_.Build([&](engine::Scene& s) {
+    AddCamera(s, {0, 0, -5}, Color(0, 0, 0));
+    auto& canvas = engine::ui::CreateCanvas("Canvas").transform();
+    Widget(canvas, 40, 40, 10, 10).AddComponent<engine::ui::Image>().SetSprite(sprite);
+  });
+  h_.Frame();
+  const Frame f = Capture();
+  EXPECT_EQ(f.Count(40, 40, 50, 50, [](Rgb c) { return Near(c, {128, 128, 128}, 12); }), 100);
+}
+
 TEST_F(OffscreenRender, AdditiveParticlesBrightenWhereTheyFly) {
   engine::QualitySettings::SetQualityLevel(engine::QualitySettings::count() - 1);
   h_.Build([&](engine::Scene& s) {
