@@ -50,11 +50,7 @@ GameObject& BuildZone(Transform& level, const ZoneData& z) {
     case ZoneKind::Attach: {
       art::BuildZoneMark(t, z.size, Color::Hex(0xffd23f));
       art::BuildImplementStand(t);
-      // The stand-alone implement, facing away from the tractor that comes to fetch it.
-      GameObject& shown = art::Node(t, "Implement", Vec3(0, 0, 1.5f));
-      art::BuildImplementModel(shown.transform(), z.harvestId);
-      if (z.harvestId < art::kGrainTrolley)
-        shown.transform().SetLocalPosition(Vec3(0, 0.45f, 1.5f));
+      GameObject& shown = ParkedImplement(t, z.harvestId);
       auto& events = zone.AddComponent<HarvestEvents>();
       events.Arrow = &GuideArrow(t, Color::Hex(0xffd23f));
       events.HarvestId = z.harvestId;

@@ -34,6 +34,13 @@ void BuildWorld(engine::Transform& root, const MapData& map,
 // figure, door zone and the implement registry.
 engine::Prefab TractorTemplate(int index);
 
+// The stand-alone implement `implement` waiting in an attach zone: its model, set so it stands
+// in the middle of the zone, and a solid box round it, so a tractor (or the farmer) stops at it
+// instead of passing through; the zone's trigger reaches past the box on every side, so the
+// tractor has the zone's button before it touches the implement. Hiding it (on attaching)
+// takes the box away with it.
+engine::GameObject& ParkedImplement(engine::Transform& zone, int implement);
+
 // The template of one level, from its data. `farmerCam` follows the walking farmer.
 engine::Prefab LevelTemplate(const LevelData& level, engine::Ref<engine::VirtualCamera> farmerCam);
 

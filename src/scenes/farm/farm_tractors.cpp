@@ -4,6 +4,9 @@
 // reaches through.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "farm/game_manager.hpp"
@@ -16,6 +19,8 @@
 #include "platform/core/time.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/render/mesh.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "platform/vehicle/vehicle_controls.hpp"
@@ -59,6 +64,20 @@ engine::AnimationClip Slide(const char* name, Vec3 from, Vec3 to, float seconds,
   clip.keys = {a, b};
   return clip;
 }
+
+// The player's controls reach a tractor only once the farmer sits in it: walking with A and D
+// turned the parked tractor's front wheels out past its body, into the farmer's way.
+class DriverControls : public engine::VehicleControls {
+ public:
+  engine::ControlState Read(float dt) override {
+    const GameManager* gm = GameManager::Instance.get();
+    if (gm && !gm->IsDriver) return {};
+    return player_->Read(dt);
+  }
+
+ private:
+  std::shared_ptr<engine::VehicleControls> player_ = engine::DriveControls::Player();
+};
 
 // The stand-in for a piece of the tractor the player never drives into: shown by the builder.
 GameObject& Hidden(GameObject& go) {
@@ -231,6 +250,36 @@ GameObject& BuildHarvester(Transform& root, const art::TractorSpec& s, Harvestor
 
 }  // namespace
 
+GameObject& ParkedImplement(Transform& zone, int implement) {
+  // Facing away from the tractor that comes to fetch it; the tools stand raised off the pad,
+  // as on the linkage.
+  const float lift = implement < art::kGrainTrolley ? 0.45f : 0.0f;
+  GameObject& shown = art::Node(zone, "Implement", Vec3(0, lift, 0));
+  art::BuildImplementModel(shown.transform(), implement);
+  // Its drawn extent, in its own space.
+  Vec3 lo(1e9f), hi(-1e9f);
+  const engine::Mat4 toShown = glm::inverse(shown.transform().localToWorldMatrix());
+  for (engine::MeshRenderer* r : shown.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    if (!r->mesh) continue;
+    const engine::Mat4 m = toShown * r->transform().localToWorldMatrix();
+    for (const engine::Vertex& v : r->mesh->vertices) {
+      const Vec3 p = Vec3(m * glm::vec4(v.position, 1.0f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  if (lo.x > hi.x) return shown;
+  // In the middle of the zone, so the zone's trigger surrounds it.
+  const Vec3 mid = (lo + hi) * 0.5f;
+  shown.transform().SetLocalPosition(Vec3(-mid.x, lift, -mid.z));
+  // Solid from a hand above the pad (where a tractor's body and the farmer meet it) to its top.
+  const float bottom = std::max(lo.y, 0.1f - lift);
+  const float top = std::max(hi.y, 1.0f - lift);
+  shown.AddComponent<engine::BoxCollider>(Vec3(hi.x - lo.x, top - bottom, hi.z - lo.z))
+      .SetCenter(Vec3(mid.x, (top + bottom) * 0.5f, mid.z));
+  return shown;
+}
+
 void ToolWork::Update() {
   if (!Work) return;
   const GameManager* gm = GameManager::Instance.get();
@@ -352,6 +401,49 @@ engine::Prefab TractorTemplate(int index) {
             Vec3(2 * halfX, top - kClearance, front - back));
 
         const art::TractorModel m = art::BuildTractorModelParts(root.transform(), index);
+        // The nose, grille, lights and front weights stand out past the hood's box, the drawbar
+        // and the linkage past the rear wheels: boxes of their own keep the farmer (and what
+        // the tractor meets) out of them.
+        const float bodyFront = s.bodyCentre.z + s.bodySize.z * 0.5f;
+        std::vector<std::pair<Vec3, Vec3>> parts;  // each drawn part's box, in the root's space
+        {
+          const engine::Mat4 toRoot = glm::inverse(root.transform().localToWorldMatrix());
+          for (engine::MeshRenderer* r : m.root->GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (!r->mesh || r->transform().IsChildOf(m.driver->transform())) continue;
+            bool wheel = false;
+            for (GameObject* w : m.wheels) wheel = wheel || r->transform().IsChildOf(w->transform());
+            if (wheel) continue;
+            const engine::Mat4 toPart = toRoot * r->transform().localToWorldMatrix();
+            Vec3 lo(1e9f), hi(-1e9f);
+            for (const engine::Vertex& vx : r->mesh->vertices) {
+              const Vec3 p = Vec3(toPart * glm::vec4(vx.position, 1.0f));
+              lo = glm::min(lo, p);
+              hi = glm::max(hi, p);
+            }
+            parts.emplace_back(lo, hi);
+          }
+        }
+        auto cover = [&](const char* name, bool ahead, float edge) {
+          Vec3 lo(1e9f), hi(-1e9f);
+          for (const auto& [plo, phi] : parts)
+            if (ahead ? phi.z > edge + 0.02f : plo.z < edge - 0.02f) {
+              lo = glm::min(lo, plo);
+              hi = glm::max(hi, phi);
+            }
+          if (lo.x > hi.x || hi.y <= kClearance) return;
+          // Reaching a little into the box it continues, so no gap opens between them.
+          const float zLo = ahead ? edge - 0.3f : lo.z;
+          const float zHi = ahead ? hi.z : edge + 0.3f;
+          const float bottom = std::max(lo.y, kClearance);
+          const float halfWidth = std::max(std::fabs(lo.x), std::fabs(hi.x));
+          GameObject& box = art::Node(root.transform(), name,
+                                      Vec3(0, (bottom + hi.y) * 0.5f, (zLo + zHi) * 0.5f));
+          box.SetTag(FarmTags::TractorMesh);
+          box.AddComponent<engine::BoxCollider>(Vec3(2 * halfWidth, hi.y - bottom, zHi - zLo));
+        };
+        cover("Nose", true, bodyFront);
+        cover("Tail", false, back);
+
         engine::VehicleSettings settings;
         settings.maxEngineForce *= s.enginePower * s.mass / 1500.0f;
         settings.maxBrakeForce *= s.mass / 1500.0f;
@@ -371,7 +463,7 @@ engine::Prefab TractorTemplate(int index) {
         settings.fullLockSpeedFactor = kFullLockSpeed;
         auto& v = root.AddComponent<engine::VehicleController>(settings);
         AddWheels(v, m, s);
-        v.SetControls(engine::DriveControls::Player());
+        v.SetControls(std::make_shared<DriverControls>());
 
         auto& reg = root.AddComponent<HarvestorController>();
         reg.PlayerDriver = &Hidden(*m.driver);
