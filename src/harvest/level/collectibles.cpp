@@ -49,6 +49,7 @@ void CollectibleView::OnPlayerHit(bool isSupportedByPlayer) {
   if (_collider != nullptr) _collider->SetEnabled(false);
   if (!isSupportedByPlayer)
     _plantAnimationDuration = _animationDurationNominal * _unsupportedMultiplier;
+  if (_stubble != nullptr) _stubble->gameObject().SetActive(true);
   if (_holder == nullptr) return;
   for (engine::Transform* child : _holder->children()) {
     auto* plant = child->gameObject().GetComponent<PlantView>();

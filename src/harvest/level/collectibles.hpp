@@ -65,6 +65,8 @@ class PlantView : public engine::Behaviour {
 class CollectibleView : public engine::Behaviour {
  public:
   engine::Transform* _holder = nullptr;
+  // The cut stubble under the plants, hidden while they stand.
+  engine::Transform* _stubble = nullptr;
   const Config::CollectibleConfig* _config = nullptr;
   // The crop kind as the layout names it. A level template is built before the configuration
   // of the play is loaded, so the tile is bound to that configuration's crop when spawned.

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/time.hpp"
 #include "platform/physics/collider.hpp"
@@ -289,8 +291,83 @@ void BuildTracks(Transform& root, const MapData& map) {
   }
 }
 
+// Where the line p0 + t·d (t from 0 to 1) runs over a bridge's deck: the deck is `size.x`
+// long along the bridge's own +Z and `size.y` wide, as the bridge is built.
+bool OverDeck(const MapRect& b, Vec2 p0, Vec2 d, float& t0, float& t1) {
+  const Vec2 across = Turn(Vec2(1, 0), b.heading), along = Turn(Vec2(0, 1), b.heading);
+  t0 = 0;
+  t1 = 1;
+  const Vec2 axes[2] = {across, along};
+  const float halves[2] = {b.size.y * 0.5f, b.size.x * 0.5f};
+  for (int k = 0; k < 2; ++k) {
+    const float q0 = glm::dot(p0 - b.centre, axes[k]), dq = glm::dot(d, axes[k]);
+    if (std::fabs(dq) < 1e-6f) {
+      if (std::fabs(q0) > halves[k]) return false;
+      continue;
+    }
+    float a = (-halves[k] - q0) / dq, c = (halves[k] - q0) / dq;
+    if (a > c) std::swap(a, c);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, c);
+  }
+  return t0 < t1;
+}
+
+// The river's banks stop what leaves the bridge: a low lip of earth with reeds along each
+// water's edge and a solid wall as high as the bridge's rails, open only where a deck crosses.
+// A tractor meets it with its footprint box, the farmer with his capsule.
+void BuildBanks(Transform& root, const MapData& map) {
+  const Color lip = Color::Hex(0x8f7a52), reed = Color::Hex(0x6f8f3a);
+  const float offset = map.riverWidth * 0.5f + 0.4f;
+  constexpr float kOverlap = 1.0f;  // closes the outer corner where the river bends
+  constexpr float kReedStep = 7.0f;
+  GameObject& banks = art::Node(root, "Banks", Vec3(0));
+  Transform& t = banks.transform();
+  for (size_t i = 0; i + 1 < map.river.size(); ++i) {
+    const Vec2 a = map.river[i], b = map.river[i + 1];
+    const Vec2 dir = glm::normalize(b - a);
+    const Vec2 normal(dir.y, -dir.x);
+    for (float side : {-1.0f, 1.0f}) {
+      const Vec2 p0 = a + normal * (side * offset) - dir * kOverlap;
+      const Vec2 d = (b - a) + dir * (2 * kOverlap);
+      // The stretches of this bank between the decks that cross it.
+      std::vector<std::pair<float, float>> open = {{0.0f, 1.0f}};
+      for (const MapRect& bridge : map.bridges) {
+        float t0 = 0, t1 = 0;
+        if (!OverDeck(bridge, p0, d, t0, t1)) continue;
+        std::vector<std::pair<float, float>> next;
+        for (auto [u0, u1] : open) {
+          if (t0 > u0) next.push_back({u0, std::min(u1, t0)});
+          if (t1 < u1) next.push_back({std::max(u0, t1), u1});
+        }
+        open = std::move(next);
+      }
+      for (auto [u0, u1] : open) {
+        const Vec2 from = p0 + d * u0, to = p0 + d * u1;
+        const float len = glm::length(to - from);
+        if (len < 0.2f) continue;
+        GameObject& bank = art::Node(
+            t, "Bank", Vec3((from.x + to.x) * 0.5f, 0, (from.y + to.y) * 0.5f));
+        bank.transform().SetLocalRotation(
+            engine::Rotation::Euler(0, std::atan2(dir.x, dir.y) * kDeg, 0));
+        Solid(bank, Vec3(0.6f, 1.2f, len), Vec3(0, 0.6f, 0));
+        art::Part(bank.transform(), "Lip", Vec3(0, 0.1f, 0), Vec3(0.7f, 0.2f, len), lip);
+        const int reeds = static_cast<int>(len / kReedStep);
+        for (int k = 0; k < reeds; ++k) {
+          const float z = -len * 0.5f + kReedStep * (static_cast<float>(k) + 0.5f);
+          const float h = 0.8f + 0.4f * GroundHash(static_cast<int>(i) * 64 + k, side > 0, map.seed);
+          art::Part(bank.transform(), "Reeds", Vec3(-side * 0.15f, h * 0.5f, z),
+                    Vec3(0.45f, h, 0.45f), reed, art::kLowCone);
+        }
+      }
+    }
+  }
+  art::NoShadows(banks);
+}
+
 void BuildRiver(Transform& root, const MapData& map) {
   if (map.river.size() < 2) return;
+  BuildBanks(root, map);
   const Color bank = Color::Hex(0xb8a070), water = Color::Hex(0x4a93cf);
   const Color deep = Color::Hex(0x3f82bd);
   for (size_t i = 0; i + 1 < map.river.size(); ++i) {

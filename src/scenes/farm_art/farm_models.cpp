@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/light.hpp"
+#include "platform/render/mesh.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
 #include "scenes/farm_art/art_kit.hpp"
 
@@ -544,84 +549,243 @@ GameObject& BuildZoneMark(Transform& parent, Vec3 size, Color color) {
   return NoShadows(m);
 }
 
+namespace {
+
+// The crop stages are one shared mesh each, built once per patch size: a patch shows one or
+// two instances however many rows and plants it holds. Every face has corners of its own, so
+// it is lit per corner like the faceted boxes (nothing per pixel), and the corners carry tints:
+// darker at the foot, light at the tips, which is what makes rows read from the driving seat.
+class CropMesh {
+ public:
+  // A flat face; `inside` is a point behind it, so its normal points away from the solid.
+  void Face(std::initializer_list<Vec3> corners, std::initializer_list<Color> tints, Vec3 inside) {
+    const Vec3* p = corners.begin();
+    Vec3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
+    const float len = glm::length(n);
+    if (len < 1e-6f) return;
+    n /= len;
+    if (glm::dot(n, p[0] - inside) < 0) n = -n;
+    const uint32_t first = static_cast<uint32_t>(v_.size());
+    const Color* c = tints.begin();
+    for (size_t i = 0; i < corners.size(); ++i) {
+      engine::Vertex vert;
+      vert.position = p[i];
+      vert.normal = n;
+      v_.push_back(vert);
+      tints_.push_back(c[std::min(i, tints.size() - 1)]);
+    }
+    for (uint32_t i = 1; i + 1 < corners.size(); ++i)
+      idx_.insert(idx_.end(), {first, first + i, first + i + 1});
+  }
+
+  // One row of plants along Z at `x`: a rounded ridge `halfWidth` each side at its foot
+  // (standing on y0), shoulders at 60 % of its height and a crest that rises and dips from
+  // plant to plant (`bump` of the height), so the row's outline shows single plants.
+  void Row(float x, float y0, float halfWidth, float height, float halfLength, int plants,
+           float bump, Color foot, Color shoulder, Color crest, int seed) {
+    const float sy = y0 + height * 0.6f, sx = halfWidth * 0.72f;
+    const Vec3 inside(x, y0 + height * 0.3f, 0);
+    auto crestAt = [&](int i) {
+      const float wave = (i + seed) % 2 == 0 ? 1.0f : 1.0f - bump;
+      const float z = -halfLength + 2 * halfLength * static_cast<float>(i) / static_cast<float>(plants);
+      return Vec3(x, y0 + height * wave, z);
+    };
+    for (float side : {-1.0f, 1.0f}) {
+      const Vec3 a(x + side * halfWidth, y0, -halfLength), b(x + side * halfWidth, y0, halfLength);
+      const Vec3 c(x + side * sx, sy, halfLength), d(x + side * sx, sy, -halfLength);
+      Face({a, b, c, d}, {foot, foot, shoulder, shoulder}, inside);
+      for (int i = 0; i < plants; ++i) {
+        const Vec3 c0 = crestAt(i), c1 = crestAt(i + 1);
+        const Vec3 s0(x + side * sx, sy, c0.z), s1(x + side * sx, sy, c1.z);
+        Face({s0, s1, c1}, {shoulder, shoulder, crest}, inside);
+        Face({s0, c1, c0}, {shoulder, crest, crest}, inside);
+      }
+    }
+    for (float end : {-1.0f, 1.0f}) {
+      const float z = end * halfLength;
+      const Vec3 top = crestAt(end < 0 ? 0 : plants);
+      Face({Vec3(x - halfWidth, y0, z), Vec3(x - sx, sy, z), top, Vec3(x + sx, sy, z),
+            Vec3(x + halfWidth, y0, z)},
+           {foot, shoulder, crest, shoulder, foot}, inside);
+    }
+  }
+
+  // A low ridge along Z with a triangular section (furrows, stubble rows).
+  void Ridge(float x, float y0, float halfWidth, float height, float halfLength, Color foot,
+             Color crest) {
+    const Vec3 inside(x, y0 + height * 0.3f, 0);
+    for (float side : {-1.0f, 1.0f})
+      Face({Vec3(x + side * halfWidth, y0, -halfLength), Vec3(x + side * halfWidth, y0, halfLength),
+            Vec3(x, y0 + height, halfLength), Vec3(x, y0 + height, -halfLength)},
+           {foot, foot, crest, crest}, inside);
+    for (float end : {-1.0f, 1.0f})
+      Face({Vec3(x - halfWidth, y0, end * halfLength), Vec3(x + halfWidth, y0, end * halfLength),
+            Vec3(x, y0 + height, end * halfLength)},
+           {foot, foot, crest}, inside);
+  }
+
+  // A seedling: a four-sided spike from the soil, dark at its foot and light at the tip.
+  void Sprout(Vec3 at, float radius, float height, float turn, Color foot, Color tip) {
+    const Vec3 apex = at + Vec3(0, height, 0);
+    Vec3 base[4];
+    for (int k = 0; k < 4; ++k) {
+      const float a = turn + 1.5707963f * static_cast<float>(k);
+      base[k] = at + Vec3(std::cos(a) * radius, 0, std::sin(a) * radius);
+    }
+    const Vec3 inside = at + Vec3(0, height * 0.25f, 0);
+    for (int k = 0; k < 4; ++k) Face({base[k], base[(k + 1) % 4], apex}, {foot, foot, tip}, inside);
+  }
+
+  engine::MeshPtr Build(std::string name) {
+    auto mesh = std::make_shared<engine::Mesh>(std::move(name), std::move(v_), std::move(idx_));
+    mesh->FixWinding();
+    mesh->tints = std::move(tints_);
+    return mesh;
+  }
+
+ private:
+  std::vector<engine::Vertex> v_;
+  std::vector<Color> tints_;
+  std::vector<uint32_t> idx_;
+};
+
+// Grey tints for the meshes that several stages share: the renderer's colour gives the hue
+// (young, dry, watered and sprayed crops are one mesh in four colours).
+constexpr Color Grey(float v) { return Color(v, v, v, 1); }
+
+struct CropMeshes {
+  float size = 0;
+  engine::MeshPtr furrows, sprouts, crop, ripe, stubble;
+};
+
+// The rows of a patch run along its Z, about 0.75 m apart; seedlings and crop stand on the
+// furrows' crests.
+int RowsOf(float s) { return std::max(3, static_cast<int>(std::lround(s / 0.75f))); }
+float RowX(float s, int rows, int k) {
+  return -s * 0.5f + s * (static_cast<float>(k) + 0.5f) / static_cast<float>(rows);
+}
+
+CropMeshes MakeCropMeshes(float size) {
+  const float s = size * 0.96f, half = s * 0.5f;
+  const int rows = RowsOf(s);
+  const float pitch = s / static_cast<float>(rows);
+  CropMeshes m;
+  m.size = size;
+  {
+    // Ploughed: ridges of turned soil, their crests catching the light, dark in the furrows.
+    CropMesh b;
+    for (int k = 0; k < rows; ++k)
+      b.Ridge(RowX(s, rows, k), 0.05f, pitch * 0.5f, 0.13f, half, Color::Hex(0x3f2817),
+              Color::Hex(0x7d5534));
+    m.furrows = b.Build("Furrows");
+  }
+  {
+    // Sown: a staggered line of seedlings on every ridge.
+    CropMesh b;
+    const int per = std::max(4, static_cast<int>(std::lround(s / 0.55f)));
+    for (int k = 0; k < rows; ++k)
+      for (int j = 0; j < per; ++j) {
+        const float z = -half + s * (static_cast<float>(j) + (k % 2 ? 0.75f : 0.35f)) /
+                                    static_cast<float>(per);
+        b.Sprout(Vec3(RowX(s, rows, k), 0.05f, z), 0.13f, 0.36f, 0.4f * static_cast<float>(j + k),
+                 Grey(0.5f), Grey(1.15f));
+      }
+    m.sprouts = b.Build("Sprouts");
+  }
+  {
+    // Grown: leafy rows knee high, soil showing between them.
+    CropMesh b;
+    const int plants = std::max(3, static_cast<int>(std::lround(s / 0.7f)));
+    for (int k = 0; k < rows; ++k)
+      b.Row(RowX(s, rows, k), 0.05f, pitch * 0.36f, 0.6f, half - 0.05f, plants, 0.22f, Grey(0.5f),
+            Grey(0.85f), Grey(1.15f), k);
+    m.crop = b.Build("CropRows");
+  }
+  {
+    // Ripe: rows that close into a standing crop, ochre stalks under bright golden ears.
+    CropMesh b;
+    const int plants = std::max(4, static_cast<int>(std::lround(s / 0.5f)));
+    for (int k = 0; k < rows; ++k)
+      b.Row(RowX(s, rows, k), 0.05f, pitch * 0.52f, 0.95f, half, plants, 0.18f,
+            Color::Hex(0x8a5a1c), Color::Hex(0xd49a26), Color::Hex(0xf7d35a), k);
+    m.ripe = b.Build("RipeRows");
+  }
+  {
+    // Harvested: short pale stubble in close rows, the cut straw lying in a swath.
+    CropMesh b;
+    const Color ground = Color::Hex(0xa88a56);
+    b.Face({Vec3(-half, 0.06f, -half), Vec3(half, 0.06f, -half), Vec3(half, 0.06f, half),
+            Vec3(-half, 0.06f, half)},
+           {ground}, Vec3(0, 0, 0));
+    const int lines = rows * 2;
+    for (int k = 0; k < lines; ++k)
+      b.Ridge(RowX(s, lines, k), 0.06f, s * 0.22f / static_cast<float>(lines), 0.09f, half - 0.04f,
+              Color::Hex(0xb89a5e), Color::Hex(0xeedc9e));
+    b.Row(0, 0.06f, pitch * 0.45f, 0.24f, half - 0.1f, 3, 0.2f, Color::Hex(0xb08a3a),
+          Color::Hex(0xd8b458), Color::Hex(0xf0d98a), 0);
+    m.stubble = b.Build("Stubble");
+  }
+  return m;
+}
+
+const CropMeshes& CropMeshesFor(float size) {
+  // A level has one patch size and the career only a few: keep each size's meshes for good.
+  static std::vector<CropMeshes> made;
+  for (const CropMeshes& m : made)
+    if (m.size == size) return m;
+  made.push_back(MakeCropMeshes(size));
+  return made.back();
+}
+
+GameObject& CropPart(Transform& t, std::string name, const engine::MeshPtr& mesh, Color colour,
+                     float heightScale = 1) {
+  GameObject& part = Node(t, std::move(name), Vec3(0));
+  part.transform().SetLocalScale(Vec3(1, heightScale, 1));
+  part.AddComponent<engine::MeshRenderer>(mesh, colour);
+  return part;
+}
+
+}  // namespace
+
 void BuildPatchLayers(Transform& patch, float size, GameObject* layers[9]) {
   const float s = size * 0.96f;
-  const Color soil = Color::Hex(0x6e4a2c), darkSoil = Color::Hex(0x5a3b22);
-  const Color dryLeaf = Color::Hex(0xa8b45a), young = Color::Hex(0x6cc04a);
-  const Color mid = Color::Hex(0x5da83e), ripe = Color::Hex(0xe2b942);
-  const Color stubble = Color::Hex(0xc8a860), cleared = Color::Hex(0xd9cfb8);
-  // Every layer stands in hundreds of patches and is at most knee high: no shadows, and the
-  // coarse round shapes.
+  const CropMeshes& m = CropMeshesFor(size);
+  const Color white(1, 1, 1);
+  // Every layer stands in hundreds of patches and is at most knee high: no shadows, one or
+  // two shared meshes a layer.
   auto layer = [&](int index, const char* name) -> Transform& {
     GameObject& l = Node(patch, name, Vec3(0));
     l.SetActive(false);
     layers[index] = &l;
     return l.transform();
   };
-  // Ploughed soil: dark furrows across the patch.
+  CropPart(layer(0, "Plough"), "Furrows", m.furrows, white);
+  // Seedlings stand on the furrows, which stay shown under them.
+  CropPart(layer(1, "SmallFeilds"), "Seedlings", m.sprouts, Color::Hex(0x5fc23c));
   {
-    Transform& t = layer(0, "Plough");
-    Part(t, "Soil", Vec3(0, 0.06f, 0), Vec3(s, 0.05f, s), soil);
-    for (int i = 0; i < 4; ++i)
-      PartRot(t, "Furrow", Vec3(0, 0.1f, -s * 0.375f + s * 0.25f * static_cast<float>(i)),
-              Vec3(0.3f, s, 0.16f), darkSoil, kLowCylinder, Vec3(0, 0, 90));
-  }
-  // Rows of sprouts; the same rows at three sizes and colours make young, watered, dry.
-  auto sprouts = [&](Transform& t, Color c, float h, float w) {
-    for (int i = 0; i < 3; ++i)
-      for (int k = 0; k < 3; ++k)
-        Part(t, "Sprout",
-             Vec3(-s * 0.33f + s * 0.33f * static_cast<float>(k), 0.08f + h * 0.5f,
-                  -s * 0.33f + s * 0.33f * static_cast<float>(i)),
-             Vec3(w, h, w), c, kLowCone);
-  };
-  sprouts(layer(1, "SmallFeilds"), young, 0.35f, 0.3f);
-  {
+    // Watered: the crop has come up green on dark, wet soil.
     Transform& t = layer(2, "WaterFeilds");
-    Part(t, "Wet", Vec3(0, 0.085f, 0), Vec3(s, 0.02f, s), Color::Hex(0x4a3a2c));
-    sprouts(t, Color::Hex(0x4fb83a), 0.45f, 0.34f);
+    Part(t, "Wet", Vec3(0, 0.05f, 0), Vec3(s, 0.02f, s), Color::Hex(0x3e2c1e));
+    CropPart(t, "Crop", m.crop, Color::Hex(0x55b83a), 0.8f);
   }
-  sprouts(layer(3, "DullSmallFeilds"), dryLeaf, 0.28f, 0.26f);
-  // Half-grown and sprayed: a green carpet of tufts, the sprayed one misted pale blue.
-  auto tufts = [&](Transform& t, Color c, Color top, float h) {
-    Part(t, "Carpet", Vec3(0, 0.08f + h * 0.25f, 0), Vec3(s, h * 0.5f, s), c);
-    for (int i = 0; i < 2; ++i)
-      for (int k = 0; k < 2; ++k)
-        Part(t, "Tuft",
-             Vec3(-s * 0.25f + s * 0.5f * static_cast<float>(k), 0.08f + h * 0.55f,
-                  -s * 0.25f + s * 0.5f * static_cast<float>(i)),
-             Vec3(s * 0.5f, h * 0.6f, s * 0.5f), top, kLowSphere);
-  };
-  tufts(layer(4, "MidGrowFeild"), mid, Color::Hex(0x6db844), 0.7f);
-  tufts(layer(5, "DustMidGrowFeild"), Color::Hex(0x5fae55), Color::Hex(0x9fd6b8), 0.7f);
-  // Ripe wheat: a golden block with rounded ears on top.
-  {
-    Transform& t = layer(6, "GrownWheat");
-    Part(t, "Stalks", Vec3(0, 0.55f, 0), Vec3(s, 0.9f, s), Color::Hex(0xd2a93a));
-    for (int i = 0; i < 3; ++i)
-      for (int k = 0; k < 3; ++k)
-        Part(t, "Ears",
-             Vec3(-s * 0.33f + s * 0.33f * static_cast<float>(k), 1.0f,
-                  -s * 0.33f + s * 0.33f * static_cast<float>(i)),
-             Vec3(s * 0.36f, 0.28f, s * 0.36f), ripe, kLowSphere);
-  }
-  {
-    Transform& t = layer(7, "CuttedWheat");
-    Part(t, "Stubble", Vec3(0, 0.12f, 0), Vec3(s, 0.12f, s), stubble);
-    for (int i = 0; i < 2; ++i)
-      PartRot(t, "Swath", Vec3(-s * 0.25f + s * 0.5f * static_cast<float>(i), 0.2f, 0),
-              Vec3(0.35f, s, 0.3f), Color::Hex(0xe0c070), kLowCylinder, Vec3(90, 0, 0));
-  }
-  {
-    Transform& t = layer(8, "WhiteFeild");
-    Part(t, "Cleared", Vec3(0, 0.07f, 0), Vec3(s, 0.05f, s), cleared);
-  }
+  // Dry: the seedlings wilt yellow on the bare field until they are watered.
+  CropPart(layer(3, "DullSmallFeilds"), "Seedlings", m.sprouts, Color::Hex(0xb9ab4e), 0.8f);
+  CropPart(layer(4, "MidGrowFeild"), "Crop", m.crop, Color::Hex(0x4f9e34));
+  // Sprayed: the same rows misted a pale blue-green.
+  CropPart(layer(5, "DustMidGrowFeild"), "Crop", m.crop, Color::Hex(0x8fd0b4));
+  CropPart(layer(6, "GrownWheat"), "Wheat", m.ripe, white);
+  CropPart(layer(7, "CuttedWheat"), "Stubble", m.stubble, white);
+  // Cleared and levelled: fine, pale, raked soil.
+  Part(layer(8, "WhiteFeild"), "Cleared", Vec3(0, 0.07f, 0), Vec3(s, 0.05f, s),
+       Color::Hex(0xc2a47a));
   for (int i = 0; i < 9; ++i) NoShadows(*layers[i]);
 }
 
 GameObject& BuildPatchGround(Transform& patch, float size) {
+  // A field not yet worked this season: dull fallow earth, darker than the meadow round it and
+  // neither the turned soil nor the straw of a harvested patch.
   return NoShadows(Part(patch, "Ground", Vec3(0, 0.03f, 0), Vec3(size * 0.98f, 0.04f, size * 0.98f),
-                        Color::Hex(0x9c8a4e)));
+                        Color::Hex(0x867249)));
 }
 
 GameObject& BuildGrainHeap(Transform& parent, Vec3 size) {

@@ -304,7 +304,7 @@ engine::GameObject& BuildPlant(engine::GameObject& parent, std::string_view crop
     for (int i = 0; i < 3; ++i) {
       const float x = -0.05f + 0.05f * static_cast<float>(i);
       SmallPart(plant, "Stalk", engine::Vec3(x, 0.2f, 0.02f * static_cast<float>(i % 2)),
-                engine::Vec3(0.025f, 0.4f, 0.025f), color, kCylinder);
+                engine::Vec3(0.025f, 0.4f, 0.025f), color.Scaled(0.78f), kCylinder);
       SmallPart(plant, "Ear", engine::Vec3(x, 0.44f, 0.02f * static_cast<float>(i % 2)),
                 engine::Vec3(0.05f, 0.12f, 0.05f), color, kSphere);
     }
@@ -424,7 +424,8 @@ void BuildSurroundings(engine::GameObject& root, int width, int height) {
 
 void BuildWallLook(engine::GameObject& wall, bool stone, int variant) {
   // The walls stand by the hundred on a big field and are knee high to the camera: the coarse
-  // shapes, and no shadow pass (rounded, their shading already sets them off the grass).
+  // shapes. A hedge's main clump casts a shadow, which sets the row on the ground; the stone
+  // walls and the hedges' top clumps stay out of the shadow pass.
   engine::GameObject& look = art::Node(wall.transform(), "Look", engine::Vec3(0));
   engine::Transform& t = look.transform();
   if (stone) {
@@ -445,22 +446,26 @@ void BuildWallLook(engine::GameObject& wall, bool stone, int variant) {
             art::kLowSphere);
   // A second clump on every other cell breaks the row up for half the triangles.
   if (variant % 2 == 0)
-    art::Part(t, "Clump",
-              engine::Vec3(0.12f * Jitter(variant, 3), 0.68f, 0.12f * Jitter(variant, 4)),
-              engine::Vec3(0.72f, 0.42f, 0.72f), shade.Scaled(1.1f), art::kLowSphere);
-  art::NoShadows(look);
+    art::NoShadows(art::Part(t, "Clump",
+                             engine::Vec3(0.12f * Jitter(variant, 3), 0.68f,
+                                          0.12f * Jitter(variant, 4)),
+                             engine::Vec3(0.72f, 0.42f, 0.72f), shade.Scaled(1.1f),
+                             art::kLowSphere));
 }
 
-void BuildTileGround(engine::GameObject& tile) {
-  // The farm's patch soil with a bed of stubble on it: hidden under the crop, it is what stays
-  // once the crop is cut.
+engine::GameObject& BuildTileGround(engine::GameObject& tile) {
+  // The farm's patch soil, dark under the standing crop so pale wheat stands out on it; the
+  // stubble bed is laid (hidden) with it and shows once the crop is cut.
   engine::GameObject& ground = art::Node(tile.transform(), "Soil", engine::Vec3(0));
   engine::Transform& t = ground.transform();
   art::Part(t, "Earth", engine::Vec3(0, 0.015f, 0), engine::Vec3(0.96f, 0.03f, 0.96f),
-            engine::Color::Hex(0x6e4a2c));
-  art::Part(t, "Stubble", engine::Vec3(0, 0.04f, 0), engine::Vec3(0.78f, 0.04f, 0.78f),
-            engine::Color::Hex(0xc8a860));
+            engine::Color::Hex(0x5e3e24));
+  engine::GameObject& stubble = art::Part(t, "Stubble", engine::Vec3(0, 0.04f, 0),
+                                          engine::Vec3(0.78f, 0.04f, 0.78f),
+                                          engine::Color::Hex(0xc8a860));
+  stubble.SetActive(false);
   art::NoShadows(ground);
+  return stubble;
 }
 
 }  // namespace scenes::harvest

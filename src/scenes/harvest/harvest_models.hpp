@@ -32,8 +32,8 @@ void BuildSurroundings(engine::GameObject& root, int width, int height);
 // from cell to cell.
 void BuildWallLook(engine::GameObject& wall, bool stone, int variant);
 
-// A crop tile's soil with the stubble that shows once its plants are cut.
-void BuildTileGround(engine::GameObject& tile);
+// A crop tile's soil; returns its stubble bed, hidden, for the tile to show once it is cut.
+engine::GameObject& BuildTileGround(engine::GameObject& tile);
 
 // A mesh shown as a child of `parent`.
 engine::GameObject& Part(engine::GameObject& parent, std::string name, engine::Vec3 position,

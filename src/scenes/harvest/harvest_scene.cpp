@@ -189,7 +189,7 @@ engine::Prefab LevelPrefab(const Game::Level::Layout& source,
           auto& box = go.AddComponent<engine::BoxCollider>(
               Vec3(Geo::kCellSize, Geo::kTileHeight, Geo::kCellSize));
           box.SetCenter(Vec3(0, Geo::kTileHeight * 0.5f, 0));
-          BuildTileGround(go);
+          engine::GameObject& stubble = BuildTileGround(go);
           GameObject& holder = GameObject::Create("Plants", &go.transform());
           for (Vec2 spot : kPlantSpots) {
             GameObject& plantRoot = GameObject::Create("Plant", &holder.transform());
@@ -200,6 +200,7 @@ engine::Prefab LevelPrefab(const Game::Level::Layout& source,
           }
           auto& view = go.AddComponent<G::Collectibles::CollectibleView>();
           view._holder = &holder.transform();
+          view._stubble = &stubble.transform();
           view.CropName = crop.name;
         }
 
