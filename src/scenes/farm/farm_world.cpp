@@ -320,7 +320,7 @@ void BuildBanks(Transform& root, const MapData& map) {
   const Color lip = Color::Hex(0x8f7a52), reed = Color::Hex(0x6f8f3a);
   const float offset = map.riverWidth * 0.5f + 0.4f;
   constexpr float kOverlap = 1.0f;  // closes the outer corner where the river bends
-  constexpr float kReedStep = 7.0f;
+  constexpr float kReedStep = 16.0f;
   GameObject& banks = art::Node(root, "Banks", Vec3(0));
   Transform& t = banks.transform();
   for (size_t i = 0; i + 1 < map.river.size(); ++i) {

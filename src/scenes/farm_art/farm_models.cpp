@@ -687,8 +687,8 @@ CropMeshes MakeCropMeshes(float size) {
       for (int j = 0; j < per; ++j) {
         const float z = -half + s * (static_cast<float>(j) + (k % 2 ? 0.75f : 0.35f)) /
                                     static_cast<float>(per);
-        b.Sprout(Vec3(RowX(s, rows, k), 0.05f, z), 0.13f, 0.36f, 0.4f * static_cast<float>(j + k),
-                 Grey(0.5f), Grey(1.15f));
+        b.Sprout(Vec3(RowX(s, rows, k), 0.05f, z), 0.17f, 0.52f, 0.4f * static_cast<float>(j + k),
+                 Grey(0.6f), Grey(1.1f));
       }
     m.sprouts = b.Build("Sprouts");
   }
@@ -697,8 +697,8 @@ CropMeshes MakeCropMeshes(float size) {
     CropMesh b;
     const int plants = std::max(3, static_cast<int>(std::lround(s / 0.7f)));
     for (int k = 0; k < rows; ++k)
-      b.Row(RowX(s, rows, k), 0.05f, pitch * 0.36f, 0.6f, half - 0.05f, plants, 0.22f, Grey(0.5f),
-            Grey(0.85f), Grey(1.15f), k);
+      b.Row(RowX(s, rows, k), 0.05f, pitch * 0.36f, 0.6f, half - 0.05f, plants, 0.14f, Grey(0.55f),
+            Grey(0.85f), Grey(1.05f), k);
     m.crop = b.Build("CropRows");
   }
   {
@@ -706,8 +706,8 @@ CropMeshes MakeCropMeshes(float size) {
     CropMesh b;
     const int plants = std::max(4, static_cast<int>(std::lround(s / 0.5f)));
     for (int k = 0; k < rows; ++k)
-      b.Row(RowX(s, rows, k), 0.05f, pitch * 0.52f, 0.95f, half, plants, 0.18f,
-            Color::Hex(0x8a5a1c), Color::Hex(0xd49a26), Color::Hex(0xf7d35a), k);
+      b.Row(RowX(s, rows, k), 0.05f, pitch * 0.52f, 0.95f, half, plants, 0.12f,
+            Color::Hex(0x8a5a1c), Color::Hex(0xcf9426), Color::Hex(0xf0c84e), k);
     m.ripe = b.Build("RipeRows");
   }
   {
@@ -761,7 +761,7 @@ void BuildPatchLayers(Transform& patch, float size, GameObject* layers[9]) {
   };
   CropPart(layer(0, "Plough"), "Furrows", m.furrows, white);
   // Seedlings stand on the furrows, which stay shown under them.
-  CropPart(layer(1, "SmallFeilds"), "Seedlings", m.sprouts, Color::Hex(0x5fc23c));
+  CropPart(layer(1, "SmallFeilds"), "Seedlings", m.sprouts, Color::Hex(0x6ed046));
   {
     // Watered: the crop has come up green on dark, wet soil.
     Transform& t = layer(2, "WaterFeilds");
@@ -772,7 +772,7 @@ void BuildPatchLayers(Transform& patch, float size, GameObject* layers[9]) {
   CropPart(layer(3, "DullSmallFeilds"), "Seedlings", m.sprouts, Color::Hex(0xb9ab4e), 0.8f);
   CropPart(layer(4, "MidGrowFeild"), "Crop", m.crop, Color::Hex(0x4f9e34));
   // Sprayed: the same rows misted a pale blue-green.
-  CropPart(layer(5, "DustMidGrowFeild"), "Crop", m.crop, Color::Hex(0x8fd0b4));
+  CropPart(layer(5, "DustMidGrowFeild"), "Crop", m.crop, Color::Hex(0x63b585));
   CropPart(layer(6, "GrownWheat"), "Wheat", m.ripe, white);
   CropPart(layer(7, "CuttedWheat"), "Stubble", m.stubble, white);
   // Cleared and levelled: fine, pale, raked soil.
@@ -785,7 +785,7 @@ GameObject& BuildPatchGround(Transform& patch, float size) {
   // A field not yet worked this season: dull fallow earth, darker than the meadow round it and
   // neither the turned soil nor the straw of a harvested patch.
   return NoShadows(Part(patch, "Ground", Vec3(0, 0.03f, 0), Vec3(size * 0.98f, 0.04f, size * 0.98f),
-                        Color::Hex(0x867249)));
+                        Color::Hex(0x6f6a3e)));
 }
 
 GameObject& BuildGrainHeap(Transform& parent, Vec3 size) {
