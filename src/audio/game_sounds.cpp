@@ -9,6 +9,7 @@
 #include <iterator>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "audio/synth.hpp"
@@ -381,9 +382,13 @@ engine::AudioClipPtr FindClip(std::string_view clipName) {
 ClipsAhead::ClipsAhead(std::vector<std::string> names) {
   // Made before the lock is taken in FindClip, so the first caller of a name waits for it.
   (void)Made(0);
-  worker_ = std::thread([names = std::move(names)] {
-    for (const std::string& name : names) (void)FindClip(name);
-  });
+  try {
+    worker_ = std::thread([names = std::move(names)] {
+      for (const std::string& name : names) (void)FindClip(name);
+    });
+  } catch (const std::system_error&) {
+    // No threads here (the page is built without them): each clip is made on first use.
+  }
 }
 
 ClipsAhead::~ClipsAhead() {
