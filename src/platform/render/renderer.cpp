@@ -648,6 +648,21 @@ struct Renderer::Impl {
   std::vector<std::pair<float, uint32_t>> sortScratch;
   std::vector<ParticleInstance> particleStaging;
   UiGeometry ui;
+  // The first widgets of the draw list as one picture, drawn while they stay the same and
+  // put on the screen in one quad instead of their layers of panels, pictures and text.
+  struct UiCache {
+    GLuint fbo = 0, texture = 0;
+    int width = 0, height = 0;
+    size_t items = 0;                  // leading draw items in the picture; 0: none
+    std::vector<uint64_t> signatures;  // what they were when it was drawn
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the pixels it covers
+  } uiCache;
+  std::vector<uint64_t> uiSignatures, uiLastSignatures;
+  size_t uiLastStable = 0;
+  // The interface program in use (0 pictures, 1 text, 2 plain fills) and which of them have
+  // had this frame's screen size.
+  int uiBound = 0;
+  bool uiUniformsSet[3] = {true, false, false};
   uint32_t pass = 0;  // from NextMeshPass()
 
   ~Impl() { Destroy(); }
@@ -673,6 +688,7 @@ struct Renderer::Impl {
     GLuint vaos[] = {particleVao, uiVao};
     glDeleteVertexArrays(2, vaos);
     FreeSceneTarget();
+    FreeUiCache();
     for (GLuint p : meshPrograms) glDeleteProgram(p);
     glDeleteProgram(depthProgram);
     FreeShadowMap();
@@ -755,6 +771,7 @@ struct Renderer::Impl {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       t.dirty = false;
+      t.revision = NextTextureRevision();
       return;
     }
     if (t.painter) t.image();
@@ -792,6 +809,13 @@ struct Renderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     t.dirty = false;
+    t.revision = NextTextureRevision();
+  }
+
+  // One counter for every texture, so a texture made where a freed one was never passes for it.
+  static uint64_t NextTextureRevision() {
+    static uint64_t next = 0;
+    return ++next;
   }
 
   // The smaller levels of the picture in uploadScratch, each a 2x2 average of the one above
@@ -1393,6 +1417,7 @@ struct Renderer::Impl {
     int tw = fbWidth, th = fbHeight;
     if (target) {
       Prepare(*target);
+      target->revision = NextTextureRevision();
       glBindFramebuffer(GL_FRAMEBUFFER, target->glFramebuffer);
       tw = target->width();
       th = target->height();
@@ -1602,37 +1627,114 @@ struct Renderer::Impl {
 
   // ------------------------------------------------------------ interface
 
-  void DrawUi(const std::vector<ui::UiDrawItem>& items, GLuint out, int width, int height) {
-    ui.Clear();
-    ui.Add(items);
-    if (ui.indices().empty()) return;
-    // Textures first: uploads bind textures and must not happen between draws of a batch.
-    for (const UiBatch& b : ui.batches()) Bind(b.texture);
+  void FreeUiCache() {
+    if (uiCache.fbo) glDeleteFramebuffers(1, &uiCache.fbo);
+    if (uiCache.texture) glDeleteTextures(1, &uiCache.texture);
+    uiCache = UiCache{};
+    uiLastSignatures.clear();
+    uiLastStable = 0;
+  }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, out);
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram);
-    glUniform2f(uu.screen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(uu.tex, 0);
-    // 0 pictures, 1 text, 2 plain fills; each program's screen size is set once a frame.
-    int bound = 0;
-    bool uniformsSet[3] = {true, false, false};
+  bool EnsureUiCacheTarget(int width, int height) {
+    UiCache& c = uiCache;
+    if (c.fbo && c.width == width && c.height == height) return true;
+    if (!c.texture) glGenTextures(1, &c.texture);
+    glBindTexture(GL_TEXTURE_2D, c.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Read texel for pixel: the picture goes back exactly where it was drawn.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!c.fbo) glGenFramebuffers(1, &c.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      FreeUiCache();
+      return false;
+    }
+    c.width = width;
+    c.height = height;
+    return true;
+  }
+
+  // How many of the first draw items the cached picture stands for this frame (0: none), and
+  // whether it has to be drawn again first. A picture is made of the longest run of first
+  // items that is the same as in the last frame (what changes every frame is never cached),
+  // when their layers cover more pixels than the one quad that would replace them; it is
+  // dropped as soon as any of them changes (a text, a colour, a press, a focus ring, a new
+  // glyph or picture in a texture they use, the screen's size) and made again once they hold
+  // still, and made again larger when more of the items above it have held still since.
+  size_t PlanUiCache(int width, int height, bool& redraw) {
+    redraw = false;
+    const std::vector<UiItemSpan>& spans = ui.items();
+    const size_t n = uiSignatures.size();
+    size_t stable = 0;
+    while (stable < n && stable < uiLastSignatures.size() &&
+           uiSignatures[stable] == uiLastSignatures[stable])
+      ++stable;
+    UiCache& c = uiCache;
+    const bool usable = c.items > 0 && c.width == width && c.height == height && c.items <= n &&
+                        std::equal(c.signatures.begin(), c.signatures.end(), uiSignatures.begin());
+    const bool grown = usable && stable > c.items && stable == uiLastStable;
+    uiLastSignatures = uiSignatures;
+    uiLastStable = stable;
+    if (usable && !grown) return c.items;
+    if (!usable) c.items = 0;
+    // Trailing items that drew nothing add nothing to the picture.
+    size_t take = stable;
+    while (take > 0 && spans[take - 1].indexEnd == spans[take - 1].firstIndex) --take;
+    if (take == 0) return c.items;
+    Vec2 lo(1e30f), hi(-1e30f);
+    float area = 0;
+    for (size_t i = 0; i < take; ++i) {
+      if (spans[i].indexEnd == spans[i].firstIndex) continue;
+      lo = glm::min(lo, spans[i].lo);
+      hi = glm::max(hi, spans[i].hi);
+      area += spans[i].area;
+    }
+    const int x0 = std::clamp(static_cast<int>(std::floor(lo.x)), 0, width);
+    const int y0 = std::clamp(static_cast<int>(std::floor(lo.y)), 0, height);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(hi.x)), 0, width);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(hi.y)), 0, height);
+    const float box = static_cast<float>(std::max(0, x1 - x0)) * static_cast<float>(std::max(0, y1 - y0));
+    // The quad costs about one layer of its size: a picture of sparse widgets would cost more
+    // than the widgets.
+    constexpr float kWorth = 1.5f;
+    if (box <= 0 || area < kWorth * box) return c.items;
+    if (!EnsureUiCacheTarget(width, height)) return 0;
+    c.items = take;
+    c.signatures.assign(uiSignatures.begin(), uiSignatures.begin() + static_cast<std::ptrdiff_t>(take));
+    c.x0 = x0;
+    c.y0 = y0;
+    c.x1 = x1;
+    c.y1 = y1;
+    redraw = true;
+    return take;
+  }
+
+  void UseUiProgram(int want, int width, int height) {
+    if (want == uiBound) return;
+    const GLuint programs[3] = {uiProgram, glyphProgram, fillProgram};
+    glUseProgram(programs[want]);
+    if (!uiUniformsSet[want]) {
+      const auto& loc = want == 1 ? gu : fu;
+      glUniform2f(loc.screen, static_cast<float>(width), static_cast<float>(height));
+      glUniform1i(loc.tex, 0);
+      uiUniformsSet[want] = true;
+    }
+    uiBound = want;
+  }
+
+  // The batches' triangles among indices [lo, hi).
+  void DrawUiIndices(uint32_t lo, uint32_t hi, int width, int height) {
     const Texture* white = Sprites::White()->texture.get();
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UiVertex)),
-                 ui.vertices().data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(ui.indices().size() * sizeof(uint32_t)),
-                 ui.indices().data(), GL_STREAM_DRAW);
     for (const UiBatch& b : ui.batches()) {
-      if (b.indexCount == 0) continue;
+      const uint32_t first = std::max(b.firstIndex, lo);
+      const uint32_t last = std::min(b.firstIndex + b.indexCount, hi);
+      if (first >= last) continue;
       if (b.clipped) {
         const int x0 = static_cast<int>(std::floor(b.clip.x));
         const int y0 = static_cast<int>(std::floor(b.clip.y));
@@ -1652,23 +1754,95 @@ struct Renderer::Impl {
       else if (!b.glyphs && (b.texture == nullptr || b.texture == white) &&
                fillBuilt == Built::Yes)
         want = 2;
-      if (want != bound) {
-        const GLuint programs[3] = {uiProgram, glyphProgram, fillProgram};
-        glUseProgram(programs[want]);
-        if (!uniformsSet[want]) {
-          const auto& loc = want == 1 ? gu : fu;
-          glUniform2f(loc.screen, static_cast<float>(width), static_cast<float>(height));
-          glUniform1i(loc.tex, 0);
-          uniformsSet[want] = true;
-        }
-        bound = want;
-      }
+      UseUiProgram(want, width, height);
       if (want != 2) Bind(b.texture);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(static_cast<size_t>(b.firstIndex) * 4));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last - first), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<size_t>(first) * 4));
       ++stats.drawCalls;
       ++stats.uiBatches;
     }
+  }
+
+  void DrawUi(const std::vector<ui::UiDrawItem>& items, GLuint out, int width, int height) {
+    ui.Clear();
+    ui.Add(items);
+    if (ui.indices().empty()) {
+      uiLastSignatures.clear();
+      uiLastStable = 0;
+      uiCache.items = 0;
+      return;
+    }
+    // Textures first: uploads bind textures and must not happen between draws of a batch.
+    for (const UiBatch& b : ui.batches()) Bind(b.texture);
+    // Each item's signature with the state of the textures it draws from, now they are uploaded.
+    const std::vector<UiItemSpan>& spans = ui.items();
+    uiSignatures.resize(spans.size());
+    for (size_t i = 0; i < spans.size(); ++i) {
+      uint64_t h = spans[i].signature;
+      for (uint32_t b = spans[i].firstBatch; b < spans[i].batchEnd; ++b) {
+        const Texture* t = ui.batches()[b].texture;
+        h = (h ^ (t ? t->revision : 0)) * 0x9e3779b97f4a7c15ull;
+      }
+      uiSignatures[i] = h;
+    }
+    bool redraw = false;
+    const size_t cached = PlanUiCache(width, height, redraw);
+    uint32_t composite = 0;
+    const UiCache& c = uiCache;
+    if (cached > 0) {
+      const float w = static_cast<float>(width), h = static_cast<float>(height);
+      composite = ui.AddLooseQuad(Vec2(c.x0, c.y0), Vec2(c.x1, c.y1),
+                                  Vec2(static_cast<float>(c.x0) / w, static_cast<float>(c.y0) / h),
+                                  Vec2(static_cast<float>(c.x1) / w, static_cast<float>(c.y1) / h));
+    }
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram);
+    glUniform2f(uu.screen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uu.tex, 0);
+    uiBound = 0;
+    uiUniformsSet[0] = true;
+    uiUniformsSet[1] = uiUniformsSet[2] = false;
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UiVertex)),
+                 ui.vertices().data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(ui.indices().size() * sizeof(uint32_t)),
+                 ui.indices().data(), GL_STREAM_DRAW);
+    uint32_t from = 0;
+    if (cached > 0) {
+      from = spans[cached - 1].indexEnd;
+      if (redraw) {
+        // Premultiplied layers over a clear picture compose to what they draw on any screen.
+        glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawUiIndices(0, from, width, height);
+        ++stats.uiCacheDraws;
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, out);
+      glDisable(GL_SCISSOR_TEST);
+      UseUiProgram(0, width, height);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, c.texture);
+      glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<size_t>(composite) * 4));
+      ++stats.drawCalls;
+      ++stats.uiBatches;
+      stats.uiCachedItems = static_cast<int>(cached);
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, out);
+    }
+    const uint32_t total = cached > 0 ? composite : static_cast<uint32_t>(ui.indices().size());
+    DrawUiIndices(from, total, width, height);
     stats.uiVertices += static_cast<int>(ui.vertices().size());
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -36,6 +36,8 @@ struct RenderStats {
   int particles = 0;
   int uiBatches = 0;
   int uiVertices = 0;
+  int uiCachedItems = 0;  // first draw items shown from the interface's cached picture
+  int uiCacheDraws = 0;   // times that picture was drawn again this frame
 };
 
 class Renderer {

@@ -53,6 +53,9 @@ class Texture {
     return pixels;
   }
   bool dirty = true;
+  // Changes whenever the renderer uploads new pixels or a camera draws into it: a cached
+  // picture drawn from it is stale once this moves.
+  uint64_t revision = 0;
   // Smooth sampling (and mipmaps for images); false keeps hard pixel edges.
   bool smooth = true;
   // Mipmaps for images drawn smaller than they are; off for atlases whose texels are data.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/font.hpp"
 #include "platform/render/sprite.hpp"
@@ -36,10 +37,76 @@ void UiGeometry::Clear() {
   vertices_.clear();
   indices_.clear();
   batches_.clear();
+  items_.clear();
 }
 
+namespace {
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h * 0xff51afd7ed558ccdull;
+}
+
+uint64_t MixFloat(uint64_t h, float f) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  return Mix(h, bits);
+}
+
+}  // namespace
+
 void UiGeometry::Add(const std::vector<ui::UiDrawItem>& items) {
-  for (const ui::UiDrawItem& item : items) Add(item);
+  items_.reserve(items.size());
+  for (const ui::UiDrawItem& item : items) {
+    UiItemSpan span;
+    const size_t firstVertex = vertices_.size();
+    span.firstIndex = static_cast<uint32_t>(indices_.size());
+    // An item that goes on with the last batch's texture adds its indices to that batch.
+    span.firstBatch = static_cast<uint32_t>(batches_.empty() ? 0 : batches_.size() - 1);
+    Add(item);
+    span.indexEnd = static_cast<uint32_t>(indices_.size());
+    span.batchEnd = static_cast<uint32_t>(batches_.size());
+    uint64_t h = Mix(0x243f6a8885a308d3ull, span.indexEnd - span.firstIndex);
+    for (uint32_t b = span.firstBatch; b < span.batchEnd; ++b) {
+      const UiBatch& batch = batches_[b];
+      h = Mix(h, reinterpret_cast<uintptr_t>(batch.texture));
+      h = Mix(h, (batch.glyphs ? 1u : 0u) | (batch.clipped ? 2u : 0u));
+      if (batch.clipped)
+        for (float f : {batch.clip.x, batch.clip.y, batch.clip.width, batch.clip.height})
+          h = MixFloat(h, f);
+    }
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (size_t v = firstVertex; v < vertices_.size(); ++v) {
+      const UiVertex& u = vertices_[v];
+      for (float f : {u.position.x, u.position.y, u.uv.x, u.uv.y, u.mode}) h = MixFloat(h, f);
+      h = Mix(h, u.color);
+      lo = glm::min(lo, u.position);
+      hi = glm::max(hi, u.position);
+    }
+    float area = 0;
+    for (uint32_t i = span.firstIndex; i + 2 < span.indexEnd; i += 3) {
+      const Vec2 a = vertices_[indices_[i]].position, b = vertices_[indices_[i + 1]].position,
+                 c = vertices_[indices_[i + 2]].position;
+      area += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
+    }
+    span.signature = h;
+    span.area = area;
+    span.lo = vertices_.size() > firstVertex ? lo : Vec2(0);
+    span.hi = vertices_.size() > firstVertex ? hi : Vec2(0);
+    items_.push_back(span);
+  }
+}
+
+uint32_t UiGeometry::AddLooseQuad(Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi) {
+  const uint32_t first = static_cast<uint32_t>(indices_.size());
+  const uint32_t a = static_cast<uint32_t>(vertices_.size());
+  const uint32_t white = 0xffffffffu;
+  vertices_.push_back({{lo.x, lo.y}, {uvLo.x, uvLo.y}, white, 0});
+  vertices_.push_back({{hi.x, lo.y}, {uvHi.x, uvLo.y}, white, 0});
+  vertices_.push_back({{hi.x, hi.y}, {uvHi.x, uvHi.y}, white, 0});
+  vertices_.push_back({{lo.x, hi.y}, {uvLo.x, uvHi.y}, white, 0});
+  indices_.insert(indices_.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
+  return first;
 }
 
 Vec4 UiGeometry::Tint(Vec4 c) const {

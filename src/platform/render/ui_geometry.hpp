@@ -31,15 +31,32 @@ struct UiBatch {
   uint32_t indexCount = 0;
 };
 
+// What one draw item of a list added: its indices, the batches they fall in, a signature of
+// its vertices and batch state (two items with the same signature draw the same pixels from
+// the same textures), the pixels its triangles cover (overlaps counted each time) and its
+// bounding box on screen.
+struct UiItemSpan {
+  uint32_t firstIndex = 0, indexEnd = 0;
+  uint32_t firstBatch = 0, batchEnd = 0;
+  uint64_t signature = 0;
+  float area = 0;
+  Vec2 lo{0, 0}, hi{0, 0};
+};
+
 class UiGeometry {
  public:
   void Clear();
+  // A whole list: each item's span is kept (items()).
   void Add(const std::vector<ui::UiDrawItem>& items);
   void Add(const ui::UiDrawItem& item);
+  // Four vertices and six indices after everything else, in no batch: the caller draws them
+  // itself (a cached picture of the first items). Returns the first index.
+  uint32_t AddLooseQuad(Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi);
 
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UiBatch>& batches() const { return batches_; }
+  const std::vector<UiItemSpan>& items() const { return items_; }
 
   static uint32_t PackColor(Vec4 c);
 
@@ -58,6 +75,7 @@ class UiGeometry {
   std::vector<UiVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UiBatch> batches_;
+  std::vector<UiItemSpan> items_;
   TextLayout layout_;
   std::vector<ui::UiVertex> imageScratch_;
   // The state of the item being added: clip, outline pass offset and colour.

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,102 @@ TEST_F(OffscreenRender, APictureDrawnFarSmallerShowsTheAverageOfItsPixels) {
   h_.Frame();
   const Frame f = Capture();
   EXPECT_EQ(f.Count(40, 40, 50, 50, [](Rgb c) { return Near(c, {128, 128, 128}, 12); }), 100);
+}
+
+// A still screen of stacked layers is drawn from one cached picture; every change to what the
+// picture holds must show in the next frame drawn.
+TEST_F(OffscreenRender, TheInterfacesCachedPictureShowsEveryChangeOfWhatItHolds) {
+  Image blue(4, 4);
+  engine::Painter(blue).Clear(Color(0, 0, 1));
+  const auto picture = engine::MakeTexture(blue);
+  engine::ui::Image* panel = nullptr;
+  engine::ui::Text* label = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    AddCamera(s, {0, 0, -5}, Color(0, 0, 0));
+    auto& canvas = engine::ui::CreateCanvas("Canvas").transform();
+    // The screen's backdrop and a frame over it, as menus have.
+    for (int layer = 0; layer < 2; ++layer)
+      Widget(canvas, 0, 0, kWidth, kHeight).AddComponent<engine::ui::Image>().SetColor(
+          {0.5f, 0.5f, 0.5f, 1});
+    panel = &Widget(canvas, 20, 20, 200, 150).AddComponent<engine::ui::Image>();
+    panel->SetColor({1, 0, 0, 1});
+    label = &Widget(canvas, 30, 120, 280, 40).AddComponent<engine::ui::Text>();
+    label->SetFontSize(28);
+    label->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
+    label->SetColor({1, 1, 1, 1});
+    label->SetText("Hi");
+    Widget(canvas, 240, 20, 60, 60).AddComponent<engine::ui::RawImage>().SetTexture(picture);
+  });
+  auto settle = [&] {
+    for (int i = 0; i < 3; ++i) h_.Frame();
+  };
+  auto white = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+  settle();
+  Frame f = Capture();
+  ASSERT_GT(backend_->stats().uiCachedItems, 0) << "a still screen is drawn from its picture";
+  EXPECT_TRUE(Near(f.At(100, 50), {255, 0, 0}, 10));
+  EXPECT_TRUE(Near(f.At(270, 50), {0, 0, 255}, 10));
+  EXPECT_EQ(f.Count(150, 120, 310, 160, white), 0);
+
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    std::function<bool(const Frame&)> shows;
+  };
+  const std::vector<Case> cases = {
+      {"a new colour", [&] { panel->SetColor({0, 1, 0, 1}); },
+       [](const Frame& g) { return Near(g.At(100, 50), {0, 255, 0}, 10); }},
+      {"a longer text", [&] { label->SetText("Hi there, farmer"); },
+       [&](const Frame& g) { return g.Count(150, 120, 310, 160, white) > 20; }},
+      {"new pixels in a texture it shows",
+       [&] {
+         engine::Painter(picture->pixels).Clear(Color(1, 1, 0));
+         picture->dirty = true;
+       },
+       [](const Frame& g) { return Near(g.At(270, 50), {255, 255, 0}, 10); }},
+      {"a widget moved",
+       [&] { panel->gameObject().GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({60, 20}); },
+       [](const Frame& g) {
+         return Near(g.At(40, 50), {128, 128, 128}, 10) && Near(g.At(230, 50), {0, 255, 0}, 10);
+       }},
+      {"a widget hidden", [&] { panel->gameObject().SetActive(false); },
+       [](const Frame& g) { return Near(g.At(100, 50), {128, 128, 128}, 10); }},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    h_.Frame();
+    EXPECT_TRUE(c.shows(Capture())) << "after " << c.change;
+    settle();
+    EXPECT_TRUE(c.shows(Capture())) << "once the screen holds still after " << c.change;
+    EXPECT_GT(backend_->stats().uiCachedItems, 0) << "cached again after " << c.change;
+  }
+}
+
+TEST_F(OffscreenRender, ACachedInterfaceLetsTheSceneUnderItShowThroughAsItChanges) {
+  Camera* cam = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    cam = &AddCamera(s, {0, 0, -5}, Color(0, 0, 1));
+    auto& canvas = engine::ui::CreateCanvas("Canvas").transform();
+    // Two stacks of three layers, the top one half see-through, with the scene between them.
+    for (float x : {20.0f, 220.0f}) {
+      Widget(canvas, x, 60, 80, 120).AddComponent<engine::ui::Image>().SetColor({1, 1, 1, 1});
+      Widget(canvas, x, 60, 80, 120).AddComponent<engine::ui::Image>().SetColor({1, 0, 0, 1});
+      Widget(canvas, x, 60, 80, 120).AddComponent<engine::ui::Image>().SetColor({0, 1, 0, 0.5f});
+    }
+  });
+  for (int i = 0; i < 3; ++i) h_.Frame();
+  Frame f = Capture();
+  ASSERT_GT(backend_->stats().uiCachedItems, 0);
+  EXPECT_TRUE(Near(f.At(60, 120), {128, 128, 0}, 12));
+  EXPECT_TRUE(Near(f.At(160, 120), {0, 0, 255}, 10));
+  cam->backgroundColor = Color(1, 1, 0);
+  h_.Frame();
+  f = Capture();
+  EXPECT_GT(backend_->stats().uiCachedItems, 0) << "the widgets did not change";
+  EXPECT_TRUE(Near(f.At(160, 120), {255, 255, 0}, 10)) << "the scene between the stacks";
+  EXPECT_TRUE(Near(f.At(300, 220), {255, 255, 0}, 10));
+  EXPECT_TRUE(Near(f.At(60, 120), {128, 128, 0}, 12));
+  EXPECT_TRUE(Near(f.At(260, 120), {128, 128, 0}, 12));
 }
 
 TEST_F(OffscreenRender, AdditiveParticlesBrightenWhereTheyFly) {
