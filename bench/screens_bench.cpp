@@ -5,7 +5,10 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,38 @@ double ProcessCpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
+// llvmpipe's rasteriser threads in this process (its threads are named llvmpipe-N).
+int RasteriserThreads() {
+  int n = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name.rfind("llvmpipe-", 0) == 0) ++n;
+  }
+  return n;
+}
+
+// Sets LP_NUM_THREADS for the GL contexts made while it lives (0: as the environment says)
+// and puts the old value back.
+class RasteriserThreadsSetting {
+ public:
+  explicit RasteriserThreadsSetting(int threads) {
+    if (const char* old = std::getenv("LP_NUM_THREADS")) old_ = old;
+    if (threads > 0) setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
+  }
+  ~RasteriserThreadsSetting() {
+    if (old_)
+      setenv("LP_NUM_THREADS", old_->c_str(), 1);
+    else
+      unsetenv("LP_NUM_THREADS");
+  }
+  RasteriserThreadsSetting(const RasteriserThreadsSetting&) = delete;
+  RasteriserThreadsSetting& operator=(const RasteriserThreadsSetting&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -41,6 +76,7 @@ void BM_ScreenFrameOffscreen(benchmark::State& state) {
   const int scene = static_cast<int>(state.range(0));
   const int quality = static_cast<int>(state.range(1));
   const bool garage = state.range(2) != 0;
+  const RasteriserThreadsSetting threads(static_cast<int>(state.range(3)));
   auto store = engine::PrefStore::OpenMemory();
   engine::Prefs::Use(store.get());
   // The scenes apply the stored setting when they start, as for a player.
@@ -98,6 +134,8 @@ void BM_ScreenFrameOffscreen(benchmark::State& state) {
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["sceneTarget"] = stats.sceneTarget ? 1 : 0;
     state.counters["shadowTriangles"] = stats.shadowTriangles;
+    state.counters["uiCachedItems"] = stats.uiCachedItems;
+    state.counters["rasteriserThreads"] = RasteriserThreads();
     state.SetLabel("scene " + std::to_string(eng.activeSceneIndex()) + (garage ? " garage " : " ") +
                    engine::QualitySettings::current().name +
                    " " + std::to_string(backend->width()) + "x" +
@@ -110,17 +148,24 @@ void BM_ScreenFrameOffscreen(benchmark::State& state) {
   engine::Prefs::Use(nullptr);
 }
 // The main menu, the garage, the mode screen, the loading hub and the harvest play with its
-// HUD at the default quality, and the play at the other levels. The splash moves on by itself
-// and the farm level has its own benchmark. Arguments: scene, quality, garage open.
+// HUD at the default quality, and the play at the other levels, each with two rasteriser
+// threads (the budget's two cores) and with as many as the environment gives (all cores
+// unless LP_NUM_THREADS says otherwise). The splash moves on by itself and the farm level has
+// its own benchmark. Arguments: scene, quality, garage open, rasteriser threads (0: as set).
 constexpr int kMedium = engine::QualitySettings::kDefaultLevel;
+void ShippedScreens(benchmark::internal::Benchmark* b) {
+  for (int threads : {2, 0}) {
+    b->Args({1, kMedium, 0, threads});
+    b->Args({1, kMedium, 1, threads});
+    b->Args({2, kMedium, 0, threads});
+    b->Args({3, kMedium, 0, threads});
+    b->Args({5, kMedium, 0, threads});
+  }
+  b->Args({5, 0, 0, 2});
+  b->Args({5, 2, 0, 2});
+}
 BENCHMARK(BM_ScreenFrameOffscreen)
-    ->Args({1, kMedium, 0})
-    ->Args({1, kMedium, 1})
-    ->Args({2, kMedium, 0})
-    ->Args({3, kMedium, 0})
-    ->Args({5, kMedium, 0})
-    ->Args({5, 0, 0})
-    ->Args({5, 2, 0})
+    ->Apply(ShippedScreens)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);

@@ -85,6 +85,19 @@ const Sprite* RegisterPainted(std::string name, int width, int height, std::func
   return Put(std::move(s));
 }
 
+const Sprite* RegisterRegion(std::string name, TexturePtr texture, int x, int y, int w, int h,
+                             Vec4 border) {
+  auto s = std::make_unique<Sprite>();
+  s->name = std::move(name);
+  s->texture = std::move(texture);
+  s->x = x;
+  s->y = y;
+  s->w = w;
+  s->h = h;
+  s->border = border;
+  return Put(std::move(s));
+}
+
 const Sprite* Find(std::string_view name) {
   auto& t = T();
   auto it = t.byName.find(name);

@@ -30,6 +30,10 @@ const Sprite* Register(std::string name, Image image, Vec4 border = Vec4(0));
 // drawn or read (Texture::image()), so start-up and headless runs skip the painting.
 const Sprite* RegisterPainted(std::string name, int width, int height, std::function<Image()> paint,
                               Vec4 border = Vec4(0));
+// Adds or replaces a sprite that is the rectangle (x, y from the top-left; w, h) of a shared
+// texture: pictures drawn together from one texture draw in one batch.
+const Sprite* RegisterRegion(std::string name, TexturePtr texture, int x, int y, int w, int h,
+                             Vec4 border = Vec4(0));
 // nullptr when unknown.
 const Sprite* Find(std::string_view name);
 // Never null: an unknown name logs once and returns a magenta-checked fallback.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -259,21 +260,31 @@ float Coverage(const std::string& kind, float u, float v) {
   return std::fmod(v + 1, 0.4f) < 0.12f && std::fabs(u) < 0.6f ? 0.5f : 1.0f;
 }
 
+// The pictures share one texture, a cell each with a clear gutter round it (so neither
+// filtering nor the smaller mipmap levels mix neighbours): a panel of controls is one batch.
 const Sprite* Picture(const char* kind) {
   const std::string name = std::string("drive-controls/") + kind;
   if (const Sprite* s = Sprites::Find(name)) return s;
-  const std::string k = kind;
-  constexpr int n = 64;
-  Image img(n, n);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / n * 2 - 1;
-      const float v = 1 - (static_cast<float>(y) + 0.5f) / n * 2;
-      uint8_t* p = img.at(x, y);
-      p[0] = p[1] = p[2] = 255;
-      p[3] = static_cast<uint8_t>(Coverage(k, u, v) * 255);
-    }
-  return Sprites::Register(name, std::move(img));
+  static constexpr const char* kKinds[] = {"disc", "ring", "bar", "arrow", "pedal"};
+  constexpr int n = 64, gutter = 8, pitch = n + 2 * gutter;
+  constexpr int count = static_cast<int>(std::size(kKinds));
+  Image atlas(pitch * count, pitch);
+  for (int k = 0; k < count; ++k) {
+    const std::string cell = kKinds[k];
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const float u = (static_cast<float>(x) + 0.5f) / n * 2 - 1;
+        const float v = 1 - (static_cast<float>(y) + 0.5f) / n * 2;
+        uint8_t* p = atlas.at(k * pitch + gutter + x, gutter + y);
+        p[0] = p[1] = p[2] = 255;
+        p[3] = static_cast<uint8_t>(Coverage(cell, u, v) * 255);
+      }
+  }
+  TexturePtr texture = MakeTexture(std::move(atlas));
+  for (int k = 0; k < count; ++k)
+    Sprites::RegisterRegion(std::string("drive-controls/") + kKinds[k], texture,
+                            k * pitch + gutter, gutter, n, n);
+  return Sprites::Get(name);
 }
 
 constexpr Vec4 kTint{1, 1, 1, 0.55f};
