@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
+#include "platform/core/game_object.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/render/camera.hpp"
@@ -50,13 +52,31 @@ bool CameraController::BoardInView() const {
   const float s = std::min(w / HudReference.x, h / HudReference.y);
   const float left = HudSide * s;
   const float right = w - HudSide * s;
-  const float bottom = HudBottom * s;
+  const bool hint = Hint != nullptr && Hint->activeInHierarchy();
+  const float bottom = (hint ? std::max(HudBottom, HintTop) : HudBottom) * s;
   const float top = h - HudTop * s;
   for (float x : {_boardMin.x, _boardMax.x}) {
     for (float z : {_boardMin.y, _boardMax.y}) {
       for (float y : {0.0f, kWallTop}) {
         const engine::Vec3 p = _camera->WorldToScreenPoint(engine::Vec3(x, y, z));
         if (p.z <= 0 || p.x < left || p.x > right || p.y < bottom || p.y > top) return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool CameraController::BoardOnScreen(engine::Vec2& min, engine::Vec2& max) const {
+  if (_camera == nullptr || !_hasBoard) return false;
+  min = engine::Vec2(std::numeric_limits<float>::max());
+  max = -min;
+  for (float x : {_boardMin.x, _boardMax.x}) {
+    for (float z : {_boardMin.y, _boardMax.y}) {
+      for (float y : {0.0f, kWallTop}) {
+        const engine::Vec3 p = _camera->WorldToScreenPoint(engine::Vec3(x, y, z));
+        if (p.z <= 0) return false;
+        min = glm::min(min, engine::Vec2(p));
+        max = glm::max(max, engine::Vec2(p));
       }
     }
   }

@@ -38,6 +38,10 @@ class CameraController : public engine::Behaviour {
   float HudTop = 180.0f;
   float HudBottom = 110.0f;
   float HudSide = 24.0f;
+  // A hint card over the bottom of the HUD (the first field's tutorial): while it is shown the
+  // field keeps clear of it up to HintTop canvas units from the bottom.
+  engine::GameObject* Hint = nullptr;
+  float HintTop = 0.0f;
 
   // The field to frame (world x and z of its corners); the rig jumps over it at once.
   void SetBoard(engine::Vec2 min, engine::Vec2 max);
@@ -47,6 +51,8 @@ class CameraController : public engine::Behaviour {
   float Distance() const { return _distance; }
   // Whether every corner of the field lies in the part of the screen the HUD leaves free.
   bool BoardInView() const;
+  // The screen rectangle (pixels, y up) the field and its hedges take now; false without one.
+  bool BoardOnScreen(engine::Vec2& min, engine::Vec2& max) const;
 
   void OnEnable() override;
   void FixedUpdate() override;

@@ -439,12 +439,16 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
                                  Vec2(-130, 60), Vec2(200, 80), Color::Hex(0x4d9edb));
   pause.transform().SetAsFirstSibling();
   pause.onClick().AddListener([&manager] { manager.pause(); });
+  // The level-complete screen covers the play screen: its buttons stand where the hint card
+  // is on a phone, and the pause button would show through its shade.
+  auto& hides = huds.levelComplete->gameObject().AddComponent<Game::UI::Hud::HidesWhileShown>();
+  hides.hidden = {engine::Ref<GameObject>(&pause.gameObject())};
   if (huds.tutorialPanel != nullptr) {
     manager.TutorialPanel = huds.tutorialPanel;
-    // The level-complete screen's buttons stand where the hint card is on a phone.
-    if (huds.levelComplete != nullptr)
-      huds.levelComplete->gameObject().AddComponent<Game::UI::Hud::HidesWhileShown>().hidden = {
-          engine::Ref<GameObject>(huds.tutorialPanel)};
+    hides.hidden.emplace_back(huds.tutorialPanel);
+    // The first field is framed whole above the hint card.
+    cameraController.Hint = huds.tutorialPanel;
+    cameraController.HintTop = huds.tutorialTop + 8;
   } else {
     manager.TutorialPanel = &TutorialPanel(overlay.transform());
   }

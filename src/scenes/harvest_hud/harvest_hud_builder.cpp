@@ -24,6 +24,7 @@
 #include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "menus/text_fit.hpp"
+#include "scenes/layout/layout_rules.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace Scenes::HarvestHud {
@@ -310,18 +311,24 @@ Game::UI::Hud::GamePlayHudView& BuildGamePlay(Transform& canvas) {
   return view;
 }
 
-GameObject& BuildTutorial(Transform& canvas) {
+GameObject& BuildTutorial(Transform& canvas, HarvestHudLayout& layout) {
   GameObject& root = Stretch(canvas, "TutorialPanel");
-  // Upright, the card leaves room for the arrows at its ends and the buttons beside it above.
+  // Between the bottom corner buttons; upright, the hint wraps to three lines and the card
+  // stands above them. The field keeps clear of the card (`tutorialTop`).
   const bool portrait = scenes::kit::Portrait();
-  GameObject& card = At(root.transform(), "Card", Vec2(0.5f, 0), Vec2(0, portrait ? 150 : 40),
-                        portrait ? Vec2(560, 230) : Vec2(720, 170), Vec2(0.5f, 0));
+  const Vec2 size = portrait ? Vec2(560, 220) : Vec2(660, 150);
+  const float bottom = portrait ? 120 : 24;
+  layout.tutorialTop = bottom + size.y;
+  GameObject& card =
+      At(root.transform(), "Card", Vec2(0.5f, 0), Vec2(0, bottom), size, Vec2(0.5f, 0));
   KitPanel(card, "PanelDark");
-  Text& title = Label(card.transform(), "Title", HarvestHints::Title().keys, 44, kGold,
-                      TextAnchor::UpperCenter, true);
-  title.GetComponent<RectTransform>()->SetOffsetMax(Vec2(0, -14));
-  title.gameObject().AddComponent<engine::ui::InputHint>(HarvestHints::Title());
-  GameObject& hint = Node(card.transform(), "Hint", Vec2(0), Vec2(1), Vec2(0, -16), Vec2(-60, -60));
+  GameObject& titleBox =
+      At(card.transform(), "Title", Vec2(0.5f, 1), Vec2(0, -10), Vec2(size.x - 40, 52), Vec2(0.5f, 1));
+  Write(titleBox, HarvestHints::Title().keys, 40, kGold, TextAnchor::MiddleCenter, true);
+  titleBox.AddComponent<engine::ui::InputHint>(HarvestHints::Title());
+  GameObject& hint = Node(card.transform(), "Hint", Vec2(0), Vec2(1));
+  RectOf(hint).SetOffsetMin(Vec2(30, 12));
+  RectOf(hint).SetOffsetMax(Vec2(-30, -66));
   Write(hint, HarvestHints::HowToDrive().keys, 24, kWhite);
   hint.AddComponent<engine::ui::InputHint>(HarvestHints::HowToDrive());
   // Arrows at both ends of the card.
@@ -478,22 +485,29 @@ struct CashBand {
   Button* video = nullptr;
 };
 
+// The caption is written inside the band, over the amount, so it always reads on the band's
+// colour. Upright, the band and its video button share a 720-unit column side by side.
 CashBand BuildCashBand(Transform& parent, const std::string& name, float bottom, float top,
                        const std::string& caption, Vec4 color, const std::string& videoLabel) {
   CashBand band;
+  const bool portrait = scenes::kit::Portrait();
+  const float width = portrait ? 340 : 380;
   GameObject& holder = Node(parent, name, Vec2(0, bottom), Vec2(1, top));
   band.holder = &holder;
-  GameObject& popup = At(holder.transform(), "Popup", Vec2(0.5f, 0.4f), Vec2(0), Vec2(380, 84));
+  GameObject& popup = At(holder.transform(), "Popup", Vec2(0.5f, 0.4f), Vec2(0), Vec2(width, 104));
   Panel(popup, color);
   band.popup = &RectOf(popup);
-  Write(At(popup.transform(), "Caption", Vec2(0.5f, 1), Vec2(0, 26), Vec2(380, 30), Vec2(0.5f, 1)),
-        caption, 24, kInk);
-  Icon(At(popup.transform(), "Icon", Vec2(0, 0.5f), Vec2(46, 0), Vec2(56)), "CashIcon");
-  band.text =
-      &Write(Node(popup.transform(), "Amount", Vec2(0), Vec2(1), Vec2(40, 0), Vec2(-100, 0)), "0",
-             48, kWhite, TextAnchor::MiddleCenter, true);
+  GameObject& captionBox = Node(popup.transform(), "Caption", Vec2(0, 1), Vec2(1, 1));
+  RectOf(captionBox).SetOffsetMin(Vec2(96, -34));
+  RectOf(captionBox).SetOffsetMax(Vec2(-16, -6));
+  Write(captionBox, caption, 22, kInk);
+  Icon(At(popup.transform(), "Icon", Vec2(0, 0.5f), Vec2(50, 0), Vec2(60)), "CashIcon");
+  GameObject& amount = Node(popup.transform(), "Amount", Vec2(0), Vec2(1));
+  RectOf(amount).SetOffsetMin(Vec2(96, 6));
+  RectOf(amount).SetOffsetMax(Vec2(-16, -34));
+  band.text = &Write(amount, "0", 48, kWhite, TextAnchor::MiddleCenter, true);
   band.video = MakeButton(holder.transform(), "VideoButton", videoLabel, Vec2(0.72f, 0.4f), Vec2(0),
-                          Vec2(270, 84), kBlue, 30)
+                          Vec2(portrait ? 250 : 270, 84), kBlue, 30)
                    .button;
   return band;
 }
@@ -502,6 +516,8 @@ Game::UI::Hud::LevelCompleteHudView& BuildLevelComplete(Transform& canvas,
                                                         HarvestHudLayout& layout) {
   GameObject& root = ModalRoot(canvas, "LevelCompleteHud");
   auto& view = root.AddComponent<Game::UI::Hud::LevelCompleteHudView>();
+  // A screen of its own over the field: the play screen's buttons hide under it.
+  root.AddComponent<scenes::layout::OwnsScreen>();
   // Upright, the screen keeps to a column of the reference's height in the middle instead of
   // spreading over a tall phone.
   Transform& t = scenes::kit::Portrait()
@@ -666,7 +682,7 @@ engine::Prefab PlayerSlotPrefab() { return engine::Prefab{"PlayerSlot", &BuildPl
 HarvestHudLayout BuildHarvestHuds(Transform& canvas) {
   HarvestHudLayout layout;
   layout.gamePlay = &BuildGamePlay(canvas);
-  layout.tutorialPanel = &BuildTutorial(canvas);
+  layout.tutorialPanel = &BuildTutorial(canvas, layout);
   layout.gameMenu = &BuildGameMenu(canvas);
   layout.players = &BuildGarage(canvas);
   layout.shop = &BuildShop(canvas);

@@ -46,6 +46,8 @@ struct HarvestHudLayout {
   Game::UI::Hud::SplashScreenHudView* splash = nullptr;
   // HarvestGameManager's TutorialPanel: tells the player to swipe; inactive, lets swipes through.
   engine::GameObject* tutorialPanel = nullptr;
+  // How far the tutorial card reaches up from the bottom, in canvas units.
+  float tutorialTop = 0;
   // The level-complete HUD's home button: its action is the scene's to bind.
   engine::ui::Button* levelCompleteHomeButton = nullptr;
   // The ad controller's status line (AdsController::_adsDebugText); inactive.

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <fmt/format.h>
 
+#include "harvest/level/camera_controller.hpp"
 #include "menus/back_key.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/render/text_layout.hpp"
@@ -104,6 +107,45 @@ float PixelsPerUnit(const RectTransform& rt) {
   return 0;
 }
 
+// The box the text's glyphs take on screen (its laid-out lines inside its rectangle).
+bool GlyphBox(const RectTransform& rt, const engine::TextLayout& laid, UiRect& out) {
+  if (laid.quads.empty()) return false;
+  Vec2 lo(std::numeric_limits<float>::max());
+  Vec2 hi = -lo;
+  for (const engine::LaidQuad& q : laid.quads) {
+    if (q.kind == engine::LaidQuad::Kind::Caret) continue;
+    for (const Vec2& c : q.corners) {
+      lo = glm::min(lo, c);
+      hi = glm::max(hi, c);
+    }
+  }
+  if (lo.x > hi.x) return false;
+  const UiRect r = rt.GetWorldRect();
+  const float ppu = PixelsPerUnit(rt);
+  out = {r.x + lo.x * ppu, r.y + lo.y * ppu, (hi.x - lo.x) * ppu, (hi.y - lo.y) * ppu};
+  return true;
+}
+
+UiRect Shrunk(const UiRect& r, float by) {
+  return {r.x + by, r.y + by, std::max(0.0f, r.width - 2 * by), std::max(0.0f, r.height - 2 * by)};
+}
+
+bool SeenImage(const GameObject& go) {
+  const auto* image = go.GetComponent<engine::ui::Image>();
+  return image != nullptr && image->enabled() && image->color().a > 0.05f && Alpha(go) > 0.05f;
+}
+
+bool FullScreen(const UiRect& r, const UiRect& screen) {
+  return r.width >= screen.width - kSlack && r.height >= screen.height - kSlack;
+}
+
+// The nearest painted widget above this one: the panel or band its text is written on.
+const GameObject* PanelOf(const GameObject& go) {
+  for (const Transform* t = go.transform().parent(); t != nullptr; t = t->parent())
+    if (SeenImage(t->gameObject())) return &t->gameObject();
+  return nullptr;
+}
+
 std::string Px(const UiRect& r) {
   return fmt::format("{:.0f},{:.0f} {:.0f}x{:.0f} px", r.x, r.y, r.width, r.height);
 }
@@ -178,6 +220,19 @@ std::vector<Broken> CheckScreen() {
                        fmt::format("\"{}\" needs {:.0f}x{:.0f}, has {:.0f}x{:.0f}",
                                    text->text().substr(0, 24), laid.extent.x, laid.extent.y,
                                    p.size.x, p.size.y)});
+      // Written on a panel or band, the words stay on it: half on, half off is unreadable.
+      UiRect glyphs;
+      const GameObject* panel = PanelOf(*go);
+      if (panel != nullptr && !Turned(*go) && GlyphBox(*rt, laid, glyphs)) {
+        const UiRect pr = panel->GetComponent<RectTransform>()->GetWorldRect();
+        // Its box, or the glyphs where they spill past it, half on and half off the panel.
+        const UiRect inked = Shrunk(glyphs, give * ppu);
+        const UiRect box = Inside(inked, r) ? r : inked;
+        if (!FullScreen(pr, screen) && OverlapArea(box, pr) > 0 && !Inside(box, pr))
+          out.push_back({"across its panel", PathOf(*go),
+                         fmt::format("\"{}\" at {} on {} at {}", text->text().substr(0, 24),
+                                     Px(glyphs), PathOf(*panel), Px(pr))});
+      }
     }
 
     if (sel != nullptr && Reachable(*go)) {
@@ -240,6 +295,45 @@ std::vector<Broken> CheckScreen() {
       const float smaller = std::min(r.width * r.height, t.r.width * t.r.height);
       if (OverlapArea(r, t.r) > 0.25f * smaller)
         out.push_back({"overlap", PathOf(*go), "text across " + PathOf(*t.go)});
+    }
+  }
+
+  // A screen of its own hides every button of what lies under it.
+  for (size_t k = 0; k < widgets.size(); ++k) {
+    const auto* owner = widgets[k]->GetComponent<OwnsScreen>();
+    if (owner == nullptr || !owner->enabled()) continue;
+    for (size_t i = 0; i < k; ++i) {
+      GameObject* go = widgets[i];
+      bool button = false;
+      for (auto* sel : go->GetComponents<engine::ui::Selectable>()) button = button || sel->enabled();
+      if (!button || !SeenImage(*go) || IsUnder(*go, *widgets[k])) continue;
+      out.push_back({"shows through", PathOf(*go), "under " + PathOf(*widgets[k])});
+    }
+  }
+
+  // The harvest field is whole in view: no card or button of the HUD lies over it. A shade
+  // over the whole screen is a panel or screen over the field, which may cover it.
+  if (const auto* camera = engine::FindObjectOfType<CameraController>(); camera != nullptr) {
+    Vec2 lo;
+    Vec2 hi;
+    bool shaded = false;
+    for (GameObject* go : widgets)
+      if (SeenImage(*go) && FullScreen(go->GetComponent<RectTransform>()->GetWorldRect(), screen))
+        shaded = true;
+    if (!shaded && camera->BoardOnScreen(lo, hi)) {
+      const UiRect board{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+      std::vector<const GameObject*> covering;
+      for (GameObject* go : widgets) {
+        if (!SeenImage(*go)) continue;
+        if (std::any_of(covering.begin(), covering.end(),
+                        [&](const GameObject* c) { return IsUnder(*go, *c); }))
+          continue;
+        const UiRect r = go->GetComponent<RectTransform>()->GetWorldRect();
+        if (OverlapArea(r, board) > 0.005f * board.width * board.height) {
+          covering.push_back(go);
+          out.push_back({"field covered", PathOf(*go), Px(r) + " over the field at " + Px(board)});
+        }
+      }
     }
   }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -16,9 +17,15 @@ namespace scenes::layout {
 using kit::kMinTextPx;
 using kit::kMinTouchPx;
 
+// Marks a view that is a screen of its own (the harvest level-complete screen): while it is
+// shown no button of what lies under it may show through its shade, dimmed or not.
+class OwnsScreen : public engine::Behaviour {};
+
 // The minimums are the kit's (`kit::kMinTextPx`, `kit::kMinTouchPx`).
 struct Broken {
-  std::string rule;    // "off screen", "clipped", "overlap", "small text", "small target", "no way out"
+  // "off screen", "clipped", "across its panel", "overlap", "shows through", "field covered",
+  // "small text", "small target", "no way out"
+  std::string rule;
   std::string widget;  // the widget's path under its canvas
   std::string detail;
   std::string Describe() const { return rule + ": " + widget + (detail.empty() ? "" : " — " + detail); }
