@@ -8,6 +8,7 @@
 #include "menus/currency_manager.hpp"
 #include "menus/profile.hpp"
 #include "menus/text_fit.hpp"
+#include "platform/ads/ad_units.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -188,6 +189,40 @@ CurrencyUi& CurrencyBar(Transform& parent, Vec2 anchor, Vec2 offset) {
   ui._coinsText = texts[0];
   ui._gemsText = texts[1];
   return ui;
+}
+
+void ClearOfBigBanner::LateUpdate() {
+  auto* rt = GetComponent<RectTransform>();
+  if (rt == nullptr) return;
+  if (!placed_) {
+    home_ = rt->anchoredPosition();
+    placed_ = true;
+  }
+  const auto corners = rt->GetWorldCorners();
+  const float units = rt->rect().height;
+  if (units <= 0) return;
+  const float ppu = glm::length(corners[3] - corners[0]) / units;
+  if (ppu <= 0) return;
+  // Where the card stands at its own place, in screen pixels.
+  const Vec2 moved = (rt->anchoredPosition() - home_) * ppu;
+  UiRect r = rt->GetWorldRect();
+  r.x -= moved.x;
+  r.y -= moved.y;
+  const engine::AdSize ad = engine::AdSize::MediumRectangle();
+  const float adRight = static_cast<float>(ad.width) + kGapPx;
+  const float adTop = static_cast<float>(ad.height) + kGapPx;
+  const float w = static_cast<float>(Screen::width());
+  const float h = static_cast<float>(Screen::height());
+  Vec2 shift(0);
+  if (r.x < adRight && r.y < adTop) {
+    if (r.xMax() + (adRight - r.x) <= w - kGapPx) {
+      shift.x = adRight - r.x;
+    } else if (r.yMax() + (adTop - r.y) <= h - kGapPx) {
+      shift.y = adTop - r.y;
+    }
+  }
+  const Vec2 want = home_ + shift / ppu;
+  if (glm::length(want - rt->anchoredPosition()) > 0.01f) rt->SetAnchoredPosition(want);
 }
 
 bool Portrait() { return Screen::height() > Screen::width(); }

@@ -79,6 +79,20 @@ ButtonAnimation& AddButtonFeel(engine::GameObject& button);
 void Closable(engine::GameObject& modal, std::vector<engine::ui::Button*> closeButtons,
               bool tapOutside);
 
+// Keeps a pause screen's card clear of the big banner the screen asks for (a medium
+// rectangle at the screen's bottom-left corner, in screen pixels, so it takes more of a small
+// window): where the card at its place would touch it, the card moves right, or up when there
+// is no room at the right, far enough to keep a gap. Follows the window's size every frame.
+class ClearOfBigBanner : public engine::Behaviour {
+ public:
+  static constexpr float kGapPx = 12;
+  void LateUpdate() override;
+
+ private:
+  bool placed_ = false;
+  Vec2 home_{0, 0};
+};
+
 // The coin and gem counters, 380x64, following the wallet.
 CurrencyUi& CurrencyBar(engine::Transform& parent, Vec2 anchor, Vec2 offset);
 

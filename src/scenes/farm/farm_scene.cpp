@@ -551,6 +551,7 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
   GameObject& pause = kit::Box(ov, "Pausepanel", Vec2(0), Vec2(1));
   kit::Fill(pause, pal::kShade);
   GameObject& pp = Panel(pause.transform(), "Panel", Vec2(0.5f), Vec2(0), Vec2(460, 470));
+  pp.AddComponent<kit::ClearOfBigBanner>();
   GameObject& pt = kit::Place(pp.transform(), "Title", Vec2(0.5f, 1), Vec2(0, -45), Vec2(400, 60));
   kit::Label(pt, "Paused", 44);
   auto& resume = kit::Button(pp.transform(), "ResumeBtn", "Resume", Vec2(0.5f), Vec2(0, 80),

@@ -396,6 +396,7 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   // The menus' card: the same panel, title and buttons as the farm level's pause panel.
   GameObject& card =
       kit::Place(pausePanel.transform(), "Card", Vec2(0.5f), Vec2(0, 10), Vec2(460, 470));
+  card.AddComponent<kit::ClearOfBigBanner>();
   kit::Fill(card, engine::Vec4(1), "PanelCream");
   engine::Transform& c = card.transform();
   kit::Label(kit::Place(c, "Title", Vec2(0.5f, 1), Vec2(0, -55), Vec2(400, 70)), "Paused", 54);

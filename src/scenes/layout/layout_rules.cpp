@@ -52,6 +52,11 @@ std::vector<GameObject*> ActiveWidgets() {
   return out;
 }
 
+// The ad networks draw their banners on a canvas of their own over the game.
+constexpr const char* kAdCanvas = "Ad banners";
+// The gap a button keeps from an ad, so a press meant for the game never lands on the ad.
+constexpr float kAdGapPx = 8;
+
 bool IsUnder(const GameObject& go, const GameObject& ancestor) {
   for (const Transform* t = &go.transform(); t != nullptr; t = t->parent())
     if (&t->gameObject() == &ancestor) return true;
@@ -159,6 +164,14 @@ std::string PathOf(const GameObject& go) {
   std::string out;
   for (auto it = names.rbegin(); it != names.rend(); ++it) out += (out.empty() ? "" : "/") + *it;
   return out;
+}
+
+bool AdShown() {
+  for (GameObject* go : ActiveWidgets())
+    if (go->name() == kAdCanvas && !go->transform().children().empty())
+      for (Transform* c : go->transform().children())
+        if (c->gameObject().activeInHierarchy()) return true;
+  return false;
 }
 
 GameObject* FindShown(const std::string& name) {
@@ -296,6 +309,28 @@ std::vector<Broken> CheckScreen() {
       if (OverlapArea(r, t.r) > 0.25f * smaller)
         out.push_back({"overlap", PathOf(*go), "text across " + PathOf(*t.go)});
     }
+  }
+
+  // An ad keeps its distance from the game's buttons.
+  for (const Target& ad : targets) {
+    const Transform* root = &ad.go->transform();
+    while (root->parent() != nullptr) root = root->parent();
+    if (root->gameObject().name() != kAdCanvas) continue;
+    const UiRect near{ad.r.x - kAdGapPx, ad.r.y - kAdGapPx, ad.r.width + 2 * kAdGapPx,
+                      ad.r.height + 2 * kAdGapPx};
+    for (const Target& t : targets)
+      if (!IsUnder(*t.go, root->gameObject()) && OverlapArea(near, t.r) > 0)
+        out.push_back({"against the ad", PathOf(*t.go), Px(t.r) + " by " + PathOf(*ad.go) + " at " + Px(ad.r)});
+    // Nor does it lie over the open panel's card.
+    if (BackKeyClose* top = BackKeyClose::TopMost())
+      for (GameObject* go : widgets) {
+        if (!IsUnder(*go, top->gameObject()) || !SeenImage(*go)) continue;
+        const UiRect r = go->GetComponent<RectTransform>()->GetWorldRect();
+        if (!FullScreen(r, screen) && OverlapArea(ad.r, r) > 0) {
+          out.push_back({"against the ad", PathOf(*go), Px(r) + " under " + PathOf(*ad.go)});
+          break;
+        }
+      }
   }
 
   // A screen of its own hides every button of what lies under it.

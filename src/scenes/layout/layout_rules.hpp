@@ -23,7 +23,7 @@ class OwnsScreen : public engine::Behaviour {};
 
 // The minimums are the kit's (`kit::kMinTextPx`, `kit::kMinTouchPx`).
 struct Broken {
-  // "off screen", "clipped", "across its panel", "overlap", "shows through", "field covered",
+  // "off screen", "clipped", "across its panel", "overlap", "shows through", "field covered", "against the ad",
   // "small text", "small target", "no way out"
   std::string rule;
   std::string widget;  // the widget's path under its canvas
@@ -38,6 +38,8 @@ std::vector<Broken> CheckScreen();
 std::string PathOf(const engine::GameObject& go);
 // The first active widget of that name on any canvas, in draw order; null when none.
 engine::GameObject* FindShown(const std::string& name);
+// Whether an ad network's banner is on screen now.
+bool AdShown();
 // Whether a tap at the widget's centre reaches it (nothing else on top takes the tap).
 bool Reachable(const engine::GameObject& go);
 

@@ -53,6 +53,7 @@ class Tour {
       Frames(60);
       Stop("harvest_play");
       if (Tap("PauseButton") && WaitFor("PausePanel", 60)) {
+        WaitForAd();
         Stop("harvest_pause");
         Back("PausePanel");
       }
@@ -77,6 +78,7 @@ class Tour {
           Frames(30);
           Stop("farm_hud");
           if (Tap("PauseBtn") && WaitFor("Pausepanel", 60)) {
+            WaitForAd();
             Stop("farm_pause");
             Back("Pausepanel");
           }
@@ -112,6 +114,12 @@ class Tour {
     }
     Fail(fmt::format("\"{}\" never took a tap", name));
     return false;
+  }
+
+  // A pause screen asks for its big banner: it is judged with the banner up when one fills
+  // within a few seconds (the local network sometimes fails a request, as a real one does).
+  void WaitForAd() {
+    for (int i = 0; i < 240 && !AdShown(); ++i) h_.frame();
   }
 
   bool Tap(const std::string& name) {
