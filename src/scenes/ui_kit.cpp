@@ -61,7 +61,8 @@ GameObject& Canvas(const std::string& name, int sortingOrder) {
   GameObject& go = CreateCanvas(name, sortingOrder);
   // The whole 1280x720 layout (720x1280 when built upright) fits every screen; the spare room
   // goes to the long side, where the anchors spread it. The reference is the one the layout was
-  // built for, so a window turned while a screen is up keeps that screen whole.
+  // built for, so a window turned while a screen is up keeps that screen whole until it is
+  // built again (the menus at once, the two games at their next screen).
   go.AddComponent<CanvasScaler>().SetReferenceResolution(Reference());
   return go;
 }

@@ -15,6 +15,7 @@
 #include "platform/app/application.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/resources/resources.hpp"
 #include "platform/ui/graphic.hpp"
 #include "scenes/art/promo_pictures.hpp"
 #include "scenes/art/sprites.hpp"
@@ -85,6 +86,17 @@ TEST(PromoPictures, ShippedAdsAndTilesShowTheGamesParts) {
   ASSERT_GE(tiles.size(), 2u);
   for (size_t i = 1; i < tiles.size(); ++i)
     EXPECT_GT(Difference(tiles[0], tiles[i]), 0.08) << icons->_ads[i]._name;
+
+  // Every ad and tile is titled with the part of the game its picture shows.
+  const nlohmann::json file = engine::Resources::LoadJson("promoted");
+  std::vector<const nlohmann::json*> entries = {&file["houseAd"]};
+  for (const auto& ad : file["houseAds"]) entries.push_back(&ad);
+  for (const char* set : {"banner", "icons"})
+    for (const auto& ad : file["sets"][set]["_ads"]) entries.push_back(&ad);
+  for (const nlohmann::json* e : entries) {
+    const std::string title = e->contains("title") ? (*e)["title"] : (*e)["_name"];
+    EXPECT_EQ(title, art::PromoPictureTitle((*e)["art"]["picture"].get<std::string>()));
+  }
 
   try {
     Tovo_CustomAdData::FromJson(

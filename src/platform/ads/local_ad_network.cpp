@@ -383,7 +383,9 @@ void LocalAdNetwork::BuildHouseAdWidgets() {
   Label(panel, "Badge", "AD", 22, ui::TextAnchor::UpperLeft, {0.02f, 0.86f}, {0.2f, 0.98f});
   if (!content.sprite.empty()) {
     GameObject& picture = ui::CreateWidget("Picture", &panel.transform());
-    Stretch(picture, {0.3f, 0.42f}, {0.7f, 0.84f});
+    // As wide as the panel allows: on an upright screen the panel is narrow and its width,
+    // not its height, sizes the picture.
+    Stretch(picture, {0.06f, 0.44f}, {0.94f, 0.84f});
     auto& img = picture.AddComponent<ui::Image>();
     img.SetSprite(Sprites::Get(content.sprite));
     img.SetPreserveAspect(true);

@@ -276,14 +276,18 @@ void Harvest(Stage& s) {
 
 struct Entry {
   const char* name;
+  // The game's own name of the part the picture shows: a tile or ad wearing the picture
+  // carries it as its title.
+  const char* title;
   std::function<void(Stage&)> paint;
 };
 
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries = {
-      {"crop_field", CropField}, {"transport", Transport}, {"contract", Contract},
-      {"garage", Garage},        {"wheel", LuckyWheel},    {"calendar", Calendar},
-      {"harvest", Harvest},
+      {"crop_field", "Crops", CropField},      {"transport", "Transport", Transport},
+      {"contract", "Contracts", Contract},     {"garage", "Garage", Garage},
+      {"wheel", "Lucky Wheel", LuckyWheel},    {"calendar", "Daily reward", Calendar},
+      {"harvest", "Harvest mode", Harvest},
   };
   return entries;
 }
@@ -317,6 +321,12 @@ const std::vector<std::string>& PromoPictureNames() {
 bool IsPromoPicture(std::string_view name) {
   const auto& names = PromoPictureNames();
   return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string PromoPictureTitle(std::string_view name) {
+  for (const Entry& e : Entries())
+    if (name == e.name) return e.title;
+  throw std::invalid_argument("no promotion picture " + std::string(name));
 }
 
 Image PaintPromoPicture(std::string_view name, int width, int height) {

@@ -13,6 +13,9 @@ namespace art {
 // Every picture's name, in a fixed order.
 const std::vector<std::string>& PromoPictureNames();
 bool IsPromoPicture(std::string_view name);
+// The game's own name of the part the picture shows ("Harvest mode", "Lucky Wheel"…), the title
+// of every ad and tile that wears it; an unknown name throws.
+std::string PromoPictureTitle(std::string_view name);
 
 // Paints the named picture at any size: the scenery fills the whole image, the subject is
 // sized by the height and centred, and the corners are rounded. The subjects are the game's

@@ -20,6 +20,7 @@
 #include "platform/render/sprite.hpp"
 #include "platform/resources/resources.hpp"
 #include "rewards/spin_manager.hpp"
+#include "scenes/layout/layout_rules.hpp"
 #include "scenes/menus/garage_panel.hpp"
 #include "scenes/menus/profile_panel.hpp"
 #include "scenes/menus/settings_panel.hpp"
@@ -34,6 +35,53 @@ using namespace scenes::kit;
 using engine::ui::TextAnchor;
 
 namespace {
+
+// The openers to press again after a menu is built anew, in order (a panel inside another
+// after the one it lies in); kept across the scene load.
+std::vector<std::string>& ReopenAfterTurn() {
+  static std::vector<std::string> openers;
+  return openers;
+}
+
+// A window turned between landscape and portrait while a menu is up: the menu is built again
+// at once for the new shape, and the panels that were open open again by their own buttons,
+// so the player finds the screen as it was, laid out for the shape it now has.
+class RelayOutOnTurn : public Behaviour {
+ public:
+  int scene = 0;
+  bool builtPortrait = false;
+  // Each panel the menu can have open and the button that opens it.
+  std::vector<std::pair<std::string, std::string>> panels;
+
+  void Start() override {
+    std::vector<std::string> openers = std::move(ReopenAfterTurn());
+    ReopenAfterTurn().clear();
+    for (const std::string& name : openers)
+      if (GameObject* go = layout::FindShown(name))
+        if (auto* b = go->GetComponent<engine::ui::Button>()) b->onClick().Invoke();
+  }
+
+  void Update() override {
+    if (Portrait() == builtPortrait || leaving_) return;
+    leaving_ = true;
+    std::vector<std::string>& openers = ReopenAfterTurn();
+    openers.clear();
+    for (const auto& [panel, opener] : panels)
+      if (layout::FindShown(panel)) openers.push_back(opener);
+    engine::SceneManager::LoadScene(scene);
+  }
+
+ private:
+  bool leaving_ = false;
+};
+
+void RelayOutOnTurnIn(Scene& scene, int index,
+                      std::vector<std::pair<std::string, std::string>> panels) {
+  auto& watch = scene.Create("RelayOutOnTurn").AddComponent<RelayOutOnTurn>();
+  watch.scene = index;
+  watch.builtPortrait = Portrait();
+  watch.panels = std::move(panels);
+}
 
 // Sky above a strip of field: the backdrop every menu shares.
 void Backdrop(Transform& canvas) {
@@ -321,10 +369,18 @@ void BuildMainMenu(Scene& scene) {
   manager.NoticeText = &noticeText;
   manager.Subtitle = &progressText;
   manager.TurnOffObject = {Ref<GameObject>(&mainPanel)};
+  RelayOutOnTurnIn(scene, 1,
+                   {{"SettingsPanel", "SettingsButton"},
+                    {"ProfilePanel", "ProfileButton"},
+                    {"DailyPanel", "DailyRewardButton"},
+                    {"DailyGiftPopup", "DailyGiftButton"},
+                    {"SpinPanel", "SpinWheelButton"},
+                    {"CharacterSelectionPanel", "GarageButton"}});
 }
 
 void BuildModeScreen(Scene& scene) {
   const bool portrait = Portrait();
+  RelayOutOnTurnIn(scene, 2, {});
   GameObject& canvas = Canvas("ModeCanvas");
   Transform& root = canvas.transform();
   Backdrop(root);

@@ -9,6 +9,7 @@
 
 #include "menus/menu_fixture.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/ui/canvas_scaler.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace {
@@ -73,5 +74,39 @@ INSTANTIATE_TEST_SUITE_P(TwoShapes, LargeTextTourTest,
                            return std::to_string(i.param.width) + "x" +
                                   std::to_string(i.param.height);
                          });
+
+}  // namespace
+
+namespace {
+
+class WindowTurnTest : public menus_test::MenuTest {};
+
+// A window turned across landscape and portrait while a menu is up: the menu is laid out again
+// at once for the new shape, with the panel that was open open again and every rule kept.
+TEST_F(WindowTurnTest, TheMenuAndItsOpenPanelLayOutAgainForTheNewShape) {
+  engine::Prefs::SetInt("TutorialFinished", 1);
+  struct Case {
+    const char* opener;
+    const char* panel;
+  };
+  for (const Case& c : {Case{"SettingsButton", "SettingsPanel"}, Case{"SpinWheelButton", "SpinPanel"},
+                        Case{"DailyRewardButton", "DailyPanel"}}) {
+    SCOPED_TRACE(c.panel);
+    engine::Screen::SetSize(1280, 720);
+    Open(1);
+    ASSERT_TRUE(Click(c.opener));
+    ASSERT_TRUE(IsShown(c.panel));
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+      engine::Screen::SetSize(w, h);
+      for (int i = 0; i < 6; ++i) h_.Frame();
+      EXPECT_TRUE(IsShown(c.panel)) << w << "x" << h;
+      engine::GameObject* canvas = scenes::layout::FindShown("MainMenuCanvas");
+      ASSERT_NE(canvas, nullptr);
+      EXPECT_EQ(canvas->GetComponent<engine::ui::CanvasScaler>()->referenceResolution(),
+                engine::Vec2(w, h));
+      for (const auto& b : scenes::layout::CheckScreen()) ADD_FAILURE() << w << "x" << h << " " << b.Describe();
+    }
+  }
+}
 
 }  // namespace
