@@ -7,11 +7,11 @@
 #   scripts/web.sh        # the page; serve build/web with any static server
 #
 # The C libraries (Bullet, SDL2, SQLite) are compiled once from their Debian source packages
-# into build/web-deps/prefix and reused; the game is an ordinary CMake build in
+# into ~/.cache/furrow/web-deps/prefix (or $FURROW_WEB_DEPS) and reused by every clone; the game is an ordinary CMake build in
 # build/web-cmake, so new files under src/ are picked up as on the desktop.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-deps="${FURROW_WEB_DEPS:-$root/build/web-deps}"
+deps="${FURROW_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/furrow/web-deps}"
 out="${FURROW_WEB_OUT:-$root/build/web}"
 work="${FURROW_WEB_BUILD:-$root/build/web-cmake}"
 jobs="${FURROW_WEB_JOBS:-$(nproc)}"

@@ -2,10 +2,12 @@
 # Installs what the browser build needs, from Debian only: the emscripten compiler, Chromium
 # for the browser test, and the source packages of the C libraries we compile for the web
 # (Bullet, SDL2, SQLite), and gzip and brotli for the precompressed files. Nothing is
-# downloaded outside apt. Safe to run again: it only acts on what is missing. Sources land in build/web-deps/src (or $FURROW_WEB_DEPS/src).
+# downloaded outside apt. Safe to run again: it only acts on what is missing. Sources land in
+# ~/.cache/furrow/web-deps/src (or $FURROW_WEB_DEPS/src), where scripts/web.sh and the browser
+# test both look, so every clone on the machine shares one download.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-deps="${FURROW_WEB_DEPS:-$root/build/web-deps}"
+deps="${FURROW_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/furrow/web-deps}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 

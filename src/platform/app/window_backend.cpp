@@ -278,7 +278,13 @@ bool RenderBackend::StartGl(BackendKind kind, int width, int height,
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+#ifdef __EMSCRIPTEN__
+    // An opaque canvas: the page composites it without blending, and the interface's blending
+    // (which leaves alpha below one) does not let the page's background show through.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaa > 0 ? 1 : 0);
@@ -549,8 +555,15 @@ void RenderBackend::HandleEvent(const void* raw) {
 void RenderBackend::DrawFrame() {
   SDL_GL_MakeCurrent(Win(window_), static_cast<SDL_GLContext>(context_));
   const QualityLevel& q = QualitySettings::current();
+#ifdef __EMSCRIPTEN__
+  // The page sizes its drawing buffer by the quality level's pixel ratio cap, which stands in
+  // for the render scale: the browser stretches the canvas onto the screen anyway, so the
+  // scene is drawn at the buffer's size straight into it.
+  renderer_->SetQuality({1.0f, q.msaaSamples, q.shadowMapSize, q.softShadows, true});
+#else
   renderer_->SetQuality(
       {q.resolutionScale * dynamicScale_, q.msaaSamples, q.shadowMapSize, q.softShadows});
+#endif
   uiItems_.clear();
   if (uiSource_) uiSource_(uiItems_);
   renderer_->RenderFrame(width_, height_, &uiItems_);

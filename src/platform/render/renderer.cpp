@@ -1918,8 +1918,10 @@ void Renderer::RenderFrame(int width, int height, const std::vector<ui::UiDrawIt
   // drawing into the window's own surface costs llvmpipe about twice as much (the farm frame:
   // 55 against 30 ms of CPU at two threads), and one copy onto the window is cheap. The
   // interface alone goes straight onto the window.
-  if (!geometry && d.scene.fbo) d.FreeSceneTarget();
-  const bool offscreen = geometry && d.EnsureSceneTarget(sw, sh, samples, width, height);
+  const bool target =
+      geometry && !(settings_.sceneIntoWindow && sw == width && sh == height && samples < 2);
+  if (!target && d.scene.fbo) d.FreeSceneTarget();
+  const bool offscreen = target && d.EnsureSceneTarget(sw, sh, samples, width, height);
   d.stats.sceneTarget = offscreen;
   const GLuint fbo = offscreen ? d.scene.fbo : 0;
   const int fw = offscreen ? sw : width, fh = offscreen ? sh : height;

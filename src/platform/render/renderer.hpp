@@ -20,6 +20,10 @@ struct RenderQuality {
   int msaaSamples = 0;           // 0 or 1 = no multisampling
   int shadowMapSize = 0;         // texels per side of the sun's shadow map; 0 = no shadows
   bool softShadows = false;      // four filtered taps per pixel instead of one
+  // Geometry straight into the window when nothing is scaled or multisampled. The page sets
+  // it: a browser's canvas is already an offscreen buffer, and the copy out of a scene target
+  // cost its software rasteriser more than the scene itself.
+  bool sceneIntoWindow = false;
 };
 
 struct RenderStats {
