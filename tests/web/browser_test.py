@@ -528,7 +528,15 @@ def check_full_screen(page, checks, shot):
     page.wait("!document.fullscreenElement && Module._furrow_screen_full() == 0",
               "the game did not follow the page out of full screen", 10)
     page.wait_frames(5)
-    checks.append("full screen: the touch menu's button and the settings' switch")
+    # The button is the menu's, not the panels': it leaves while the settings are open.
+    shown = "!document.getElementById('fullscreen').hidden"
+    page.wait(shown, "the full screen button did not come back on the main menu", 5)
+    page.tap(*page.widget_point("SettingsButton"))
+    page.wait("!(%s)" % shown, "the page's full screen button stayed over the settings", 5)
+    page.tap(*page.widget_point("SettingsCloseButton"))
+    page.wait(shown, "the full screen button did not come back once the settings closed", 5)
+    checks.append("full screen: the touch menu's button (gone over a panel) and the settings' "
+                  "switch")
 
 
 def check_offline_start(page, server, url, checks):

@@ -314,6 +314,24 @@ EMSCRIPTEN_KEEPALIVE double furrow_object_position(const char* name, int axis) {
   return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
 }
 
+// Whether a tap on the centre of the first active widget of that name would reach it: it is
+// shown and no panel lies over it. The page shows its own full screen button only while the
+// main menu's Play button is reachable, so the button never floats over a panel or the garage.
+EMSCRIPTEN_KEEPALIVE int furrow_widget_reachable(const char* name) {
+  if (!engine::Engine::HasCurrent() || !name) return 0;
+  const double x = furrow_object_position(name, 0), y = furrow_object_position(name, 1);
+  if (std::isnan(x) || std::isnan(y)) return 0;
+  const std::string_view want(name);
+  for (engine::GameObject* g = engine::ui::Raycast(engine::Vec2(static_cast<float>(x),
+                                                                static_cast<float>(y)));
+       g;) {
+    if (g->name() == want) return 1;
+    engine::Transform* parent = g->transform().parent();
+    g = parent ? &parent->gameObject() : nullptr;
+  }
+  return 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int furrow_pref_int(const char* key, int fallback) {
   return engine::Prefs::GetInt(key, fallback);
 }
