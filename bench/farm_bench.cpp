@@ -230,6 +230,7 @@ void BM_FarmFrameOffscreen(benchmark::State& state) {
   const auto stats = rig.backend()->stats();
   state.counters["triangles"] = stats.triangles;
   state.counters["shadow_triangles"] = stats.shadowTriangles;
+  state.counters["shadow_receivers"] = stats.shadowReceivers;
   state.counters["meshes"] = stats.meshInstances;
   state.counters["ui_batches"] = stats.uiBatches;
   state.counters["ui_vertices"] = stats.uiVertices;

@@ -70,7 +70,7 @@ class Mesh {
   bool dirty = true;
   // Renderer scratch: the instanced batch of each kind this mesh joined in the current pass.
   uint32_t drawPass = 0;
-  int drawBatch[8] = {};
+  int drawBatch[16] = {};
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

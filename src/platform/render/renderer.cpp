@@ -416,8 +416,10 @@ struct ParticleInstance {
   Vec4 color;
 };
 
-// Batch kinds: lit or unlit, opaque or blended, mirrored (negative scale flips winding).
-constexpr int kUnlit = 1, kTransparent = 2, kMirrored = 4;
+// Batch kinds: lit or unlit, opaque or blended, mirrored (negative scale flips winding), and
+// whether the sun's shadow map can darken any of it (see ShadowReceivers).
+constexpr int kUnlit = 1, kTransparent = 2, kMirrored = 4, kUnshadowed = 8;
+constexpr int kBatchKinds = 16;
 
 // Meshes outlive renderers (a new context, a second window) and remember the pass that last
 // batched them. Pass numbers come from one counter for the whole process so that a new
@@ -469,6 +471,100 @@ bool SphereVisible(const std::array<Plane, 6>& planes, Vec3 c, float r) {
     if (glm::dot(p.n, c) + p.d < -r) return false;
   return true;
 }
+
+// Which things the sun's shadow map can darken this frame. On a software rasteriser the shadow
+// lookup is about a fifth of the farm's frame, and a branch around it saves nothing (the
+// rasteriser runs both sides of a branch for its block of pixels), so things no shadow can
+// reach are drawn with the program without it. In the sun's (orthographic) view a caster's
+// shadow lies within its box's outline there, from its near side on away from the sun; a thing
+// whose box meets no such column, or lies outside the map, is lit the same with or without the
+// lookup. Boxes rather than spheres, since a field patch or a track is flat and its sphere
+// would reach up into every shadow passing over it. The columns are binned in a grid over the
+// map so each thing tests only the casters near it.
+class ShadowReceivers {
+ public:
+  // Starts a frame's map: `lightViewProj` its projection, `texel` one texel in its clip units,
+  // by which the filtered comparison can reach past a caster's edge.
+  void Begin(const Mat4& lightViewProj, float texel) {
+    m_ = lightViewProj;
+    margin_ = 2 * texel;
+    casters_.clear();
+    active_ = true;
+  }
+  void AddCaster(const Mat4& model, const Mesh& mesh) {
+    Box b = Project(model, mesh);
+    b.hx += margin_;
+    b.hy += margin_;
+    if (b.x + b.hx < -1 || b.x - b.hx > 1 || b.y + b.hy < -1 || b.y - b.hy > 1) return;
+    casters_.push_back(b);
+  }
+  // Bins the casters; after this, Receives may be asked.
+  void Finish() {
+    for (auto& cell : cells_) cell.clear();
+    for (uint32_t i = 0; i < casters_.size(); ++i) {
+      int x0, y0, x1, y1;
+      Cells(casters_[i], x0, y0, x1, y1);
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) cells_[static_cast<size_t>(y * kGrid + x)].push_back(i);
+    }
+  }
+  void Clear() { active_ = false; }
+
+  // Whether any of the renderer's box can fall in a caster's shadow.
+  bool Receives(const Mat4& model, const Mesh& mesh) const {
+    if (!active_) return false;
+    const Box r = Project(model, mesh);
+    // Outside the map: the lookup there finds no shadow.
+    if (r.x + r.hx < -1 || r.x - r.hx > 1 || r.y + r.hy < -1 || r.y - r.hy > 1 ||
+        r.z + r.hz < -1 || r.z - r.hz > 1)
+      return false;
+    int x0, y0, x1, y1;
+    Cells(r, x0, y0, x1, y1);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        for (uint32_t i : cells_[static_cast<size_t>(y * kGrid + x)]) {
+          const Box& c = casters_[i];
+          // Beyond the caster's near side from the sun, and under its outline.
+          if (r.z + r.hz >= c.z - c.hz && std::fabs(r.x - c.x) <= r.hx + c.hx &&
+              std::fabs(r.y - c.y) <= r.hy + c.hy)
+            return true;
+        }
+    return false;
+  }
+
+ private:
+  // A renderer's box in the map's clip space, as a centre and half sizes along its axes.
+  struct Box {
+    float x, y, z, hx, hy, hz;
+  };
+  static constexpr int kGrid = 32;
+
+  Box Project(const Mat4& model, const Mesh& mesh) const {
+    const Mat4 m = m_ * model;
+    const Vec3 c = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
+    const Vec3 h = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
+    const Vec4 p = m * Vec4(c, 1.0f);
+    Vec3 half(0);
+    for (int j = 0; j < 3; ++j)
+      half += glm::abs(Vec3(m[j])) * h[j];
+    return {p.x, p.y, p.z, half.x, half.y, half.z};
+  }
+  static int Cell(float v) {
+    return std::clamp(static_cast<int>(std::floor((v * 0.5f + 0.5f) * kGrid)), 0, kGrid - 1);
+  }
+  static void Cells(const Box& b, int& x0, int& y0, int& x1, int& y1) {
+    x0 = Cell(b.x - b.hx);
+    x1 = Cell(b.x + b.hx);
+    y0 = Cell(b.y - b.hy);
+    y1 = Cell(b.y + b.hy);
+  }
+
+  Mat4 m_{1.0f};
+  float margin_ = 0;
+  std::vector<Box> casters_;
+  std::array<std::vector<uint32_t>, kGrid * kGrid> cells_;
+  bool active_ = false;
+};
 
 Image SoftDot() {
   constexpr int kSize = 64;
@@ -646,6 +742,7 @@ struct Renderer::Impl {
   std::vector<size_t> opaqueOrder, blendedOrder;
   std::vector<MeshInstance> staging;
   std::vector<std::pair<float, uint32_t>> sortScratch;
+  ShadowReceivers receivers;
   std::vector<ParticleInstance> particleStaging;
   UiGeometry ui;
   // The first widgets of the draw list as one picture, drawn while they stay the same and
@@ -908,7 +1005,8 @@ struct Renderer::Impl {
   MeshBatch& BatchFor(Mesh& mesh, int kind) {
     if (mesh.drawPass != pass) {
       mesh.drawPass = pass;
-      std::fill(std::begin(mesh.drawBatch), std::end(mesh.drawBatch), -1);
+      static_assert(std::size(decltype(mesh.drawBatch){}) >= kBatchKinds);
+    std::fill(std::begin(mesh.drawBatch), std::end(mesh.drawBatch), -1);
     }
     int& slot = mesh.drawBatch[kind];
     if (slot < 0) {
@@ -1234,8 +1332,19 @@ struct Renderer::Impl {
       stats.triangles += mesh->triangleCount() * (casters ? 0 : 1);
       stats.shadowTriangles += mesh->triangleCount() * (casters ? 1 : 0);
       int kind = 0;
-      if (!casters && mr->unlit) kind |= kUnlit;
-      if (!casters && mr->transparent()) kind |= kTransparent;
+      if (casters) {
+        receivers.AddCaster(model, *mesh);
+      } else {
+        if (mr->unlit) kind |= kUnlit;
+        if (mr->transparent()) kind |= kTransparent;
+        // Unlit things take no sun, so no shadow either; past the map's reach shadows have
+        // faded out.
+        if (mr->unlit || glm::length(centre - camPos) - radius >= shadowReach ||
+            !receivers.Receives(model, *mesh))
+          kind |= kUnshadowed;
+        else
+          ++stats.shadowReceivers;
+      }
       if (glm::determinant(glm::mat3(model)) < 0) kind |= kMirrored;
       MeshBatch& b = BatchFor(*mesh, kind);
       if (kind & kTransparent) {
@@ -1374,11 +1483,14 @@ struct Renderer::Impl {
 
   void DrawShadowMap(const Camera& cam, int size) {
     shadowsOn = false;
+    receivers.Clear();
     if (!EnsureDepthProgram() || !EnsureShadowMap(size)) return;
     lightViewProj = SunViewProjection(cam, size);
     shadowReach = ShadowReach(cam);
     // The view's position picks the same level of detail the camera will draw.
+    receivers.Begin(lightViewProj, 2.0f / static_cast<float>(size));
     Gather(FrustumPlanes(lightViewProj), ~0u, true, cam.transform().position(), Vec3(0, 0, 1));
+    receivers.Finish();
     glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
     glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
@@ -1496,8 +1608,9 @@ struct Renderer::Impl {
     const Color fc = cam.sky.on ? cam.sky.horizon : RenderSettings::fogColor;
     const float fogStart = cam.sky.on ? cam.sky.fogStart : RenderSettings::fogStartDistance;
     const float fogEnd = cam.sky.on ? cam.sky.fogEnd : RenderSettings::fogEndDistance;
-    for (int flat = 0; flat < 2; ++flat) {
-      const int v = flat * 2 + ShadowVariant();
+    // With shadows, things no shadow reaches take the programs without them.
+    for (int k = 0; k < (shadowsOn ? 4 : 2); ++k) {
+      const int v = (k & 1) * 2 + (k >= 2 ? ShadowVariant() : 0);
       if (!EnsureMeshProgram(v)) continue;
       const MeshUniforms& u = meshUniforms[v];
       glUseProgram(meshPrograms[v]);
@@ -1509,7 +1622,7 @@ struct Renderer::Impl {
       glUniform3f(u.ground, ground.r, ground.g, ground.b);
       glUniform3f(u.fog, fogStart, fogEnd, fog ? 1.0f : 0.0f);
       glUniform3f(u.fogColor, fc.r, fc.g, fc.b);
-      if (shadowsOn) {
+      if (v & 1) {
         glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
         glUniform1f(u.shadowStrength, std::clamp(RenderSettings::shadowStrength, 0.0f, 1.0f));
         glUniform1i(u.shadow, 1);
@@ -1541,7 +1654,7 @@ struct Renderer::Impl {
     glVertexAttribPointer(7, 3, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshInstance),
                           reinterpret_cast<void*>(base + offsetof(MeshInstance, emission)));
     if (!casters) {
-      const int v = (m.flatShaded ? 2 : 0) + ShadowVariant();
+      const int v = (m.flatShaded ? 2 : 0) + ((b.kind & kUnshadowed) ? 0 : ShadowVariant());
       if (meshBuilt[v] != Built::Yes) return;
       if (v != currentVariant) {
         glUseProgram(meshPrograms[v]);

@@ -34,6 +34,7 @@ struct RenderStats {
   int culled = 0;            // renderers outside a camera's view
   int faceted = 0;           // flat-shaded renderers drawn with their per-vertex-lit twin
   int shadowCasters = 0;     // renderers drawn into the sun's shadow map
+  int shadowReceivers = 0;   // renderers drawn by the cameras with the shadow lookup
   int triangles = 0;         // mesh triangles drawn by the cameras (levels of detail applied)
   int shadowTriangles = 0;   // mesh triangles drawn into the shadow map
   bool sceneTarget = false;  // the screen's cameras drew into the scaled or multisampled target

@@ -14,6 +14,7 @@
 #include "farm/way_point.hpp"
 #include "platform/camera_rig/virtual_camera.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "scenes/farm/farm_parts.hpp"
 #include "scenes/farm_art/art_kit.hpp"
 #include "scenes/farm_art/farm_models.hpp"
@@ -117,6 +118,31 @@ GameObject& UnworkedMark(Transform& patch, float size) {
   return mark;
 }
 
+// The field's pale wash over its patches and the ground between them.
+constexpr Color kFieldTint = Color::Hex(0xf2e6a0);
+constexpr float kFieldTintAlpha = 0.35f;
+
+// The colour of a patch's ground under the wash, as the blend showed it in sunlight (the wash's
+// lit colour clipped at white before it was blended, so this is a little darker than the two
+// mixed).
+constexpr Color kWashedPatchGround = Color::Hex(0xa79a6a);
+
+// The field's mark: its edges, and the wash laid under the patches' grounds, so that it shows
+// only between them. Blended over them it was a second layer drawn over a third of the driving
+// view; the grounds take the washed colour instead.
+GameObject& FieldMark(Transform& parent, Vec3 size) {
+  GameObject& m = art::Node(parent, "ZoneMark", Vec3(0));
+  art::Part(m.transform(), "Fill", Vec3(0, 0.034f, 0), Vec3(size.x, 0.02f, size.z),
+            kFieldTint.WithAlpha(kFieldTintAlpha));
+  for (float side : {-1.0f, 1.0f}) {
+    art::Part(m.transform(), "EdgeX", Vec3(0, 0.07f, side * size.z * 0.5f),
+              Vec3(size.x, 0.03f, 0.18f), kFieldTint);
+    art::Part(m.transform(), "EdgeZ", Vec3(side * size.x * 0.5f, 0.07f, 0),
+              Vec3(0.18f, 0.03f, size.z), kFieldTint);
+  }
+  return art::NoShadows(m);
+}
+
 // The crop set: a grid of patches, each a trigger with its nine layers over its ground.
 engine::Prefab CropSet(const FieldData& f) {
   return engine::Prefab{
@@ -133,7 +159,10 @@ engine::Prefab CropSet(const FieldData& f) {
             auto& box =
                 patch.AddComponent<engine::BoxCollider>(Vec3(f.patchSize, 0.6f, f.patchSize), true);
             box.SetCenter(Vec3(0, 0.3f, 0));
-            art::BuildPatchGround(patch.transform(), f.patchSize);
+            // Its top stands over the field's wash, whose tint it takes (see FieldMark).
+            if (auto* mr = art::BuildPatchGround(patch.transform(), f.patchSize)
+                               .GetComponent<engine::MeshRenderer>())
+              mr->color = kWashedPatchGround;
             GameObject* layers[9] = {};
             art::BuildPatchLayers(patch.transform(), f.patchSize, layers);
             auto& crop = patch.AddComponent<CropManager>();
@@ -214,7 +243,7 @@ engine::Prefab LevelTemplate(const LevelData& d, engine::Ref<engine::VirtualCame
           fieldMark = &art::Node(parent.transform(), "Field", Vec3(0));
           const float w = d.field.patchSize * static_cast<float>(d.field.columns);
           const float dd = d.field.patchSize * static_cast<float>(d.field.rows);
-          art::BuildZoneMark(fieldMark->transform(), Vec3(w + 1, 1, dd + 1), Color::Hex(0xf2e6a0));
+          FieldMark(fieldMark->transform(), Vec3(w + 1, 1, dd + 1));
           focus = d.field.centre;
         }
 

@@ -642,6 +642,53 @@ TEST_F(OffscreenRender, ARendererThatCastsNoShadowLeavesTheGroundLitAndSkipsTheS
   EXPECT_EQ(backend_->stats().shadowCasters, 2);
 }
 
+// Things no shadow can reach are drawn without the shadow lookup; the ones a caster's shadow
+// falls on keep it, frame by frame as the caster moves.
+TEST_F(OffscreenRender, OnlyTheTilesACastersShadowCanReachTakeTheShadowLookup) {
+  Camera* cam = nullptr;
+  engine::GameObject* caster = nullptr;
+  const Vec3 sun = glm::normalize(Vec3(0.3f, -1, 0));
+  h_.Build([&](engine::Scene& s) {
+    cam = &AddCamera(s, {0, 8, -6}, Color(0, 0, 0));
+    auto& light = s.Create("Sun");
+    light.AddComponent<engine::Light>();
+    light.transform().SetForward(sun);
+    // Three flat tiles in a row, like field patches (casting no shadow, so none shades itself):
+    // their bounding spheres reach two metres up, far into the shadow's path, their boxes do
+    // not.
+    for (float x : {-2.6f, 0.0f, 2.6f}) {
+      auto& tile = s.Create("Tile");
+      tile.AddComponent<MeshRenderer>(engine::Meshes::UnitBox(), Color(0.5f, 0.5f, 0.5f))
+          .castShadows = false;
+      tile.transform().SetPosition({x, -0.025f, 0});
+      tile.transform().SetLocalScale({2.4f, 0.05f, 2.4f});
+    }
+    caster = &s.Create("Box");
+    caster->AddComponent<MeshRenderer>(engine::Meshes::UnitBox(), Color(0.8f, 0.2f, 0.2f));
+    caster->transform().SetPosition({-0.6f, 2, 0});
+  });
+  engine::QualitySettings::SetQualityLevel(engine::QualitySettings::kDefaultLevel);
+  ASSERT_GT(engine::QualitySettings::current().shadowMapSize, 0);
+  auto shadowAt = [&](Vec3 boxAt) { return boxAt + sun * (boxAt.y / -sun.y); };
+  h_.Frame();
+  Frame f = Capture();
+  // The middle tile under the shadow, and the caster shading its own lower faces.
+  EXPECT_EQ(backend_->stats().shadowReceivers, 2);
+  const Vec3 left = cam->WorldToScreenPoint({-2.6f, 0, 0.8f});
+  const Vec3 right = cam->WorldToScreenPoint({2.6f, 0, 0.8f});
+  const int open = f.At(left).Brightness();
+  EXPECT_GT(open - f.At(cam->WorldToScreenPoint(shadowAt({-0.6f, 2, 0}))).Brightness(), 100);
+  EXPECT_LT(std::abs(open - f.At(right).Brightness()), 6) << "the tiles away from it alike";
+  // Over the right-hand tile, whose part of the frame now takes the lookup in turn.
+  caster->transform().SetPosition({2.0f, 2, 0});
+  h_.Frame();
+  f = Capture();
+  EXPECT_EQ(backend_->stats().shadowReceivers, 2);
+  EXPECT_GT(f.At(left).Brightness() - f.At(cam->WorldToScreenPoint(shadowAt({2.0f, 2, 0}))).Brightness(),
+            100);
+  EXPECT_LT(std::abs(f.At(left).Brightness() - open), 6);
+}
+
 TEST_F(OffscreenRender, FarSmallShapesDrawTheirCoarserLevelOfDetailInPlace) {
   const engine::MeshPtr& near = engine::Meshes::LowSphere();
   ASSERT_TRUE(near->lowDetail);
