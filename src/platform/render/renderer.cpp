@@ -753,6 +753,7 @@ struct Renderer::Impl {
     size_t items = 0;                  // leading draw items in the picture; 0: none
     std::vector<uint64_t> signatures;  // what they were when it was drawn
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the pixels it covers
+    bool opaque = false;  // an opaque fill under everything covers them: put on unblended
   } uiCache;
   std::vector<uint64_t> uiSignatures, uiLastSignatures;
   size_t uiLastStable = 0;
@@ -1806,16 +1807,24 @@ struct Renderer::Impl {
       if (spans[i].indexEnd == spans[i].firstIndex) continue;
       lo = glm::min(lo, spans[i].lo);
       hi = glm::max(hi, spans[i].hi);
-      area += spans[i].area;
+      // A plain fill's pixel costs about half a picture's.
+      area += spans[i].plain ? 0.5f * spans[i].area : spans[i].area;
     }
     const int x0 = std::clamp(static_cast<int>(std::floor(lo.x)), 0, width);
     const int y0 = std::clamp(static_cast<int>(std::floor(lo.y)), 0, height);
     const int x1 = std::clamp(static_cast<int>(std::ceil(hi.x)), 0, width);
     const int y1 = std::clamp(static_cast<int>(std::ceil(hi.y)), 0, height);
-    const float box = static_cast<float>(std::max(0, x1 - x0)) * static_cast<float>(std::max(0, y1 - y0));
-    // The quad costs about one layer of its size: a picture of sparse widgets would cost more
-    // than the widgets.
-    constexpr float kWorth = 1.5f;
+    const float box =
+        static_cast<float>(std::max(0, x1 - x0)) * static_cast<float>(std::max(0, y1 - y0));
+    // An opaque fill over the whole box (a screen's backdrop) makes the picture opaque there.
+    bool opaque = false;
+    for (size_t i = 0; i < take && !opaque; ++i)
+      opaque = spans[i].opaqueRect && spans[i].lo.x <= static_cast<float>(x0) &&
+               spans[i].lo.y <= static_cast<float>(y0) &&
+               spans[i].hi.x >= static_cast<float>(x1) && spans[i].hi.y >= static_cast<float>(y1);
+    // The quad costs about one picture layer of its size (blended; less when opaque): a picture
+    // of sparse widgets or of one plain backdrop would cost more than they do.
+    const float kWorth = opaque ? 1.2f : 1.5f;
     if (box <= 0 || area < kWorth * box) return c.items;
     if (!EnsureUiCacheTarget(width, height)) return 0;
     c.items = take;
@@ -1824,6 +1833,7 @@ struct Renderer::Impl {
     c.y0 = y0;
     c.x1 = x1;
     c.y1 = y1;
+    c.opaque = opaque;
     redraw = true;
     return take;
   }
@@ -1946,8 +1956,10 @@ struct Renderer::Impl {
       UseUiProgram(0, width, height);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, c.texture);
+      if (c.opaque) glDisable(GL_BLEND);
       glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<size_t>(composite) * 4));
+      glEnable(GL_BLEND);
       ++stats.drawCalls;
       ++stats.uiBatches;
       stats.uiCachedItems = static_cast<int>(cached);

@@ -67,8 +67,12 @@ void UiGeometry::Add(const std::vector<ui::UiDrawItem>& items) {
     span.indexEnd = static_cast<uint32_t>(indices_.size());
     span.batchEnd = static_cast<uint32_t>(batches_.size());
     uint64_t h = Mix(0x243f6a8885a308d3ull, span.indexEnd - span.firstIndex);
+    const Texture* white = Sprites::White()->texture.get();
+    bool plain = span.indexEnd > span.firstIndex, clipped = false;
     for (uint32_t b = span.firstBatch; b < span.batchEnd; ++b) {
       const UiBatch& batch = batches_[b];
+      plain = plain && !batch.glyphs && (batch.texture == nullptr || batch.texture == white);
+      clipped = clipped || batch.clipped;
       h = Mix(h, reinterpret_cast<uintptr_t>(batch.texture));
       h = Mix(h, (batch.glyphs ? 1u : 0u) | (batch.clipped ? 2u : 0u));
       if (batch.clipped)
@@ -91,6 +95,18 @@ void UiGeometry::Add(const std::vector<ui::UiDrawItem>& items) {
     }
     span.signature = h;
     span.area = area;
+    span.plain = plain;
+    if (plain && !clipped && vertices_.size() - firstVertex == 4 &&
+        span.indexEnd - span.firstIndex == 6) {
+      bool upright = true, opaque = true;
+      for (size_t v = firstVertex; v < vertices_.size(); ++v) {
+        const Vec2 p = vertices_[v].position;
+        upright = upright && (p.x == lo.x || p.x == hi.x) && (p.y == lo.y || p.y == hi.y);
+        opaque = opaque && (vertices_[v].color >> 24) == 255u;
+      }
+      // Four corners on the box's edges and two triangles covering its area: the whole box.
+      span.opaqueRect = upright && opaque && area >= (hi.x - lo.x) * (hi.y - lo.y) * 0.999f;
+    }
     span.lo = vertices_.size() > firstVertex ? lo : Vec2(0);
     span.hi = vertices_.size() > firstVertex ? hi : Vec2(0);
     items_.push_back(span);

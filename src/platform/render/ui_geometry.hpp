@@ -41,6 +41,10 @@ struct UiItemSpan {
   uint64_t signature = 0;
   float area = 0;
   Vec2 lo{0, 0}, hi{0, 0};
+  // Plain fills only (the white picture or none, no text): the cheapest pixels to draw.
+  bool plain = false;
+  // One unclipped, upright, fully opaque plain rectangle: nothing under it shows in [lo, hi].
+  bool opaqueRect = false;
 };
 
 class UiGeometry {

@@ -410,16 +410,22 @@ TEST_F(OffscreenRender, TheInterfacesCachedPictureShowsEveryChangeOfWhatItHolds)
   Image blue(4, 4);
   engine::Painter(blue).Clear(Color(0, 0, 1));
   const auto picture = engine::MakeTexture(blue);
+  Image card4(4, 4);
+  engine::Painter(card4).Clear(Color(1, 1, 1));
+  const engine::Sprite* card = engine::Sprites::Register("TestCard", card4);
   engine::ui::Image* panel = nullptr;
   engine::ui::Text* label = nullptr;
   h_.Build([&](engine::Scene& s) {
     AddCamera(s, {0, 0, -5}, Color(0, 0, 0));
     auto& canvas = engine::ui::CreateCanvas("Canvas").transform();
-    // The screen's backdrop and a frame over it, as menus have.
-    for (int layer = 0; layer < 2; ++layer)
-      Widget(canvas, 0, 0, kWidth, kHeight).AddComponent<engine::ui::Image>().SetColor(
-          {0.5f, 0.5f, 0.5f, 1});
+    // The screen's backdrop and a picture over it, as menus have.
+    Widget(canvas, 0, 0, kWidth, kHeight).AddComponent<engine::ui::Image>().SetColor(
+        {0.5f, 0.5f, 0.5f, 1});
+    auto& frame = Widget(canvas, 0, 0, kWidth, kHeight).AddComponent<engine::ui::Image>();
+    frame.SetSprite(card);
+    frame.SetColor({0.5f, 0.5f, 0.5f, 1});
     panel = &Widget(canvas, 20, 20, 200, 150).AddComponent<engine::ui::Image>();
+    panel->SetSprite(card);
     panel->SetColor({1, 0, 0, 1});
     label = &Widget(canvas, 30, 120, 280, 40).AddComponent<engine::ui::Text>();
     label->SetFontSize(28);
@@ -474,16 +480,21 @@ TEST_F(OffscreenRender, TheInterfacesCachedPictureShowsEveryChangeOfWhatItHolds)
 }
 
 TEST_F(OffscreenRender, ACachedInterfaceLetsTheSceneUnderItShowThroughAsItChanges) {
+  Image card4(4, 4);
+  engine::Painter(card4).Clear(Color(1, 1, 1));
+  const engine::Sprite* card = engine::Sprites::Register("TestCard", card4);
   Camera* cam = nullptr;
   h_.Build([&](engine::Scene& s) {
     cam = &AddCamera(s, {0, 0, -5}, Color(0, 0, 1));
     auto& canvas = engine::ui::CreateCanvas("Canvas").transform();
-    // Two stacks of three layers, the top one half see-through, with the scene between them.
-    for (float x : {20.0f, 220.0f}) {
-      Widget(canvas, x, 60, 80, 120).AddComponent<engine::ui::Image>().SetColor({1, 1, 1, 1});
-      Widget(canvas, x, 60, 80, 120).AddComponent<engine::ui::Image>().SetColor({1, 0, 0, 1});
-      Widget(canvas, x, 60, 80, 120).AddComponent<engine::ui::Image>().SetColor({0, 1, 0, 0.5f});
-    }
+    // Two stacks of three layers, opaque ones under a half see-through one, with the scene
+    // between them.
+    for (float x : {20.0f, 220.0f})
+      for (Vec4 colour : {Vec4(1, 1, 1, 1), Vec4(1, 0, 0, 1), Vec4(0, 1, 0, 0.5f)}) {
+        auto& layer = Widget(canvas, x, 60, 80, 120).AddComponent<engine::ui::Image>();
+        layer.SetSprite(card);
+        layer.SetColor(colour);
+      }
   });
   for (int i = 0; i < 3; ++i) h_.Frame();
   Frame f = Capture();
