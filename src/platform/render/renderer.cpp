@@ -1792,14 +1792,14 @@ struct Renderer::Impl {
     UiCache& c = uiCache;
     const bool usable = c.items > 0 && c.width == width && c.height == height && c.items <= n &&
                         std::equal(c.signatures.begin(), c.signatures.end(), uiSignatures.begin());
-    const bool grown = usable && stable > c.items && stable == uiLastStable;
+    // Trailing items that drew nothing add nothing to the picture.
+    size_t take = stable;
+    while (take > 0 && spans[take - 1].indexEnd == spans[take - 1].firstIndex) --take;
+    const bool grown = usable && take > c.items && stable == uiLastStable;
     uiLastSignatures = uiSignatures;
     uiLastStable = stable;
     if (usable && !grown) return c.items;
     if (!usable) c.items = 0;
-    // Trailing items that drew nothing add nothing to the picture.
-    size_t take = stable;
-    while (take > 0 && spans[take - 1].indexEnd == spans[take - 1].firstIndex) --take;
     if (take == 0) return c.items;
     Vec2 lo(1e30f), hi(-1e30f);
     float area = 0;

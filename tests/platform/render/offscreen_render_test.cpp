@@ -479,6 +479,30 @@ TEST_F(OffscreenRender, TheInterfacesCachedPictureShowsEveryChangeOfWhatItHolds)
   }
 }
 
+TEST_F(OffscreenRender, ACounterChangingEveryFrameOverAStillScreenLeavesItsPictureAlone) {
+  Image card4(4, 4);
+  engine::Painter(card4).Clear(Color(1, 1, 1));
+  const engine::Sprite* card = engine::Sprites::Register("TestCard", card4);
+  engine::ui::Text* counter = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    AddCamera(s, {0, 0, -5}, Color(0, 0, 0));
+    auto& canvas = engine::ui::CreateCanvas("Canvas").transform();
+    for (int layer = 0; layer < 2; ++layer)
+      Widget(canvas, 0, 0, kWidth, kHeight).AddComponent<engine::ui::Image>().SetSprite(card);
+    // A label with nothing to say draws nothing, just under the one that changes.
+    Widget(canvas, 10, 10, 100, 40).AddComponent<engine::ui::Text>().SetText("");
+    counter = &Widget(canvas, 10, 60, 200, 40).AddComponent<engine::ui::Text>();
+    counter->SetColor({0, 0, 0, 1});
+  });
+  for (int frame = 0; frame < 8; ++frame) {
+    counter->SetText(std::to_string(frame * 111));
+    h_.Frame();
+    if (frame < 2) continue;
+    EXPECT_GT(backend_->stats().uiCachedItems, 0) << "frame " << frame;
+    EXPECT_EQ(backend_->stats().uiCacheDraws, 0) << "the picture was drawn again in frame " << frame;
+  }
+}
+
 TEST_F(OffscreenRender, ACachedInterfaceLetsTheSceneUnderItShowThroughAsItChanges) {
   Image card4(4, 4);
   engine::Painter(card4).Clear(Color(1, 1, 1));
