@@ -313,14 +313,14 @@ bool OverDeck(const MapRect& b, Vec2 p0, Vec2 d, float& t0, float& t1) {
   return t0 < t1;
 }
 
-// The river's banks stop what leaves the bridge: a low lip of earth with reeds along each
-// water's edge and a solid wall as high as the bridge's rails, open only where a deck crosses.
-// A tractor meets it with its footprint box, the farmer with his capsule.
+// The river's banks stop what leaves the bridge: a low lip of earth along each water's edge
+// over a solid wall as high as the bridge's rails, open only where a deck crosses. A tractor
+// meets it with its footprint box, the farmer with his capsule. One lip a stretch, nothing
+// repeated along it: the river is in view from most of the valley's places.
 void BuildBanks(Transform& root, const MapData& map) {
-  const Color lip = Color::Hex(0x8f7a52), reed = Color::Hex(0x6f8f3a);
+  const Color lip = Color::Hex(0x8f7a52);
   const float offset = map.riverWidth * 0.5f + 0.4f;
   constexpr float kOverlap = 1.0f;  // closes the outer corner where the river bends
-  constexpr float kReedStep = 16.0f;
   GameObject& banks = art::Node(root, "Banks", Vec3(0));
   Transform& t = banks.transform();
   for (size_t i = 0; i + 1 < map.river.size(); ++i) {
@@ -347,18 +347,11 @@ void BuildBanks(Transform& root, const MapData& map) {
         const float len = glm::length(to - from);
         if (len < 0.2f) continue;
         GameObject& bank = art::Node(
-            t, "Bank", Vec3((from.x + to.x) * 0.5f, 0, (from.y + to.y) * 0.5f));
+            t, "BankWall", Vec3((from.x + to.x) * 0.5f, 0, (from.y + to.y) * 0.5f));
         bank.transform().SetLocalRotation(
             engine::Rotation::Euler(0, std::atan2(dir.x, dir.y) * kDeg, 0));
         Solid(bank, Vec3(0.6f, 1.2f, len), Vec3(0, 0.6f, 0));
         art::Part(bank.transform(), "Lip", Vec3(0, 0.1f, 0), Vec3(0.7f, 0.2f, len), lip);
-        const int reeds = static_cast<int>(len / kReedStep);
-        for (int k = 0; k < reeds; ++k) {
-          const float z = -len * 0.5f + kReedStep * (static_cast<float>(k) + 0.5f);
-          const float h = 0.8f + 0.4f * GroundHash(static_cast<int>(i) * 64 + k, side > 0, map.seed);
-          art::Part(bank.transform(), "Reeds", Vec3(-side * 0.15f, h * 0.5f, z),
-                    Vec3(0.45f, h, 0.45f), reed, art::kLowCone);
-        }
       }
     }
   }
