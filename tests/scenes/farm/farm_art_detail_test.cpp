@@ -44,6 +44,29 @@ TEST_F(FarmArtDetailTest, PatchesAndMarksCastNoShadowAndUseCoarseShapes) {
   }
 }
 
+// A field's cost follows its patches, not its plants: every stage layer draws one or two shared
+// meshes, the same meshes in every patch of a size.
+TEST_F(FarmArtDetailTest, EveryCropStageIsOneOrTwoSharedMeshesAPatch) {
+  GameObject* layers[2][9] = {};
+  h_.Build([&](engine::Scene& s) {
+    for (auto& patch : layers) art::BuildPatchLayers(s.Create("Patch").transform(), 4.0f, patch);
+  });
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(layers[0][i]->name());
+    const auto a = layers[0][i]->GetComponentsInChildren<MeshRenderer>(true);
+    const auto b = layers[1][i]->GetComponentsInChildren<MeshRenderer>(true);
+    ASSERT_GE(a.size(), 1u);
+    EXPECT_LE(a.size(), 2u);
+    ASSERT_EQ(a.size(), b.size());
+    int triangles = 0;
+    for (size_t k = 0; k < a.size(); ++k) {
+      EXPECT_EQ(a[k]->mesh, b[k]->mesh) << "each patch built its own mesh";
+      triangles += a[k]->mesh->triangleCount();
+    }
+    EXPECT_LE(triangles, 240);
+  }
+}
+
 TEST_F(FarmArtDetailTest, FencePostsKeepTheirShadowsAndTreesCoarsenFarAway) {
   GameObject* fence = nullptr;
   GameObject* tree = nullptr;
