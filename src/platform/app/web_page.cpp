@@ -87,7 +87,8 @@ void SyncIfWritten() {
 // The drawing buffer's pixels per CSS pixel at most, by quality level: a phone's screen may have
 // three device pixels to a CSS pixel, nine times the pixels to fill for a picture the eye barely
 // tells from one at two. The interface is laid out in buffer pixels, so it stays as sharp as the
-// buffer; the scene's own render scale comes on top.
+// buffer. The cap is the page's render scale: the scene is drawn at the buffer's size and the
+// browser stretches the canvas onto the screen.
 double PixelRatioCap(int level) {
   constexpr double kCaps[] = {1.0, 1.5, 2.0};
   constexpr int n = static_cast<int>(sizeof(kCaps) / sizeof(kCaps[0]));
@@ -130,13 +131,18 @@ EM_JS(void, PageNoGraphics, (const char* why), {
 });
 // clang-format on
 
-int g_appliedQuality = -1;
+double g_appliedCap = -1;
+float g_sceneScale = 1.0f;
 
+// The dynamic resolution's share of the cap (frames running late draw fewer buffer pixels), but
+// never below one buffer pixel per CSS pixel: below that the interface's text goes soft, and a
+// screen with no more device pixels than CSS pixels has nothing to give.
 void ApplyPixelRatioCap() {
-  const int level = QualitySettings::GetQualityLevel();
-  if (level == g_appliedQuality) return;
-  g_appliedQuality = level;
-  SetPagePixelRatioCap(PixelRatioCap(level));
+  const double cap = std::max(1.0, PixelRatioCap(QualitySettings::GetQualityLevel()) *
+                                       static_cast<double>(g_sceneScale));
+  if (cap == g_appliedCap) return;
+  g_appliedCap = cap;
+  SetPagePixelRatioCap(cap);
 }
 
 // The shadow stack below the caller of RunFrameLoop: the caller's frame must survive its own
@@ -194,6 +200,8 @@ void SyncFullScreen(bool& window) {
 }
 
 void ReportNoGraphics(const char* why) { PageNoGraphics(why ? why : ""); }
+
+void SetSceneScale(float factor) { g_sceneScale = std::clamp(factor, 0.1f, 1.0f); }
 
 }  // namespace web
 

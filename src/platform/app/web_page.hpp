@@ -13,5 +13,9 @@ void SyncFullScreen(bool& window);
 // Tells the page that no WebGL 2 context could be made, so it shows the player why.
 void ReportNoGraphics(const char* why);
 
+// The dynamic resolution's share (DynamicResolution::factor) of the quality level's cap on the
+// drawing buffer's pixels per CSS pixel; the page resizes its buffer at the next frame.
+void SetSceneScale(float factor);
+
 }  // namespace engine::web
 #endif

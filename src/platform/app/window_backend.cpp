@@ -556,9 +556,9 @@ void RenderBackend::DrawFrame() {
   SDL_GL_MakeCurrent(Win(window_), static_cast<SDL_GLContext>(context_));
   const QualityLevel& q = QualitySettings::current();
 #ifdef __EMSCRIPTEN__
-  // The page sizes its drawing buffer by the quality level's pixel ratio cap, which stands in
-  // for the render scale: the browser stretches the canvas onto the screen anyway, so the
-  // scene is drawn at the buffer's size straight into it.
+  // The page sizes its drawing buffer by the quality level's pixel ratio cap and the dynamic
+  // resolution (web_page.cpp), which stand in for the render scale: the browser stretches the
+  // canvas onto the screen anyway, so the scene is drawn at the buffer's size straight into it.
   renderer_->SetQuality({1.0f, q.msaaSamples, q.shadowMapSize, q.softShadows, true});
 #else
   renderer_->SetQuality(
@@ -581,6 +581,9 @@ void RenderBackend::Render() {
       const int fps = Application::targetFrameRate();
       dynamic_.AddFrame(seconds, 1.0 / (fps > 0 ? fps : 60));
       dynamicScale_ = dynamic_.factor();
+#ifdef __EMSCRIPTEN__
+      web::SetSceneScale(dynamicScale_);
+#endif
     }
     lastPresent_ = now;
   }
