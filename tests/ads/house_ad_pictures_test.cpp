@@ -17,9 +17,13 @@
 #include "platform/render/sprite.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "scenes/art/promo_pictures.hpp"
 #include "scenes/art/sprites.hpp"
 #include "scenes/build_table.hpp"
+#include "scenes/layout/layout_rules.hpp"
 #include "support/harness.hpp"
 
 using testing_support::Harness;
@@ -214,6 +218,58 @@ TEST(HouseAdChoice, RealNetworkNeverShowsThePlayersPartNorTheSameAdTwice) {
     EXPECT_GE(seen.size(), 3u) << "the ads take turns in " << where;
   }
   engine::AdNetworks::Uninstall();
+  engine::Application::ResetToDefaults();
+}
+
+// The house ad on every screen shape: upright, where the width limits the picture, it spans
+// nearly the panel's width; its title and message keep to the panel and nothing is cut.
+TEST(HouseAdPanel, PictureAndTextsFitEveryScreenShape) {
+  engine::Application::ResetToDefaults();
+  art::RegisterGameSprites();
+  for (const auto& [w, hgt] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{390, 844}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+    engine::Screen::SetSize(w, hgt);
+    Harness h;
+    engine::LocalAdSettings settings;
+    settings.failureShare = 0;
+    settings.fillDelaySeconds = 0.2f;
+    settings.houseAd = CrossPromotion::HouseAd();
+    settings.houseAds = CrossPromotion::HouseAds();
+    engine::LocalAdNetwork net(h.engine(), settings);
+    net.Install();
+    AdsManager* m = nullptr;
+    h.Build([&](engine::Scene& s) {
+      m = &s.Create("Ads").AddComponent<AdsManager>();
+      m->bHasBanner = false;
+      m->PlacementGameId = "desktop";
+    });
+    ASSERT_TRUE(h.FramesUntil([&] { return m->interstitial && m->interstitial->IsLoaded(); }));
+    m->ShowInter();
+    h.Frame();
+    ASSERT_TRUE(net.houseAdShowing());
+    engine::ui::UpdateLayout();
+    const auto rectOf = [](engine::Transform& t) {
+      return t.gameObject().GetComponent<engine::ui::RectTransform>()->GetWorldRect();
+    };
+    engine::Transform& panel = net.promotionPanelObject()->transform();
+    const engine::ui::UiRect p = rectOf(panel);
+    engine::Transform* picture = panel.Find("Picture");
+    ASSERT_NE(picture, nullptr);
+    const engine::Sprite* sprite = picture->gameObject().GetComponent<engine::ui::Image>()->sprite();
+    ASSERT_NE(sprite, nullptr);
+    const engine::ui::UiRect box = rectOf(*picture);
+    const float drawn = std::min(box.width, box.height * static_cast<float>(sprite->w) /
+                                                static_cast<float>(sprite->h));
+    if (hgt > w) {
+      EXPECT_GE(drawn, 0.8f * p.width);
+    }
+    for (const auto& b : scenes::layout::CheckScreen())
+      if (b.widget.rfind("House ad", 0) == 0) ADD_FAILURE() << b.Describe();
+    net.CloseHouseAd();
+    h.Frame();
+    engine::AdNetworks::Uninstall();
+  }
+  engine::Screen::SetSize(1280, 720);
   engine::Application::ResetToDefaults();
 }
 

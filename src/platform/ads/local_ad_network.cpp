@@ -14,6 +14,7 @@
 #include "platform/core/prefab.hpp"
 #include "platform/core/random.hpp"
 #include "platform/input/input.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
@@ -372,8 +373,11 @@ void LocalAdNetwork::BuildHouseAdWidgets() {
   Stretch(backdrop, {0, 0}, {1, 1});
   backdrop.AddComponent<ui::Image>().SetColor({0.04f, 0.05f, 0.04f, 0.94f});
 
+  // On an upright screen the panel takes nearly the whole width, and the picture less of the
+  // height, so the message under the title keeps to the panel on a narrow phone.
+  const bool upright = Screen::height() > Screen::width();
   GameObject& panel = ui::CreateWidget("Promotion", &backdrop.transform());
-  Stretch(panel, {0.15f, 0.18f}, {0.85f, 0.82f});
+  Stretch(panel, {upright ? 0.05f : 0.15f, 0.18f}, {upright ? 0.95f : 0.85f, 0.82f});
   panel.AddComponent<ui::Image>().SetColor(content.accent);
   panel.AddComponent<ui::Button>().onClick().AddListener([this] {
     if (houseAd_ && houseAd_->adId == 0) placements_->ReportShowClick(houseAd_->placementId);
@@ -385,16 +389,16 @@ void LocalAdNetwork::BuildHouseAdWidgets() {
     GameObject& picture = ui::CreateWidget("Picture", &panel.transform());
     // As wide as the panel allows: on an upright screen the panel is narrow and its width,
     // not its height, sizes the picture.
-    Stretch(picture, {0.06f, 0.44f}, {0.94f, 0.84f});
+    Stretch(picture, {0.06f, upright ? 0.5f : 0.44f}, {0.94f, upright ? 0.86f : 0.84f});
     auto& img = picture.AddComponent<ui::Image>();
     img.SetSprite(Sprites::Get(content.sprite));
     img.SetPreserveAspect(true);
     img.SetRaycastTarget(false);
   }
-  Label(panel, "Title", content.title, 48, ui::TextAnchor::MiddleCenter, {0.05f, 0.22f},
-        {0.95f, 0.42f});
+  Label(panel, "Title", content.title, 48, ui::TextAnchor::MiddleCenter,
+        {0.05f, upright ? 0.37f : 0.22f}, {0.95f, upright ? 0.5f : 0.42f});
   Label(panel, "Message", content.message, 26, ui::TextAnchor::UpperCenter, {0.08f, 0.04f},
-        {0.92f, 0.22f});
+        {0.92f, upright ? 0.36f : 0.22f});
 
   houseAd_->countdown = &Label(backdrop, "Countdown", "", 30, ui::TextAnchor::MiddleRight,
                                {0.55f, 0.9f}, {0.97f, 0.98f});

@@ -457,7 +457,8 @@ GameObject& BuildDailyPanel(Transform& root, DailyRewardManager*& calendarOut,
     tile.id = d;
     tile.rewardCount = counts[static_cast<size_t>(d)];
     Transform& t = tileGo.transform();
-    GameObject& hint = Box(t, "Hint", Vec2(0, 1), Vec2(1, 1), Vec2(10, -8), Vec2(-10, 22));
+    // Tall enough for the word at the largest text size.
+    GameObject& hint = Box(t, "Hint", Vec2(0, 1), Vec2(1, 1), Vec2(10, -10), Vec2(-10, 26));
     Fill(hint, Vec4(1), "ButtonYellow").SetRaycastTarget(false);
     Label(Box(hint.transform(), "Text", Vec2(0), Vec2(1)), "Today", 22, palette::kInk);
     tile.dayText = &TextAt(t, "DayText", "", Vec2(0.5f, 1), Vec2(0, -30), Vec2(w, 36), 26);
