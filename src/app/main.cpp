@@ -186,6 +186,7 @@ int Run(const app::Options& o) {
     auto& go = engine::GameObject::Create("Autoplay");
     if (o.bySight) {
       auto& b = go.AddComponent<farm_bot::SightBot>(farmInput);
+      b.controls = o.controls;
       b.onlyMode = o.mode;
       b.onlyLevel = o.level;
       b.stopWhenDone = headless;

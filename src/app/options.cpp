@@ -33,6 +33,8 @@ std::string UsageText() {
          "  --autoplay harvest  let the bot play the harvest mode\n"
          "  --autoplay farm     let the bot play the farm career (all of it, or --mode/--level)\n"
          "  --by-sight          with --autoplay farm: the bot plays by what is on screen only\n"
+         "  --controls C        with --by-sight: the bot picks the on-screen controls C in the\n"
+         "                      level's settings (buttons, tilt, wheel or stick)\n"
          "  --scene-test drive  open the tractor test ground\n"
          "  --mode M --level L  pick the farm mode and level, as the menus would (with\n"
          "                      --autoplay farm or --scene 2, 3 or 4)\n"
@@ -113,6 +115,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       }
     } else if (a == "--by-sight") {
       o.bySight = true;
+    } else if (a == "--controls") {
+      if (!value(v)) break;
+      const char* names[] = {"buttons", "tilt", "wheel", "stick"};
+      for (int k = 0; k < 4; ++k)
+        if (v == names[k]) o.controls = k;
+      if (!o.controls) {
+        r.error = "--controls knows 'buttons', 'tilt', 'wheel' and 'stick', got '" + v + "'";
+        break;
+      }
     } else if (a == "--scene-test") {
       if (!value(o.sceneTest)) break;
       if (o.sceneTest != "drive") {
@@ -166,6 +177,8 @@ std::string Conflicts(const Options& o) {
   if (o.bySight && o.autoplay != "farm")
     return "--by-sight goes with --autoplay farm: it tells the farm bot to play by what is on "
            "screen";
+  if (o.controls && !o.bySight)
+    return "--controls goes with --by-sight: it picks the on-screen controls the bot plays with";
   if (o.autoplay == "farm" && o.sceneGiven)
     return "--autoplay farm starts from the splash; drop --scene";
   if (farmLevel && o.autoplay.empty() && o.sceneTest.empty() &&

@@ -26,6 +26,9 @@ struct Options {
   std::string autoplay;
   // The farm bot plays by what is drawn only.
   bool bySight = false;
+  // With --by-sight: the on-screen control scheme the bot picks in the level's settings, as a
+  // player would (0 buttons, 1 tilt, 2 wheel, 3 stick); none keeps the stored one.
+  std::optional<int> controls;
   std::string sceneTest;
   // The farm career's mode and level to open (AppController's SelectedMode, SelectedLevel).
   std::optional<int> mode;

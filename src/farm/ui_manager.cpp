@@ -131,7 +131,9 @@ void UiManager::HomeBtnfn() {
 void UiManager::PauseBtnfn() {
   Click();
   if (AdsManager* ads = Ads()) ads->ShowBigBanner();
-  SetShown(VehicleUi, false);
+  // Only the driver's controls are put away (and brought back on resuming): hidden while the
+  // farmer walks, they would stay away once he got in.
+  if (Driving()) SetShown(VehicleUi, false);
   SetShown(Pausepanel, true);
   engine::Time::SetTimeScale(0);
 }
@@ -148,7 +150,7 @@ void UiManager::ResumeBtnfn() {
 void UiManager::SettingBtnFn() {
   Click();
   engine::Time::SetTimeScale(0);
-  SetShown(VehicleUi, false);
+  if (Driving()) SetShown(VehicleUi, false);
   SetShown(SettingPanel, true);
 }
 

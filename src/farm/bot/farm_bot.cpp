@@ -34,6 +34,24 @@ using scenes::farm::ZoneKind;
 void FarmBotInput::PollInput() {
   for (Key k : {Key::W, Key::A, Key::S, Key::D, Key::Up, Key::Down, Key::Left, Key::Right})
     Input::SetKey(k, held_.count(k) > 0);
+  for (auto it = down_.begin(); it != down_.end();) {
+    if (wanted_.count(it->first)) {
+      ++it;
+      continue;
+    }
+    Input::TouchUp(it->first, it->second);
+    it = down_.erase(it);
+  }
+  for (const auto& [id, at] : wanted_) {
+    auto it = down_.find(id);
+    if (it == down_.end()) {
+      Input::TouchDown(id, at);
+      down_[id] = at;
+    } else if (it->second != at) {
+      Input::TouchMove(id, at);
+      it->second = at;
+    }
+  }
   if (steps_.empty()) return;
   auto step = std::move(steps_.front());
   steps_.pop_front();
@@ -42,6 +60,9 @@ void FarmBotInput::PollInput() {
 
 void FarmBotInput::Tap(Vec2 at) {
   held_.clear();
+  wanted_.clear();
+  // Fingers still down lift in a frame of their own, so the tap is a press of its own.
+  if (!down_.empty()) steps_.push_back([] {});
   steps_.push_back([at] { Input::PointerDown(0, at); });
   steps_.push_back([at] { Input::PointerUp(0, at); });
 }

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -34,11 +35,16 @@ class FarmBotInput : public engine::EngineSystem {
   void PollInput() override;
   // The keys held from the next frame on; every other driving key is released.
   void Hold(std::set<engine::Key> keys) { held_ = std::move(keys); }
+  // The fingers held on the screen from the next frame on, by id (a finger that goes lifts, one
+  // that moves drags); every other finger lifts.
+  void Touch(std::map<int, engine::Vec2> fingers) { wanted_ = std::move(fingers); }
+  // A tap lifts every key and finger first.
   void Tap(engine::Vec2 at);
   bool idle() const { return steps_.empty(); }
 
  private:
   std::set<engine::Key> held_;
+  std::map<int, engine::Vec2> wanted_, down_;
   std::deque<std::function<void()>> steps_;
 };
 

@@ -28,7 +28,11 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "farm/trigger_zones.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics.hpp"
 #include "scenes/farm/farm_level_data.hpp"
+#include "scenes/farm_art/tractor_models.hpp"
 
 namespace farm_bot {
 
@@ -52,6 +56,9 @@ bool OnScreen(Vec2 p) {
 }  // namespace
 
 namespace sight {
+
+// Within this many metres of a point, a hit is the thing looked at.
+constexpr float kSelf = 3.0f;
 
 // A widget a player sees: active, not faded out, its centre inside the screen.
 bool Visible(GameObject* go) {
@@ -79,6 +86,17 @@ bool InView(Vec3 world, Vec3& seen) {
   if (s.z < cam->nearClipPlane || s.z > cam->farClipPlane) return false;
   const Vec4 r = cam->pixelRect();
   if (s.x < r.x || s.y < r.y || s.x > r.x + r.z || s.y > r.y + r.w) return false;
+  // Behind a building, a tree or a hill it is not seen. The tractor and the farmer hide
+  // nothing: the cameras look over them. What is hit within a few metres of the point is the
+  // thing itself (or what it stands in).
+  const Vec3 eye = cam->transform().position();
+  const Vec3 to = world + Vec3(0, 0.4f, 0) - eye;
+  const float d = glm::length(to);
+  RaycastHit hit;
+  if (d > kSelf + 0.5f && Physics::Raycast(eye, to / d, d - kSelf, hit, QueryTriggers::Ignore) &&
+      hit.collider && !hit.collider->gameObject().CompareTag(FarmTags::TractorMesh) &&
+      !hit.collider->gameObject().CompareTag(FarmTags::Player1))
+    return false;
   seen = cam->ScreenToWorldPoint(s);
   return true;
 }
@@ -119,9 +137,24 @@ bool Seen(GameObject* go, Vec3& at) {
   return go && Drawn(*go) && InView(go->transform().position(), at);
 }
 
-GameObject* TractorObject() {
-  GameManager* gm = GameManager::Instance.get();
-  return gm ? gm->InstantiatedTractror.get() : nullptr;
+// The tractor as drawn: the catalogue's model standing in the level.
+GameObject* TractorModel() {
+  for (int i = 0; i < scenes::farm_art::kTractorCount; ++i) {
+    GameObject* go = FindObject(std::string("TractorModel ") + scenes::farm_art::TractorSpecOf(i).name);
+    if (go && go->activeInHierarchy()) return go;
+  }
+  return nullptr;
+}
+
+// The first shown object of that name under `t`.
+GameObject* ShownUnder(Transform& t, std::string_view name) {
+  for (Transform* c : t.children()) {
+    GameObject& go = c->gameObject();
+    if (!go.activeSelf()) continue;
+    if (go.name() == name) return &go;
+    if (GameObject* found = ShownUnder(*c, name)) return found;
+  }
+  return nullptr;
 }
 
 // The marker as drawn: shown or not, on the screen at the target or held at an edge with its
@@ -193,7 +226,7 @@ void SightBot::SetStage(std::string stage) {
 void SightBot::Finish(int code, std::string why) {
   exitCode = code;
   failure = std::move(why);
-  input_.Hold({});
+  Release();
   if (!failure.empty()) Log::Error("Autoplay: " + failure);
 }
 
@@ -201,7 +234,8 @@ void SightBot::Finish(int code, std::string why) {
 // goes.
 void SightBot::LateUpdate() {
   Vec3 at;
-  GameObject* t = TractorObject();
+  if (!tractor_ && SceneManager::activeSceneIndex() == kFarmScene) tractor_ = TractorModel();
+  GameObject* t = tractor_.get();
   const float dt = Time::deltaTime();
   if (t && Seen(t, at)) {
     if (tractorSeen_ && dt > 0) {
@@ -241,7 +275,7 @@ Sequence SightBot::PressNamed(const char* name, double seconds, bool& ok) {
 
 void SightBot::Steer(Vec3 point, float speed) {
   if (!tractorSeen_) {
-    input_.Hold({});
+    Release();
     return;
   }
   const float angle = Bearing(tractorForward_, Flat(point - tractorAt_));
@@ -254,10 +288,7 @@ void SightBot::Steer(Vec3 point, float speed) {
 void SightBot::Drive(int turn, float speed) {
   const float now = Time::time();
   if (now < reverseUntil_) {
-    std::set<Key> keys{Key::Down};
-    if (backTurn_ > 0) keys.insert(Key::Right);
-    if (backTurn_ < 0) keys.insert(Key::Left);
-    input_.Hold(std::move(keys));
+    Controls(-backTurn_, false, true);
     return;
   }
   // Then round it: a short way forward, still turned away from what it hit.
@@ -265,11 +296,7 @@ void SightBot::Drive(int turn, float speed) {
     turn = backTurn_;
     speed = std::min(speed, 3.0f);
   }
-  std::set<Key> keys;
-  if (turn > 0) keys.insert(Key::Left);
-  if (turn < 0) keys.insert(Key::Right);
   const bool throttle = speed_ < speed;
-  if (throttle) keys.insert(Key::Up);
   // Time spent standing for a task or a brake is no sign of being stuck.
   const bool resumed = now - lastDrive_ > 0.2f;
   lastDrive_ = now;
@@ -286,15 +313,115 @@ void SightBot::Drive(int turn, float speed) {
     detourUntil_ = reverseUntil_ + 2.0f;
     stuckSince_ = detourUntil_;
   }
+  Controls(turn, throttle, false);
+}
+
+void SightBot::Release() {
+  input_.Hold({});
+  input_.Touch({});
+  wheelDown_ = false;
+}
+
+// The driving controls on the screen, as a player's fingers work them: a finger on a pedal and
+// one on a steering arrow (buttons), one turning the wheel round its hub, or one on the stick
+// (which steers and drives) beside the brake pedal; with tilt, the fingers work the pedals and
+// the keys steer. Where no on-screen control shows, the keys drive.
+void SightBot::Controls(int turn, bool throttle, bool brake) {
+  // A finger for each control: moving from one control to another is lifting one finger and
+  // pressing with another, never a drag across (which would keep the first one held).
+  enum : int { kThrottleFinger = 1, kBrakeFinger, kLeftFinger, kRightFinger, kWheelFinger,
+               kStickFinger };
+  UiManager* ui = Ui();
+  GameObject* panel = ui && Visible(ui->VehicleUi.get()) ? ui->VehicleUi.get() : nullptr;
+  std::map<int, Vec2> fingers;
+  std::set<Key> keys;
+  bool shown = false;
+  auto finger = [&](int id, const char* name) {
+    GameObject* go = panel ? ShownUnder(panel->transform(), name) : nullptr;
+    Vec2 at;
+    if (!go || !Pressable(go, at)) return false;
+    fingers[id] = at;
+    return true;
+  };
+  GameObject* wheel = panel ? ShownUnder(panel->transform(), "Wheel") : nullptr;
+  GameObject* stick = panel ? ShownUnder(panel->transform(), "Stick") : nullptr;
+  Vec2 at;
+  if (stick && Pressable(stick, at)) {
+    shown = true;
+    const float r = 0.5f * stick->GetComponent<ui::RectTransform>()->GetWorldRect().width;
+    if (brake) {
+      finger(kBrakeFinger, "Brake");
+    } else if (throttle || turn != 0) {
+      fingers[kStickFinger] = at + r * Vec2(turn > 0 ? -0.75f : (turn < 0 ? 0.75f : 0.0f), throttle ? 0.7f : 0.0f);
+    }
+  } else if (panel && (ShownUnder(panel->transform(), "Accelerator") || wheel)) {
+    shown = true;
+    if (throttle) finger(kThrottleFinger, "Accelerator");
+    if (brake) finger(kBrakeFinger, "Brake");
+    if (wheel && Pressable(wheel, at)) {
+      // Grabbed at the top of the rim and carried round, a step a frame, towards full lock
+      // (clockwise for the right); let go, it springs back.
+      const float r = 0.4f * wheel->GetComponent<ui::RectTransform>()->GetWorldRect().width;
+      if (turn == 0) {
+        wheelDown_ = false;
+      } else {
+        const float want = turn < 0 ? -90.0f : 270.0f;
+        if (!wheelDown_) {
+          wheelDown_ = true;
+          wheelAt_ = 90;
+        } else {
+          wheelAt_ += std::clamp(want - wheelAt_, -25.0f, 25.0f);
+        }
+        const float a = glm::radians(wheelAt_);
+        fingers[kWheelFinger] = at + r * Vec2(std::cos(a), std::sin(a));
+      }
+    } else if (turn != 0 && !(turn > 0 ? finger(kLeftFinger, "Steer Left")
+                                       : finger(kRightFinger, "Steer Right"))) {
+      // The tilt scheme's steering, without a phone to tilt.
+      keys.insert(turn > 0 ? Key::Left : Key::Right);
+    }
+  }
+  const std::string with = !shown ? "keys" : stick ? "stick" : wheel ? "wheel"
+                         : ShownUnder(panel->transform(), "Steer Left") ? "buttons" : "tilt pedals";
+  if ((throttle || brake || turn != 0) && with != drivenWith_) {
+    drivenWith_ = with;
+    Log::Infof("sight bot: driving with {}",
+               with == "keys" ? std::string("the keys (no on-screen controls shown)")
+                              : "the on-screen " + with);
+  }
+  if (!shown) {
+    if (turn > 0) keys.insert(Key::Left);
+    if (turn < 0) keys.insert(Key::Right);
+    if (throttle) keys.insert(Key::Up);
+    if (brake) keys.insert(Key::Down);
+  }
   input_.Hold(std::move(keys));
+  input_.Touch(std::move(fingers));
+}
+
+// The level's settings, as a player opens them: the gear, the scheme's button, Close.
+Sequence SightBot::PickControls(int scheme, bool& ok) {
+  ok = false;
+  UiManager* ui = Ui();
+  if (!ui) co_return;
+  Release();
+  co_await Press(ui->SettingBtn.get(), ok);
+  if (!ok) co_return;
+  const std::string name = "Control" + std::to_string(scheme);
+  co_await PressNamed(name.c_str(), 3, ok);
+  bool closed = false;
+  co_await PressNamed("SettingsCloseButton", 3, closed);
+  ok = ok && closed;
+  Log::Infof("sight bot: picked the on-screen controls {} in the settings: {}", scheme,
+             ok ? "done" : "failed");
 }
 
 Sequence SightBot::Brake() {
   for (int i = 0; i < 120 && speed_ >= 0.6f; ++i) {
-    input_.Hold({Key::Down});
+    Controls(0, false, true);
     co_await NextFrame();
   }
-  input_.Hold({});
+  Release();
   co_await NextFrame();
   co_await NextFrame();
 }
@@ -351,9 +478,8 @@ void SightBot::FollowMarker() {
 // they are in view the farmer turns about.
 Sequence SightBot::WalkToDoor(double seconds) {
   const float end = Time::time() + static_cast<float>(seconds);
-  GameObject* tractor = TractorObject();
-  Transform* doorT = tractor ? tractor->transform().Find("DoorZone") : nullptr;
-  Ref<GameObject> door = doorT ? &doorT->gameObject() : nullptr;
+  // The door by its marking on the ground.
+  Ref<GameObject> door = FindObject("DoorMark");
   bool known = false;
   Vec3 doorAt{0}, centre{0}, along{0, 0, 1};
   std::vector<Vec3> path;
@@ -365,7 +491,7 @@ Sequence SightBot::WalkToDoor(double seconds) {
     Vec3 farmerAt;
     Camera* cam = Camera::main();
     if (!farmer || !cam || !Seen(farmer, farmerAt)) {
-      input_.Hold({});
+      Release();
       co_await NextFrame();
       continue;
     }
@@ -387,6 +513,7 @@ Sequence SightBot::WalkToDoor(double seconds) {
       path.push_back(doorAt);
     }
     if (!known) {
+      input_.Touch({});
       input_.Hold({Key::D});
       co_await NextFrame();
       continue;
@@ -408,11 +535,12 @@ Sequence SightBot::WalkToDoor(double seconds) {
     if (glm::dot(d, r) > 0.38f) keys.insert(Key::D);
     if (glm::dot(d, r) < -0.38f) keys.insert(Key::A);
     walkFrameHeld_ = !keys.empty();
+    input_.Touch({});
     input_.Hold(std::move(keys));
     co_await NextFrame();
   }
   walkFrameHeld_ = false;
-  input_.Hold({});
+  Release();
   co_await NextFrame();
 }
 
@@ -428,7 +556,7 @@ Sequence SightBot::DoTask(GameObject* button) {
   bool ok = false;
   if (b) co_await Press(b.get(), ok);
   if (!ok || door) co_return;
-  input_.Hold({});
+  Release();
   const float start = Time::time();
   while (Time::time() - start < 25) {
     ui = Ui();
@@ -537,7 +665,7 @@ Sequence SightBot::WorkField(double seconds) {
     UiManager* ui = Ui();
     if (!ui || Visible(ui->Winpanel.get())) break;
     if (!Visible(ui->VehicleUi.get())) {
-      input_.Hold({});
+      Release();
       co_await NextFrame();
       continue;
     }
@@ -617,7 +745,7 @@ Sequence SightBot::WorkField(double seconds) {
                column, open.size(), seen.size(), Time::time() - levelStart_);
     co_await DrivePass(x, mid - dir * (half + 2.0f), mid + dir * (half + 4.0f), 4.0f, column);
   }
-  input_.Hold({});
+  Release();
 }
 
 Sequence SightBot::OpenLevel(int mode, int level, bool& ok) {
@@ -660,12 +788,14 @@ Sequence SightBot::PlayLevel(int mode, int level, bool& won) {
   levelStart_ = started;
   const auto wallStart = std::chrono::steady_clock::now();
   patches_.clear();
+  tractor_ = nullptr;
   haveBaseLook_ = false;
   haveWorkingLook_ = false;
   haveAxes_ = false;
   haveGoal_ = false;
   reverseUntil_ = 0;
   detourUntil_ = 0;
+  drivenWith_.clear();
   goalCard_.clear();
   bool driving = false;
   SetStage("waiting for the intro to end");
@@ -696,6 +826,16 @@ Sequence SightBot::PlayLevel(int mode, int level, bool& won) {
       if (task == ui->DoorBtn.get()) driving = true;
       continue;
     }
+    if (controls && !controlsPicked_ && Pressable(ui->SettingBtn.get())) {
+      controlsPicked_ = true;
+      bool ok = false;
+      co_await PickControls(*controls, ok);
+      if (!ok) {
+        SetStage("picking the on-screen controls in the settings");
+        break;
+      }
+      continue;
+    }
     if (!driving) {
       GameObject* farmer = FindWithTag("Player1");
       Vec3 at;
@@ -708,7 +848,7 @@ Sequence SightBot::PlayLevel(int mode, int level, bool& won) {
       continue;
     }
     if (!Visible(ui->VehicleUi.get())) {
-      input_.Hold({});
+      Release();
       co_await NextFrame();
       continue;
     }
@@ -765,7 +905,7 @@ Sequence SightBot::PlayLevel(int mode, int level, bool& won) {
     FollowMarker();
     co_await NextFrame();
   }
-  input_.Hold({});
+  Release();
   if (!won) co_return;
   ReportWin(mode, level, static_cast<double>(Time::time() - started),
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());

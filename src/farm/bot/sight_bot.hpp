@@ -32,6 +32,9 @@ class SightBot : public engine::Behaviour {
  public:
   std::optional<int> onlyMode;
   std::optional<int> onlyLevel;
+  // The on-screen control scheme to pick in the first level's settings (0 buttons, 1 tilt,
+  // 2 wheel, 3 stick); none plays with the stored one.
+  std::optional<int> controls;
   bool stopWhenDone = true;
   // Game seconds a level may take before the bot gives up on it: what a new player should
   // need at most.
@@ -60,6 +63,7 @@ class SightBot : public engine::Behaviour {
   engine::Sequence Press(engine::GameObject* widget, bool& ok);
   engine::Sequence PressNamed(const char* name, double seconds, bool& ok);
   engine::Sequence Brake();
+  engine::Sequence PickControls(int scheme, bool& ok);
   engine::Sequence WalkToDoor(double seconds);
   engine::Sequence DoTask(engine::GameObject* button);
   engine::Sequence WorkField(double seconds);
@@ -67,6 +71,10 @@ class SightBot : public engine::Behaviour {
   void FollowMarker();
   void Steer(engine::Vec3 point, float speed);
   void Drive(int turn, float speed);
+  // Works the driving controls shown: turn 1 left, -1 right; brake also drives backwards.
+  void Controls(int turn, bool throttle, bool brake);
+  // Lets go of every key and finger.
+  void Release();
   void LookAtPatches();
   bool Unworked(const SeenPatch& p) const;
   void Finish(int code, std::string why);
@@ -76,6 +84,13 @@ class SightBot : public engine::Behaviour {
   FarmBotInput& input_;
   std::string stage_;
   float levelStart_ = 0;
+  // The tractor's drawn model, found once a level.
+  engine::Ref<engine::GameObject> tractor_;
+  // The finger on the steering wheel: where round the hub it is (degrees, 90 at the top).
+  bool wheelDown_ = false;
+  bool controlsPicked_ = false;
+  std::string drivenWith_;  // the on-screen controls last driven with, for the log
+  float wheelAt_ = 90;
   // The tractor as last seen, and its speed worked out from how far it moved between frames.
   bool tractorSeen_ = false;
   engine::Vec3 tractorAt_{0};

@@ -94,16 +94,29 @@ TEST_P(BotCareer, WinsEveryLevelOfTheMode) {
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, BotCareer, ::testing::Values(0, 1, 2));
 
-// The bot that knows only what is drawn wins the first level a new player meets; the whole
-// career by sight runs in the test command's optimised step.
-TEST(SightBot, WinsTheFirstLevelByWhatIsOnScreen) {
+// The bot that knows only what is drawn wins the first level a new player meets, driving with
+// the on-screen controls: the stored scheme (the buttons) on the first crop level, and the wheel
+// it picks in the level's settings on the first transport level. The whole career by sight runs
+// in the test command's optimised step.
+struct SightCase {
+  int mode;
+  const char* controls;  // "" keeps the stored scheme
+  const char* drivenWith;
+};
+
+class SightBot : public ::testing::TestWithParam<SightCase> {};
+
+TEST_P(SightBot, WinsTheFirstLevelByWhatIsOnScreen) {
+  const SightCase c = GetParam();
   const auto dir =
-      std::filesystem::temp_directory_path() / ("furrow-sight-bot-" + std::to_string(::getpid()));
+      std::filesystem::temp_directory_path() /
+      ("furrow-sight-bot-" + std::to_string(c.mode) + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + FURROW_BINARY +
-                          "' --headless --autoplay farm --by-sight --mode 0 --level 0"
-                          " --data-dir '" +
-                          dir.string() + "' 2>&1";
+                          "' --headless --autoplay farm --by-sight --mode " +
+                          std::to_string(c.mode) + " --level 0" +
+                          (*c.controls ? std::string(" --controls ") + c.controls : "") +
+                          " --data-dir '" + dir.string() + "' 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;
@@ -112,8 +125,20 @@ TEST(SightBot, WinsTheFirstLevelByWhatIsOnScreen) {
   const int status = ::pclose(p);
   std::filesystem::remove_all(dir);
   EXPECT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("farm mode 0 level 0: won in"), std::string::npos) << out;
+  EXPECT_NE(out.find("farm mode " + std::to_string(c.mode) + " level 0: won in"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(std::string("sight bot: driving with the on-screen ") + c.drivenWith),
+            std::string::npos)
+      << out;
 }
+
+INSTANTIATE_TEST_SUITE_P(Controls, SightBot,
+                         ::testing::Values(SightCase{0, "", "buttons"},
+                                           SightCase{1, "wheel", "wheel"}),
+                         [](const ::testing::TestParamInfo<SightCase>& info) {
+                           return std::string(info.param.drivenWith);
+                         });
 
 }  // namespace
 

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "farm/bot/sight_bot.hpp"
+#include "farm/trigger_zones.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/canvas.hpp"
@@ -92,6 +95,38 @@ TEST_F(SightTest, SeesOnlyWhatIsInFrontOfTheCameraAndOnTheScreen) {
     if (c.seen) {
       EXPECT_LT(glm::length(seen - c.at), 1e-3f);
     }
+  }
+}
+
+// A place behind a wall is not seen; the tractor in the way hides nothing (the cameras look over
+// it), and what stands within a few metres of the place is the thing itself.
+TEST_F(SightTest, AWallHidesWhatIsBehindIt) {
+  engine::PhysicsSystem physics{engine()};
+  engine::GameObject& eye = engine::GameObject::Create("Eye");
+  eye.SetTag("MainCamera");
+  eye.AddComponent<engine::Camera>();
+  const Vec3 target(0, 0, 30);
+  const struct {
+    const char* what;
+    float z;
+    const char* tag;
+    bool seen;
+  } cases[] = {
+      {"nothing in the way", 0, nullptr, true},
+      {"a wall half way", 15, "Untagged", false},
+      {"the tractor half way", 15, FarmTags::TractorMesh, true},
+      {"a shed at the place", 28.5f, "Untagged", true},
+  };
+  for (const auto& c : cases) {
+    engine::GameObject& wall = engine::GameObject::Create(c.what);
+    wall.transform().SetPosition(Vec3(0, 0, c.z == 0 ? -50 : c.z));
+    if (c.tag) wall.SetTag(c.tag);
+    wall.AddComponent<engine::BoxCollider>(Vec3(8, 8, 0.5f));
+    Frame();
+    Vec3 seen;
+    EXPECT_EQ(sight::InView(target, seen), c.seen) << c.what;
+    wall.SetActive(false);
+    Frame();
   }
 }
 

@@ -186,6 +186,23 @@ TEST_F(SchemeDrive, FullLockAtFieldSpeedTurnsTight) {
   Input::Reset();
 }
 
+// A player who opens the pause panel or the settings (to pick a scheme) while still on foot has
+// the driving controls once he gets in: they were put away with the panels and never came back.
+TEST_F(SchemeDrive, PanelsOpenedOnFootLeaveTheDrivingControls) {
+  AppController::IsNextBtn = true;
+  h_.engine().LoadSceneNow(3);
+  ASSERT_TRUE(pilot_.Until([] { return SceneManager::activeSceneIndex() == 4; }, 10));
+  ASSERT_TRUE(pilot_.Until([] { return IsShown("Farmer"); }, 30));
+  ASSERT_TRUE(pilot_.Click("SettingBtn"));
+  ASSERT_TRUE(pilot_.Click("Control2"));
+  ASSERT_TRUE(pilot_.Click("SettingsCloseButton"));
+  ASSERT_TRUE(pilot_.Click("PauseBtn"));
+  ASSERT_TRUE(pilot_.Click("ResumeBtn"));
+  GameManager::Instance->DoorOpen();
+  EXPECT_TRUE(pilot_.Until([] { return IsShown("VehicleUi"); }, 3));
+  EXPECT_TRUE(IsShown("Wheel"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryScheme, SchemeDrive,
     ::testing::Values(SchemeCase{"buttons", 0, {"Steer Left", "Steer Right", "Brake", "Accelerator"}},
