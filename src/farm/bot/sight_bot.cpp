@@ -320,6 +320,7 @@ void SightBot::Release() {
   input_.Hold({});
   input_.Touch({});
   wheelDown_ = false;
+  stickDown_ = false;
 }
 
 // The driving controls on the screen, as a player's fingers work them: a finger on a pedal and
@@ -349,9 +350,19 @@ void SightBot::Controls(int turn, bool throttle, bool brake) {
   if (stick && Pressable(stick, at)) {
     shown = true;
     const float r = 0.5f * stick->GetComponent<ui::RectTransform>()->GetWorldRect().width;
+    // The same for a stick whose knob stays in the middle under the finger.
+    const float now = Time::time();
+    GameObject* knob = ShownUnder(stick->transform(), "Knob");
+    const bool centred =
+        !knob || glm::length(Vec2(knob->transform().position()) - at) < 0.05f * r;
+    if (!stickDown_ || !centred) stickStraightSince_ = now;
+    const bool lost = stickDown_ && now - stickGrabbed_ > 0.5f && now - stickStraightSince_ > 0.3f;
+    const bool wanted = !brake && (throttle || turn != 0);
+    if (!stickDown_ && wanted) stickGrabbed_ = now;
+    stickDown_ = wanted && !lost;
     if (brake) {
       finger(kBrakeFinger, "Brake");
-    } else if (throttle || turn != 0) {
+    } else if (stickDown_) {
       fingers[kStickFinger] = at + r * Vec2(turn > 0 ? -0.75f : (turn < 0 ? 0.75f : 0.0f), throttle ? 0.7f : 0.0f);
     }
   } else if (panel && (ShownUnder(panel->transform(), "Accelerator") || wheel)) {
@@ -362,16 +373,24 @@ void SightBot::Controls(int turn, bool throttle, bool brake) {
       // Grabbed at the top of the rim and carried round, a step a frame, towards full lock
       // (clockwise for the right); let go, it springs back.
       const float r = 0.4f * wheel->GetComponent<ui::RectTransform>()->GetWorldRect().width;
-      if (turn == 0) {
+      // A wheel that stays straight under a finger carried round has not taken that finger
+      // (it still follows one it lost while hidden): let go and take it again.
+      const float now = Time::time();
+      const Vec3 up = wheel->transform().up();
+      if (!wheelDown_ || std::fabs(glm::degrees(std::atan2(up.x, up.y))) > 10.0f)
+        wheelStraightSince_ = now;
+      const bool lost = wheelDown_ && now - wheelGrabbed_ > 0.5f && now - wheelStraightSince_ > 0.3f;
+      if (turn == 0 || lost) {
         wheelDown_ = false;
+      } else if (!wheelDown_) {
+        wheelDown_ = true;
+        wheelAt_ = 90;
+        wheelGrabbed_ = now;
       } else {
         const float want = turn < 0 ? -90.0f : 270.0f;
-        if (!wheelDown_) {
-          wheelDown_ = true;
-          wheelAt_ = 90;
-        } else {
-          wheelAt_ += std::clamp(want - wheelAt_, -25.0f, 25.0f);
-        }
+        wheelAt_ += std::clamp(want - wheelAt_, -25.0f, 25.0f);
+      }
+      if (wheelDown_) {
         const float a = glm::radians(wheelAt_);
         fingers[kWheelFinger] = at + r * Vec2(std::cos(a), std::sin(a));
       }
@@ -796,6 +815,7 @@ Sequence SightBot::PlayLevel(int mode, int level, bool& won) {
   reverseUntil_ = 0;
   detourUntil_ = 0;
   drivenWith_.clear();
+  closeAt_ = -100;
   goalCard_.clear();
   bool driving = false;
   SetStage("waiting for the intro to end");
@@ -815,8 +835,11 @@ Sequence SightBot::PlayLevel(int mode, int level, bool& won) {
     }
     // A zone's button counts when the marker's target is close (or the marker has faded out
     // there): a station passed on the way to another task is not the task.
+    // The marker may move on to the next place as the tractor rolls into the zone, so a target
+    // read as close a moment ago still counts.
     const MarkerView marker = ReadMarker();
-    const bool close = !marker.shown || (marker.distance >= 0 && marker.distance < 12);
+    if (!marker.shown || (marker.distance >= 0 && marker.distance < 12)) closeAt_ = Time::time();
+    const bool close = Time::time() - closeAt_ < 3.0f;
     GameObject* task = nullptr;
     for (GameObject* b : TaskButtons())
       if (Pressable(b) && (close || b == ui->DoorBtn.get())) task = b;

@@ -89,8 +89,15 @@ class SightBot : public engine::Behaviour {
   // The finger on the steering wheel: where round the hub it is (degrees, 90 at the top).
   bool wheelDown_ = false;
   bool controlsPicked_ = false;
+  float closeAt_ = -100;  // when the marker last read its target as close
   std::string drivenWith_;  // the on-screen controls last driven with, for the log
   float wheelAt_ = 90;
+  float wheelGrabbed_ = 0;
+  float wheelStraightSince_ = 0;
+  // The finger on the stick, and the same watch on its knob.
+  bool stickDown_ = false;
+  float stickGrabbed_ = 0;
+  float stickStraightSince_ = 0;
   // The tractor as last seen, and its speed worked out from how far it moved between frames.
   bool tractorSeen_ = false;
   engine::Vec3 tractorAt_{0};
