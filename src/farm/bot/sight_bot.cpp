@@ -615,13 +615,16 @@ void SightBot::LookAtPatches() {
     const uint32_t look = LookOf(*p.object);
     if (!p.seen || look != p.look) p.passed = false;
     p.look = look;
+    // The field's marker over a patch still to do, while a tool works it.
+    Transform* mark = p.object->transform().Find("Unworked");
+    p.marked = mark && mark->gameObject().activeSelf();
     p.seen = true;
   }
 }
 
 bool SightBot::Unworked(const SeenPatch& p) const {
   return p.seen && !p.passed && haveBaseLook_ &&
-         (p.look == baseLook_ || (haveWorkingLook_ && p.look == workingLook_));
+         (p.look == baseLook_ || p.marked || (haveWorkingLook_ && p.look == workingLook_));
 }
 
 // Drives along a column's line from `from` to `to` (distances along the field's axis from the

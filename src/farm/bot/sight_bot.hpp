@@ -55,6 +55,7 @@ class SightBot : public engine::Behaviour {
     uint32_t look = 0;
     bool seen = false;
     bool passed = false;  // driven over since it was last seen unworked
+    bool marked = false;  // its orange still-to-do marker shows
   };
 
   engine::Sequence Run();
