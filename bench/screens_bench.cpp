@@ -115,10 +115,15 @@ void BM_ScreenFrameOffscreen(benchmark::State& state) {
       return;
     }
     const double cpu0 = ProcessCpuSeconds();
+    double redraws = 0;
     for (auto _ : state) {
       eng.RunFrame(kFrame);
       backend->WaitForGpu();
+      redraws += backend->stats().uiCacheDraws;
     }
+    // How often the interface's cached picture had to be drawn again (a blinking caret, a
+    // counter under cached layers): near 0 on a still screen.
+    state.counters["uiCacheRedrawsPerFrame"] = redraws / static_cast<double>(state.iterations());
     // Every thread of the process, the GL driver's included: the work a frame costs, steadier
     // than wall time on a busy machine.
     state.counters["cpuMsPerFrame"] =
