@@ -93,31 +93,44 @@ void Cap(Builder& b, float radius, float y, bool up, int segments) {
 }  // namespace
 
 MeshPtr Box(Vec3 size) {
-  // Eight corners shared by the faces: flat shading gives each face its own normal.
+  // Eight corners shared by the faces. Each face owns one corner, which carries the face's
+  // normal and ends both of its triangles: the renderer takes a flat-shaded mesh's lighting
+  // from that last corner alone, so every face is lit with its own normal.
   Builder b;
   const Vec3 h = size * 0.5f;
-  for (int k = 0; k < 8; ++k) {
-    const Vec3 sign((k & 1) ? 1.0f : -1.0f, (k & 2) ? 1.0f : -1.0f, (k & 4) ? 1.0f : -1.0f);
-    b.Add(sign * h, glm::normalize(sign), {(k & 1) ? 1.0f : 0.0f, (k & 2) ? 1.0f : 0.0f});
-  }
-  // Each face as a quad of corner indices; FixWinding turns them outwards.
+  // Each face as a quad of corner indices in order round it, and its normal.
   const uint32_t faces[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3},
                                 {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
-  for (const auto& f : faces) b.QuadIdx(f[0], f[1], f[2], f[3]);
-  MeshPtr m = b.Build("Box");
-  m->flatShaded = true;
-  Builder t;
-  const std::vector<Vertex>& corners = m->vertices;
-  for (const auto& f : faces) {
-    Vec3 n(0);
-    // The corner normals of a face cancel out along the two axes the face spans.
-    for (uint32_t k : f) n += corners[k].normal;
-    n = glm::normalize(n);
-    uint32_t i[4];
-    for (int k = 0; k < 4; ++k) i[k] = t.Add(corners[f[k]].position, n, corners[f[k]].uv);
-    t.QuadIdx(i[0], i[1], i[2], i[3]);
+  const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  // A different corner for each face (corner k has the signs of bits 0, 1, 2 for x, y, z).
+  const uint32_t owner[6] = {1, 2, 7, 4, 6, 3};
+  Vec3 cornerNormal[8];
+  for (int k = 0; k < 8; ++k) {
+    const Vec3 sign((k & 1) ? 1.0f : -1.0f, (k & 2) ? 1.0f : -1.0f, (k & 4) ? 1.0f : -1.0f);
+    cornerNormal[k] = glm::normalize(sign);
   }
-  m->facetedTwin = t.Build("Box (faceted)");
+  for (int f = 0; f < 6; ++f) cornerNormal[owner[f]] = normals[f];
+  for (int k = 0; k < 8; ++k) {
+    const Vec3 sign((k & 1) ? 1.0f : -1.0f, (k & 2) ? 1.0f : -1.0f, (k & 4) ? 1.0f : -1.0f);
+    b.Add(sign * h, cornerNormal[k], {(k & 1) ? 1.0f : 0.0f, (k & 2) ? 1.0f : 0.0f});
+  }
+  for (int f = 0; f < 6; ++f) {
+    // Split along the diagonal through the owner, both halves ending at it, each turned to
+    // face out (by swapping its first two corners, so the last stays the owner).
+    int at = 0;
+    while (faces[f][at] != owner[f]) ++at;
+    const uint32_t a = faces[f][(at + 1) % 4], c = faces[f][(at + 2) % 4], d = faces[f][(at + 3) % 4];
+    for (auto [p, q] : {std::pair{a, c}, std::pair{c, d}}) {
+      const Vec3 face = glm::cross(b.v[q].position - b.v[p].position,
+                                   b.v[owner[f]].position - b.v[p].position);
+      // Counter-clockwise from the front: the left-handed world's cross product points in.
+      if (glm::dot(face, normals[f]) > 0) std::swap(p, q);
+      b.Tri(p, q, owner[f]);
+    }
+  }
+  // Not through Build: its winding fix may move a triangle's last corner.
+  MeshPtr m = std::make_shared<Mesh>("Box", std::move(b.v), std::move(b.i));
+  m->flatShaded = true;
   return m;
 }
 

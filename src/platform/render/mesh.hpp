@@ -42,19 +42,15 @@ class Mesh {
   // The sphere around the vertices, for culling.
   Vec3 boundsCenter{0, 0, 0};
   float boundsRadius = 0;
-  // Faces are lit with their own flat normal (worked out when drawn), so corners can be
-  // shared between faces and vertex normals only need to point outwards.
+  // Faces are lit with their own flat normal: each triangle takes the lighting of its last
+  // corner, so corners can be shared between faces when each face's triangles end at a
+  // corner whose normal is the face's (see Meshes::Box).
   bool flatShaded = false;
   // Level of detail: beyond `lowDetailDistance` from the camera (in world units, measured to
   // the instance's centre) the renderer draws `lowDetail` instead. Small repeated shapes use
   // it, since a few pixels on screen cannot show their curvature.
   std::shared_ptr<Mesh> lowDetail;
   float lowDetailDistance = 0;
-  // A flat-shaded mesh's twin with a corner per face and face normals, lit per vertex. It
-  // costs more vertices and less per pixel, so the renderer draws it for instances that fill
-  // much of the screen (a field plot seen from the driver's seat) and the shared-corner mesh
-  // for the many small ones. Both look the same.
-  std::shared_ptr<Mesh> facetedTwin;
 
   void RecalculateBounds();
   // Orders every triangle so that it faces the way its vertex normals point.

@@ -23,11 +23,13 @@ namespace {
 
 // ---------------------------------------------------------------- shaders
 
-// Smooth meshes are lit per vertex: the world is flat-coloured, so faces look the same as with
+// Meshes are lit per vertex: the world is flat-coloured, so faces look the same as with
 // per-pixel lighting for a fraction of the shading. Flat meshes (boxes) share their corners
-// between faces and take each face's normal from the screen-space slope of the position, so a
-// box costs eight vertices instead of twenty-four; they are lit per pixel. With shadows the
-// sun's share is kept apart and darkened per pixel.
+// between faces, so a box costs eight vertices instead of twenty-four: each face's triangles
+// end at a corner of its own that carries the face's normal, and the colours lit there are
+// passed on unblended (the last corner's, as GL takes flat values), so a face is lit with its
+// own normal and nothing is worked out per pixel. With shadows the sun's share is kept apart
+// and darkened per pixel.
 constexpr const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -46,27 +48,23 @@ uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform float uUnlit;
-out vec4 vColor;
+#ifdef FLAT
+#define FACE flat
+#else
+#define FACE
+#endif
+FACE out vec4 vColor;
 // From the camera to the vertex: the fog's distance is taken per pixel, since a big face's
 // corners can lie far beyond what it shows.
 out highp vec3 vFogRay;
-#ifdef FLAT
-out highp vec3 vWorld;
-out vec3 vEmission;
-#endif
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
-out vec3 vSun;
+FACE out vec3 vSun;
 out highp vec3 vShadowPos;
 #endif
 void main() {
   mat3 basis = transpose(mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz));
   vec4 world = vec4(basis * aPosition + vec3(iRow0.w, iRow1.w, iRow2.w), 1.0);
-#ifdef FLAT
-  vWorld = world.xyz;
-  vEmission = iEmission;
-  vColor = iColor * aTint;
-#else
   vec3 c = iColor.rgb * aTint.rgb;
   vec3 sun = vec3(0.0);
   if (uUnlit < 0.5) {
@@ -83,7 +81,6 @@ void main() {
   c += sun;
 #endif
   vColor = vec4(c + iEmission, iColor.a * aTint.a);
-#endif
 #ifdef SHADOWS
   vShadowPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
 #endif
@@ -94,31 +91,23 @@ void main() {
 
 constexpr const char* kMeshFs = R"(
 precision mediump float;
-in vec4 vColor;
+#ifdef FLAT
+#define FACE flat
+#else
+#define FACE
+#endif
+FACE in vec4 vColor;
 in highp vec3 vFogRay;
 uniform vec3 uFogColor;
 uniform highp vec3 uFog;  // start, end, on
 out vec4 fragColor;
-#ifdef FLAT
-in highp vec3 vWorld;
-in vec3 vEmission;
-// Shared with the vertex shader, so at its precision.
-uniform highp vec3 uCameraPos;
-uniform highp vec3 uLightDir;
-uniform highp vec3 uLightColor;
-uniform highp vec3 uSky;
-uniform highp vec3 uGround;
-uniform highp float uUnlit;
-#endif
 #ifdef SHADOWS
 uniform highp sampler2DShadow uShadow;
 uniform float uShadowStrength;
 uniform highp float uShadowTexel;
 uniform highp vec2 uShadowFade;  // distances over which shadows give way, at the map's reach
 in highp vec3 vShadowPos;
-#ifndef FLAT
-in vec3 vSun;
-#endif
+FACE in vec3 vSun;
 #endif
 void main() {
   float lit = 1.0;
@@ -143,21 +132,9 @@ void main() {
                                                             viewDistance)));
   }
 #endif
-#ifdef FLAT
-  vec3 c = vColor.rgb;
-  if (uUnlit < 0.5) {
-    highp vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    // Only faces turned to the camera are drawn: the normal points back at it.
-    if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    c = c * mix(uGround, uSky, n.y * 0.5 + 0.5) + c * uLightColor * diffuse * lit;
-  }
-  c += vEmission;
-#else
   vec3 c = vColor.rgb;
 #ifdef SHADOWS
   c += vSun * lit;
-#endif
 #endif
   if (uFog.z > 0.5) {
     float fog = clamp((length(vFogRay) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
@@ -438,14 +415,6 @@ struct MeshBatch {
   std::vector<float> keys;
   size_t offset = 0;  // into the frame's instance buffer, in instances
   float sortDistance = 0;
-};
-
-// How big things look through a camera: an instance fills much of the view when its bounding
-// radius is a large share of the view's half height at its depth (perspective) or of the whole
-// half height (orthographic).
-struct ViewScale {
-  bool orthographic = false;
-  float halfHeight = 1;  // the orthographic half height, or tan(fov / 2)
 };
 
 struct Plane {
@@ -1293,7 +1262,7 @@ struct Renderer::Impl {
   // instances in one buffer: the opaque batches, then the blended ones far to near. Shadow
   // casters are the opaque renderers only.
   void Gather(const std::array<Plane, 6>& planes, uint32_t mask, bool casters, Vec3 camPos,
-              Vec3 camFwd, ViewScale view = ViewScale{}) {
+              Vec3 camFwd) {
     pass = NextMeshPass();
     batchCount = 0;
     for (MeshRenderer* mr : detail::AllMeshRenderers()) {
@@ -1313,16 +1282,6 @@ struct Renderer::Impl {
       if (!SphereVisible(planes, centre, radius)) {
         if (!casters) ++stats.culled;
         continue;
-      }
-      if (mesh->facetedTwin && !casters) {
-        // Big on screen: a fifth of the view's half height or more (by the bounding sphere).
-        const bool big = view.orthographic
-                             ? radius > 0.2f * view.halfHeight
-                             : depth <= radius || radius > 0.2f * depth * view.halfHeight;
-        if (big) {
-          mesh = mesh->facetedTwin.get();
-          ++stats.faceted;
-        }
       }
       if (mesh->lowDetail) {
         const float d2 = glm::dot(centre - camPos, centre - camPos);
@@ -1559,10 +1518,7 @@ struct Renderer::Impl {
     const Mat4 viewProj = cam.viewProjectionMatrix();
     const Vec3 camPos = cam.transform().position();
     const uint32_t mask = cam.cullingMask;
-    ViewScale view{cam.orthographic, cam.orthographic
-                                         ? cam.orthographicSize
-                                         : std::tan(glm::radians(cam.fieldOfView) * 0.5f)};
-    Gather(FrustumPlanes(viewProj), mask, false, camPos, cam.transform().forward(), view);
+    Gather(FrustumPlanes(viewProj), mask, false, camPos, cam.transform().forward());
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -32,7 +32,6 @@ struct RenderStats {
   int meshBatches = 0;       // instanced mesh draws
   int meshInstances = 0;     // renderers drawn (after culling), summed over cameras
   int culled = 0;            // renderers outside a camera's view
-  int faceted = 0;           // flat-shaded renderers drawn with their per-vertex-lit twin
   int shadowCasters = 0;     // renderers drawn into the sun's shadow map
   int shadowReceivers = 0;   // renderers drawn by the cameras with the shadow lookup
   int triangles = 0;         // mesh triangles drawn by the cameras (levels of detail applied)

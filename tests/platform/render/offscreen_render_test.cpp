@@ -201,7 +201,6 @@ TEST_F(OffscreenRender, ABoxLooksTheSameNearAndFarWhicheverWayItIsDrawn) {
     }
   });
   h_.Frame();
-  EXPECT_EQ(backend_->stats().faceted, 1) << "only the near box is drawn with its twin";
   const Frame f = Capture();
   for (float side : {-1.0f, 1.0f}) {
     const Rgb nearFace = f.At(cam->WorldToScreenPoint({0.3f * side, 0.1f, -0.35f}));
