@@ -1,6 +1,7 @@
 // A level's template from its data file: the level manager with its kind and objectives, the
 // spawn points, the task zones with their buildings and guide arrows, the crop set of the field,
 // the ring course and the level's cameras.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -122,10 +123,15 @@ GameObject& UnworkedMark(Transform& patch, float size) {
 constexpr Color kFieldTint = Color::Hex(0xf2e6a0);
 constexpr float kFieldTintAlpha = 0.35f;
 
-// The colour of a patch's ground under the wash, as the blend showed it in sunlight (the wash's
-// lit colour clipped at white before it was blended, so this is a little darker than the two
-// mixed).
-constexpr Color kWashedPatchGround = Color::Hex(0xa79a6a);
+// A patch's ground as it looks under the wash in sunlight. The blend mixed the two lit
+// colours, and the wash's lit colour clips at white first: the farm's sun lights level ground
+// by about x1.36, x1.38 and x1.46 (red, green, blue), so what the wash adds is at most this.
+constexpr Color kSunlitWhite = Color::Hex(0xbcb8af);
+Color Washed(Color ground) {
+  const Color wash(std::min(kFieldTint.r, kSunlitWhite.r), std::min(kFieldTint.g, kSunlitWhite.g),
+                   std::min(kFieldTint.b, kSunlitWhite.b), ground.a);
+  return Color::Lerp(ground, wash, kFieldTintAlpha);
+}
 
 // The field's mark: its edges, and the wash laid under the patches' grounds, so that it shows
 // only between them. Blended over them it was a second layer drawn over a third of the driving
@@ -162,7 +168,7 @@ engine::Prefab CropSet(const FieldData& f) {
             // Its top stands over the field's wash, whose tint it takes (see FieldMark).
             if (auto* mr = art::BuildPatchGround(patch.transform(), f.patchSize)
                                .GetComponent<engine::MeshRenderer>())
-              mr->color = kWashedPatchGround;
+              mr->color = Washed(mr->color);
             GameObject* layers[9] = {};
             art::BuildPatchLayers(patch.transform(), f.patchSize, layers);
             auto& crop = patch.AddComponent<CropManager>();
