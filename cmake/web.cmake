@@ -84,7 +84,7 @@ function(furrow_web_page)
     ${page_files}
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
-    "-sEXPORTED_FUNCTIONS=_main,_furrow_frame,_furrow_scene_index,_furrow_frame_count,_furrow_object_position,_furrow_pref_int,_furrow_pref_string"
+    "-sEXPORTED_FUNCTIONS=_main,_furrow_frame,_furrow_scene_index,_furrow_frame_count,_furrow_object_position,_furrow_pref_int,_furrow_pref_string,_furrow_game_time,_furrow_object_text"
     "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString"
     -sEXIT_RUNTIME=0 --pre-js "${CMAKE_SOURCE_DIR}/web/pre.js")
   # The icon painter runs under node at build time, writing straight into the page's folder.

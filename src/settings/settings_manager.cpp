@@ -6,6 +6,7 @@
 
 #include "platform/app/application.hpp"
 #include "platform/core/log.hpp"
+#include "platform/input/device_tilt.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/vehicle/vehicle_controls.hpp"
 
@@ -51,13 +52,18 @@ bool StoredMusicOn() { return engine::Prefs::GetInt("Music", 1) != 0; }
 
 bool HasMotionSensor() {
   const std::string platform = engine::Application::platform();
-  return platform == "Android" || platform == "iOS";
+  return platform == "Android" || platform == "iOS" || engine::DeviceTilt::Available();
 }
 
 void ApplyStored(engine::AudioMixer* mixer) {
-  // Without a motion sensor the tilt scheme has nothing to read: its pedals stay on screen and
-  // the keys or the gamepad's stick steer, as its button says.
-  if (!HasMotionSensor()) engine::DriveControls::SetTiltReader([] { return 0.0f; });
+  // The tilt scheme steers by the device's roll where there is one (a phone's browser hands it
+  // to the page a moment after the page asks, so the reader is set before a reading arrives).
+  // Without a motion sensor the tilt reads nothing: its pedals stay on screen and the keys or
+  // the gamepad's stick steer, as its button says.
+  engine::DeviceTilt::Listen();
+  const std::string platform = engine::Application::platform();
+  if (platform != "Android" && platform != "iOS")
+    engine::DriveControls::SetTiltReader(engine::DeviceTilt::Read);
   engine::QualitySettings::SetQualityLevel(StoredQuality());
   SetVolume(mixer, "SfxVolume", StoredSfxOn());
   SetVolume(mixer, "MusicVolume", StoredMusicOn());

@@ -32,7 +32,8 @@ float StoredSensitivity();
 bool StoredSfxOn();
 bool StoredMusicOn();
 
-// A phone or tablet build has a tilt sensor; a desktop has not.
+// A phone or tablet build has a tilt sensor, and so has a page that the browser hands
+// orientation readings; a desktop has not.
 bool HasMotionSensor();
 
 // Applies every stored setting to the mixer, the renderer and the driving controls without a

@@ -22,6 +22,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/screen.hpp"
+#include "platform/core/time.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/input/input.hpp"
 #include "platform/prefs/data_dir.hpp"
@@ -291,9 +292,10 @@ EMSCRIPTEN_KEEPALIVE double furrow_frame_count() {
 // Where the first active object of that name is (a trailing '*' matches any name starting
 // with the rest): a widget's rectangle centre in screen pixels (origin bottom left), anything
 // else its world position. Axis 0..2, or 3 for an object's heading (degrees about +Y, 0 along
-// +Z); NaN when there is no such object.
+// +Z), 4 and 5 for a widget's width and height in screen pixels; NaN when there is no such
+// object.
 EMSCRIPTEN_KEEPALIVE double furrow_object_position(const char* name, int axis) {
-  if (!engine::Engine::HasCurrent() || !name || axis < 0 || axis > 3) return NAN;
+  if (!engine::Engine::HasCurrent() || !name || axis < 0 || axis > 5) return NAN;
   std::string_view want(name);
   const bool prefix = !want.empty() && want.back() == '*';
   if (prefix) want.remove_suffix(1);
@@ -310,6 +312,11 @@ EMSCRIPTEN_KEEPALIVE double furrow_object_position(const char* name, int axis) {
   for (engine::GameObject* root : engine::Engine::Current().roots()) visit(*root);
   if (!found) return NAN;
   auto* rt = found->GetComponent<engine::ui::RectTransform>();
+  if (rt && axis >= 4) {
+    const auto r = rt->GetWorldRect();
+    return axis == 4 ? r.width : r.height;
+  }
+  if (axis >= 4) return NAN;
   if (rt && axis < 3) {
     const engine::Vec2 c = rt->GetWorldRect().center();
     return axis == 0 ? c.x : axis == 1 ? c.y : 0.0;
@@ -338,6 +345,38 @@ EMSCRIPTEN_KEEPALIVE int furrow_widget_reachable(const char* name) {
     g = parent ? &parent->gameObject() : nullptr;
   }
   return 0;
+}
+
+// The scaled game seconds since start: a paused game's clock stands still.
+EMSCRIPTEN_KEEPALIVE double furrow_game_time() {
+  return engine::Engine::HasCurrent() ? static_cast<double>(engine::Time::time()) : -1.0;
+}
+
+// The text shown on the first active object of that name or inside it ('*' as above), the
+// words a player reads there; empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* furrow_object_text(const char* name) {
+  static std::string text;
+  text.clear();
+  if (!engine::Engine::HasCurrent() || !name) return text.c_str();
+  std::string_view want(name);
+  const bool prefix = !want.empty() && want.back() == '*';
+  if (prefix) want.remove_suffix(1);
+  std::function<bool(engine::GameObject&, bool)> visit = [&](engine::GameObject& g, bool inside) {
+    if (!g.activeInHierarchy()) return false;
+    const std::string_view n = g.name();
+    inside = inside || (prefix ? n.substr(0, want.size()) == want : n == want);
+    if (inside)
+      if (auto* t = g.GetComponent<engine::ui::Text>(); t && t->enabled()) {
+        text = t->text();
+        return true;
+      }
+    for (engine::Transform* c : g.transform().children())
+      if (visit(c->gameObject(), inside)) return true;
+    return false;
+  };
+  for (engine::GameObject* root : engine::Engine::Current().roots())
+    if (visit(*root, false)) break;
+  return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int furrow_pref_int(const char* key, int fallback) {

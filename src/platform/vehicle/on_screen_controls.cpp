@@ -48,7 +48,22 @@ void Round(const ui::RectTransform& rt, Vec2& centre, float& radius) {
 // ---------------------------------------------------------------------------------------------
 // Widgets
 
+namespace {
+
+// A held control turns yellow, so a player sees which of them the fingers are on.
+constexpr Vec4 kHeldTint{1, 0.8f, 0.2f, 1};
+
+void ShowHeld(Component& c, bool held) {
+  if (auto* img = c.GetComponent<ui::Image>()) {
+    const Vec4 want = held ? kHeldTint : Vec4(1);
+    if (img->tint() != want) img->SetTint(want);
+  }
+}
+
+}  // namespace
+
 void HoldButton::OnEnable() {
+  SetPressedColor(kHeldTint);
   ui::Selectable::OnEnable();
   Show(this);
 }
@@ -113,6 +128,7 @@ void SteeringWheelWidget::OnPointerUp(ui::PointerEventData& data) {
 }
 
 void SteeringWheelWidget::LateUpdate() {
+  ShowHeld(*this, held_);
   if (!held_) angle_ = Mathf::MoveTowards(angle_, 0, kReturnSpeed * Time::deltaTime());
   transform().SetLocalEulerAngles({0, 0, -angle_});
 }
@@ -166,6 +182,7 @@ void JoystickWidget::OnPointerUp(ui::PointerEventData& data) {
 }
 
 void JoystickWidget::LateUpdate() {
+  ShowHeld(*this, held_);
   GameObject* knob = knob_.get();
   auto* base = GetComponent<ui::RectTransform>();
   if (!knob || !base) return;
@@ -267,17 +284,30 @@ const Sprite* Picture(const char* kind) {
   if (const Sprite* s = Sprites::Find(name)) return s;
   static constexpr const char* kKinds[] = {"disc", "ring", "bar", "arrow", "pedal"};
   constexpr int n = 64, gutter = 8, pitch = n + 2 * gutter;
+  constexpr int rim = 3;  // pixels of dark edge
   constexpr int count = static_cast<int>(std::size(kKinds));
   Image atlas(pitch * count, pitch);
   for (int k = 0; k < count; ++k) {
     const std::string cell = kKinds[k];
+    auto at = [&](int x, int y) {
+      if (x < 0 || y < 0 || x >= n || y >= n) return 0.0f;
+      // A little room round every shape for its edge, so a turned wheel keeps its whole rim.
+      const float u = ((static_cast<float>(x) + 0.5f) / n * 2 - 1) * 1.08f;
+      const float v = (1 - (static_cast<float>(y) + 0.5f) / n * 2) * 1.08f;
+      return Coverage(cell, u, v);
+    };
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x) {
-        const float u = (static_cast<float>(x) + 0.5f) / n * 2 - 1;
-        const float v = 1 - (static_cast<float>(y) + 0.5f) / n * 2;
+        const float c = at(x, y);
+        // A dark edge round every shape: pale controls alone vanish over a sunlit path or a
+        // ploughed field, and a player has to find them at a glance.
+        bool edge = false;
+        for (int dy = -rim; dy <= rim && c > 0 && !edge; ++dy)
+          for (int dx = -rim; dx <= rim && !edge; ++dx)
+            edge = dx * dx + dy * dy <= rim * rim && at(x + dx, y + dy) == 0;
         uint8_t* p = atlas.at(k * pitch + gutter + x, gutter + y);
-        p[0] = p[1] = p[2] = 255;
-        p[3] = static_cast<uint8_t>(Coverage(cell, u, v) * 255);
+        p[0] = p[1] = p[2] = edge ? 40 : 255;
+        p[3] = static_cast<uint8_t>((edge ? 1.0f : c) * 255);
       }
   }
   TexturePtr texture = MakeTexture(std::move(atlas));
@@ -318,6 +348,17 @@ void Pedals(Transform& panel) {
       .AddComponent<HoldButton>(ControlRole::Accelerator);
 }
 
+// A stick's base with its knob, in the corner at its anchor.
+GameObject& Stick(Transform& parent, Vec2 at, float size) {
+  GameObject& base = Place("Stick", parent, {0, 0}, at, {size, size}, "disc");
+  base.GetComponent<ui::Image>()->SetColor({1, 1, 1, 0.35f});
+  GameObject& knob =
+      Place("Knob", base.transform(), {0.5f, 0.5f}, {0, 0}, {size * 0.42f, size * 0.42f}, "disc");
+  knob.GetComponent<ui::Image>()->SetRaycastTarget(false);
+  base.AddComponent<JoystickWidget>().SetKnob(knob.GetComponent<ui::RectTransform>());
+  return base;
+}
+
 GameObject& Panel(const char* name, GameObject& root) {
   GameObject& p = ui::CreateWidget(name, &root.transform());
   Stretch(p);
@@ -325,6 +366,8 @@ GameObject& Panel(const char* name, GameObject& root) {
 }
 
 }  // namespace
+
+GameObject& BuildWalkStick(Transform& parent) { return Stick(parent, {160, 160}, 220); }
 
 GameObject& BuildOnScreenControls(Transform* parent) {
   GameObject* root = nullptr;
@@ -363,11 +406,7 @@ GameObject& BuildOnScreenControls(Transform* parent) {
   Pedals(wheel.transform());
 
   GameObject& stick = Panel("Joystick", *root);
-  GameObject& base = Place("Stick", stick.transform(), {0, 0}, {160, 160}, {240, 240}, "disc");
-  base.GetComponent<ui::Image>()->SetColor({1, 1, 1, 0.3f});
-  GameObject& knob = Place("Knob", base.transform(), {0.5f, 0.5f}, {0, 0}, {100, 100}, "disc");
-  knob.GetComponent<ui::Image>()->SetRaycastTarget(false);
-  base.AddComponent<JoystickWidget>().SetKnob(knob.GetComponent<ui::RectTransform>());
+  Stick(stick.transform(), {160, 160}, 240);
   // The stick drives and steers; a brake pedal beside it stops hard while the stick steers.
   Place("Brake", stick.transform(), {1, 0}, {-100, 95}, {120, 130}, "pedal")
       .AddComponent<HoldButton>(ControlRole::Brake);

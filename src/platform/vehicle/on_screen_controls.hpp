@@ -141,4 +141,8 @@ ControlState Read();
 // of their own over the scene. Returns the root that holds the ControlSchemePanels.
 GameObject& BuildOnScreenControls(Transform* parent = nullptr);
 
+// The walking character's stick ("Stick" with its "Knob") in the bottom-left corner of parent,
+// drawn as the driving stick is.
+GameObject& BuildWalkStick(Transform& parent);
+
 }  // namespace engine

@@ -375,6 +375,20 @@ void BuildMarker(Transform& canvas, UiManager& uim, engine::Camera& camera) {
   Hide(marker);
 }
 
+// Where the tool's and the task's buttons stand (right-bottom anchored): at the right, above
+// the pedals. On a wide screen the marker's pin goes to the right edge at mid-height for a
+// target behind the camera, and targets ahead and to the right project about there too: the
+// buttons stay below that band, in one row, so they never cover the pin, its distance or the
+// marked patch. A tall screen has room above the pedals for a column well below its middle.
+struct HudSlots {
+  Vec2 tool, icon, task;
+};
+
+HudSlots Slots() {
+  if (kit::Portrait()) return {Vec2(-130, 300), Vec2(-270, 300), Vec2(-130, 420)};
+  return {Vec2(-130, 245), Vec2(-270, 245), Vec2(-420, 245)};
+}
+
 void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& gm,
               const scenes::farm::LevelData& level) {
   (void)scene;
@@ -385,20 +399,20 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
   uim.VehicleUi = &driving;
   // Implement controls sit above the pedals, with the icon of the tool on.
   Transform& vt = vehicleCanvas.transform();
-  uim.PloughBtn = &TaskButton(vt, "PloughBtn", "Lower", Vec2(-130, 300), pal::kButtonGo, [] {
+  const HudSlots slots = Slots();
+  uim.PloughBtn = &TaskButton(vt, "PloughBtn", "Lower", slots.tool, pal::kButtonGo, [] {
     if (GameManager* g = Manager()) g->StartPlough();
   });
-  uim.StopPloghBtn = &TaskButton(vt, "StopPloughBtn", "Raise", Vec2(-130, 300), pal::kButton, [] {
+  uim.StopPloghBtn = &TaskButton(vt, "StopPloughBtn", "Raise", slots.tool, pal::kButton, [] {
     if (GameManager* g = Manager()) g->StopPlough();
   });
-  uim.HarvestBtn = &TaskButton(vt, "HarvestBtn", "Cut on", Vec2(-130, 300), pal::kButtonGo, [] {
+  uim.HarvestBtn = &TaskButton(vt, "HarvestBtn", "Cut on", slots.tool, pal::kButtonGo, [] {
     if (GameManager* g = Manager()) g->HarvestStart();
   });
-  uim.StopHarvestBtn =
-      &TaskButton(vt, "StopHarvestBtn", "Cut off", Vec2(-130, 300), pal::kButton, [] {
-        if (GameManager* g = Manager()) g->HarvertStop();
-      });
-  GameObject& icon = kit::Place(vt, "MachineIcon", Vec2(1, 0), Vec2(-270, 300), Vec2(70, 70));
+  uim.StopHarvestBtn = &TaskButton(vt, "StopHarvestBtn", "Cut off", slots.tool, pal::kButton, [] {
+    if (GameManager* g = Manager()) g->HarvertStop();
+  });
+  GameObject& icon = kit::Place(vt, "MachineIcon", Vec2(1, 0), slots.icon, Vec2(70, 70));
   // The tool's icon shows beside its lower and raise buttons only.
   auto& follow = vehicleCanvas.AddComponent<ShownWithEither>();
   follow.object = &icon;
@@ -417,12 +431,7 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
   GameObject& walk = kit::Canvas("WalkCanvas", 4);
   r.walkCanvas = &walk;
   GameObject& tps = kit::Box(walk.transform(), "TpsControls", Vec2(0), Vec2(1));
-  GameObject& base =
-      kit::Place(tps.transform(), "Stick", Vec2(0, 0), Vec2(160, 160), Vec2(220, 220));
-  kit::Fill(base, Vec4(1, 1, 1, 0.3f), "Circle");
-  GameObject& knob = kit::Place(base.transform(), "Knob", Vec2(0.5f), Vec2(0), Vec2(90, 90));
-  kit::Fill(knob, Vec4(1, 1, 1, 0.6f), "Circle").SetRaycastTarget(false);
-  base.AddComponent<engine::JoystickWidget>().SetKnob(knob.GetComponent<ui::RectTransform>());
+  engine::BuildWalkStick(tps.transform());
   uim.TpsBtn = &tps;
   // The walking hint of a first run lives on the walking canvas, so it goes with walking.
   gm.TutorialImg.push_back(&HintStrip(walk.transform(), "Tutorial", FarmHints::kWalk));
@@ -506,25 +515,24 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
       &ProgressPanel(o, "RepairImgObj", "Repairing...", uim.RepairFillImg, level.repairStart);
 
   // Task buttons appear at the right, above the driving controls.
-  uim.DoorBtn = &TaskButton(o, "DoorBtn", "Get in", Vec2(-130, 420), pal::kButtonGo, [] {
+  uim.DoorBtn = &TaskButton(o, "DoorBtn", "Get in", slots.task, pal::kButtonGo, [] {
     if (GameManager* g = Manager()) g->DoorOpen();
   });
-  uim.AttachBtn = &TaskButton(o, "AttachBtn", "Attach", Vec2(-130, 420), pal::kButtonAlt, [] {
+  uim.AttachBtn = &TaskButton(o, "AttachBtn", "Attach", slots.task, pal::kButtonAlt, [] {
     if (GameManager* g = Manager()) g->AttachBtnFun();
   });
-  uim.TransportBtn = &TaskButton(o, "TransportBtn", "Load", Vec2(-130, 420), pal::kButtonAlt, [] {
+  uim.TransportBtn = &TaskButton(o, "TransportBtn", "Load", slots.task, pal::kButtonAlt, [] {
     if (GameManager* g = Manager()) g->LoadBtnFn();
   });
-  uim.FuelBtn = &TaskButton(o, "FuelBtn", "Refuel", Vec2(-130, 420), pal::kButtonGo, [] {
+  uim.FuelBtn = &TaskButton(o, "FuelBtn", "Refuel", slots.task, pal::kButtonGo, [] {
     if (GameManager* g = Manager()) g->FuelFn();
   });
-  uim.RepairBtn = &TaskButton(o, "RepairBtn", "Repair", Vec2(-130, 420), pal::kButtonAlt, [] {
+  uim.RepairBtn = &TaskButton(o, "RepairBtn", "Repair", slots.task, pal::kButtonAlt, [] {
     if (GameManager* g = Manager()) g->Repair();
   });
-  uim.GrainFillOutBtn =
-      &TaskButton(o, "GrainFillOutBtn", "Unload", Vec2(-130, 420), pal::kButton, [] {
-        if (GameManager* g = Manager()) g->GrainFillOutFn();
-      });
+  uim.GrainFillOutBtn = &TaskButton(o, "GrainFillOutBtn", "Unload", slots.task, pal::kButton, [] {
+    if (GameManager* g = Manager()) g->GrainFillOutFn();
+  });
 
 
   // Pause and settings as the game's painted icons, like the main menu's gear.

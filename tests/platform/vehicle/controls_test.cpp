@@ -7,6 +7,7 @@
 
 #include "platform/core/prefab.hpp"
 #include "platform/core/screen.hpp"
+#include "platform/input/device_tilt.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -94,6 +95,40 @@ TEST_F(Controls, SteeringIsShapedByTheDeadZoneAndTheSensitivity) {
   EXPECT_FLOAT_EQ(DriveControls::sensitivity(), 1.5f);
   DriveControls::SetSensitivity(100);
   EXPECT_FLOAT_EQ(DriveControls::sensitivity(), DriveControls::kMaxSensitivity);
+}
+
+// The tilt scheme steers by the screen's own roll, whichever way the phone is turned and however
+// steeply it is held; half lock at 15 degrees, full lock from 30.
+TEST(DeviceTilt, TheScreensRollSteersWhicheverWayRoundItIsHeld) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // gamma that rolls an upright screen held at 60 degrees by 15 degrees.
+  const float g15 = std::asin(std::sin(15 * Mathf::Deg2Rad) / 0.5f) * Mathf::Rad2Deg;
+  struct Row {
+    const char* how;
+    float beta, gamma, angle, steer;
+  };
+  const Row rows[] = {
+      {"flat on a table", 0, 0, 0, 0},
+      {"upright, level", 90, 0, 0, 0},
+      {"upright at 60, right edge down", 60, g15, 0, 0.5f},
+      {"upright at 60, left edge down", 60, -g15, 0, -0.5f},
+      {"flat, right side down", 0, 15, 0, 0.5f},
+      {"flat, upside down", 0, 15, 180, -0.5f},
+      {"landscape (turned left), right edge down", 15, -70, 90, 0.5f},
+      {"landscape (turned left), left edge down", -15, -70, 90, -0.5f},
+      {"landscape (turned right), its right edge down", -15, 70, 270, 0.5f},
+      {"past full lock", 0, 60, 0, 1},
+      {"past full lock the other way", -50, -80, 90, -1},
+      {"no reading", nan, 10, 0, 0},
+  };
+  for (const Row& r : rows)
+    EXPECT_NEAR(DeviceTilt::SteerFromOrientation(r.beta, r.gamma, r.angle), r.steer, 0.01f)
+        << r.how;
+    // Where nothing hands the game a reading, the tilt reads nothing.
+#ifndef __EMSCRIPTEN__
+  EXPECT_FALSE(DeviceTilt::Available());
+  EXPECT_EQ(DeviceTilt::Read(), 0.0f);
+#endif
 }
 
 TEST_F(Controls, OnlyTheFourSchemesCanBeChosen) {

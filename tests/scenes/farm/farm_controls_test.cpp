@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "farm/game_manager.hpp"
+#include "farm/ui_manager.hpp"
+#include "farm/way_point.hpp"
 #include "menus/app_controller.hpp"
 #include "platform/ads/fake_ad_networks.hpp"
 #include "platform/core/screen.hpp"
@@ -74,6 +76,52 @@ class SchemeDrive : public ::testing::TestWithParam<SchemeCase> {
   std::unique_ptr<PrefStore> store_;
 };
 
+ui::UiRect RectOf(const GameObject& go) {
+  return go.GetComponent<ui::RectTransform>()->GetWorldRect();
+}
+
+// Overlap area, screen pixels.
+float Overlap(const ui::UiRect& a, const ui::UiRect& b) {
+  const ui::UiRect i = ui::UiRect::Intersect(a, b);
+  return i.width * i.height;
+}
+
+// The tool's and the task's buttons, shown as a zone and a tool offer them, cover none of the
+// scheme's controls (a thumb going for a pedal must not press Attach) and not the marker's pin or
+// its distance where they stand at the right edge for a target behind the camera; nor does the
+// pin cover a control there.
+void ExpectButtonsClearOfControlsAndPin(const std::vector<const char*>& controls) {
+  UiManager* ui = UiManager::Instance.get();
+  ASSERT_NE(ui, nullptr);
+  std::vector<GameObject*> buttons = {
+      ui->PloughBtn.get(), ui->AttachBtn.get(),
+      ui->MachineIconImg ? &ui->MachineIconImg->gameObject() : nullptr};
+  for (GameObject* b : buttons) {
+    ASSERT_NE(b, nullptr);
+    b->SetActive(true);
+  }
+  Quorrel::WayPoint* wp = ui->WayPointMarker.get();
+  ASSERT_NE(wp, nullptr);
+  GameObject* pin = FindObject("Pin");
+  ASSERT_NE(pin, nullptr);
+  wp->ComputeBounds();
+  const Vec3 edge(wp->maxX + 2, static_cast<float>(Screen::height()) * 0.5f, 0);
+  pin->transform().SetPosition(edge);
+  std::vector<std::pair<std::string, ui::UiRect>> marker = {{"the pin", RectOf(*pin)}};
+  if (GameObject* d = FindObject("Distance")) marker.emplace_back("the distance", RectOf(*d));
+  for (GameObject* b : buttons) {
+    for (const char* control : controls)
+      EXPECT_EQ(Overlap(RectOf(*b), RectOf(*FindObject(control))), 0.0f)
+          << b->name() << " covers " << control;
+    for (const auto& [what, rect] : marker)
+      EXPECT_EQ(Overlap(RectOf(*b), rect), 0.0f) << b->name() << " covers " << what;
+  }
+  for (const char* control : controls)
+    EXPECT_EQ(Overlap(RectOf(*FindObject(control)), marker[0].second), 0.0f)
+        << "the pin at the edge covers " << control;
+  for (GameObject* b : buttons) b->SetActive(false);
+}
+
 float Heading(const GameObject& t) {
   const Vec3 f = t.transform().forward();
   return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
@@ -105,6 +153,7 @@ TEST_P(SchemeDrive, ItsControlsShowAndDriveTheTractor) {
       const Vec2 at = Centre(control);
       EXPECT_TRUE(at.x > 0 && at.y > 0 && at.x < size.x && at.y < size.y) << control;
     }
+    ExpectButtonsClearOfControlsAndPin(c.controls);
     const Vec3 from = tractor->transform().position();
     const float heading = Heading(*tractor);
     // One finger on the accelerator (the stick's finger does both), another steering right.
