@@ -2,6 +2,7 @@
 #include "platform/camera_rig/third_person_controller.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/camera_rig/virtual_camera.hpp"
 #include "platform/core/game_object.hpp"
@@ -38,6 +39,11 @@ Vec3 ThirdPersonController::CameraForward() const {
   return Vector3::forward;
 }
 
+namespace {
+// How far the on-screen stick swings (25 degrees) before the frame is taken again.
+const float kRetakeCos = std::cos(25.0f * Mathf::Deg2Rad);
+}  // namespace
+
 Vec3 ThirdPersonController::inputForward() const {
   return holding_ ? frameForward_ : CameraForward();
 }
@@ -55,7 +61,19 @@ void ThirdPersonController::FixedUpdate() {
   // any input is held: the camera swings round behind the turning character, and a frame that
   // turned with it would turn "sideways" with it and walk a held key round in circles.
   const bool input = in.steer != 0 || in.throttle != 0 || in.brake != 0;
-  if (!input || !holding_) frameForward_ = CameraForward();
+  const Vec2 dir(in.steer, in.throttle - in.brake);
+  bool retake = !input || !holding_;
+  // A thumb on the on-screen stick stays down the whole walk and keeps pointing at what the
+  // screen shows: once it swings the stick round from where it was when the frame was taken,
+  // the frame is taken again from the camera, or a stick pushed towards a target at the left
+  // of the view would walk the old view's left for ever. Held still, the stick keeps its frame
+  // and walks a straight line, as held keys do.
+  if (!retake && in.onScreen && glm::length(dir) > 1e-3f && glm::length(frameInput_) > 1e-3f)
+    retake = glm::dot(glm::normalize(dir), glm::normalize(frameInput_)) < kRetakeCos;
+  if (retake) {
+    frameForward_ = CameraForward();
+    frameInput_ = dir;
+  }
   holding_ = input;
   const Vec3 forward = frameForward_;
   const Vec3 right(forward.z, 0, -forward.x);

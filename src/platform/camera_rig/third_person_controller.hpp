@@ -49,6 +49,7 @@ class ThirdPersonController : public Component {
   float fallSpeed_ = 0;
   bool holding_ = false;
   Vec3 frameForward_{0, 0, 1};
+  Vec2 frameInput_{0, 0};  // the input's direction when the frame was taken
   Vec3 CameraForward() const;
 };
 

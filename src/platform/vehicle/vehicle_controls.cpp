@@ -84,6 +84,7 @@ ControlState PlayerControls::Read(float dt) {
   s.throttle = std::clamp(std::max(screen.throttle, keys.throttle), 0.0f, 1.0f);
   s.brake = std::clamp(std::max(screen.brake, keys.brake), 0.0f, 1.0f);
   s.handbrake = screen.handbrake || keys.handbrake;
+  s.onScreen = screen.steer != 0 || screen.throttle != 0 || screen.brake != 0;
   last_ = s;
   return s;
 }

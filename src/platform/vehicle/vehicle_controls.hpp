@@ -13,6 +13,9 @@ struct ControlState {
   float throttle = 0;  // 0..1
   float brake = 0;     // 0..1; held at a standstill it drives backwards
   bool handbrake = false;
+  // The direction came from an on-screen control (a thumb on a stick, which keeps correcting
+  // towards what the screen shows), not from keys.
+  bool onScreen = false;
 };
 
 class VehicleControls {

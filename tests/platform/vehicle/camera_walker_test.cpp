@@ -3,7 +3,9 @@
 // ground relative to a camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/camera_rig/third_person_controller.hpp"
 #include "platform/camera_rig/virtual_camera.hpp"
@@ -300,4 +302,41 @@ TEST(Walker, AHeldKeyWalksStraightWhileTheCameraSwingsRound) {
   EXPECT_LT(moved.z, -0.8f);  // right of a camera facing +X is -Z
   EXPECT_NEAR(moved.x, 0, 0.3f);
   Input::SetKey(Key::D, false);
+}
+
+// The on-screen stick stays under the thumb the whole walk: held still it keeps its frame (a
+// straight line while the camera swings round behind), and swung round without lifting it reads
+// in the camera's heading of then, so "up" walks up the screen the player now sees.
+TEST(Walker, TheOnScreenStickSwungRoundWalksWhereTheScreenShows) {
+  struct Thumb : VehicleControls {
+    ControlState state;
+    ControlState Read(float) override { return state; }
+  };
+  auto thumb = std::make_shared<Thumb>();
+  Walk w(0);
+  w.controller->SetControls(thumb);
+  auto& follow = w.camera->AddComponent<VirtualCamera>();
+  follow.followOffset = Vec3(0, 3, -6);
+  follow.SetFollow(&w.walker->transform());
+  follow.SetLookAt(&w.walker->transform());
+  follow.headingDamping = 0.5f;
+  w.h.Frames(30, kStep);
+  thumb->state.steer = 1;
+  thumb->state.onScreen = true;
+  float widest = 0;
+  for (int i = 0; i < 100; ++i) {
+    w.h.Frame(kStep);
+    widest = std::max(widest, std::fabs(w.walker->transform().position().z));
+  }
+  EXPECT_GT(w.walker->transform().position().x, 4.0f);
+  EXPECT_LT(widest, 0.1f);
+  ASSERT_NEAR(Yaw(w.camera->transform().forward()), 90, 10);
+  // Swung up, the thumb never lifting: up the screen is +X now.
+  thumb->state.steer = 0;
+  thumb->state.throttle = 1;
+  const Vec3 before = w.walker->transform().position();
+  w.h.Frames(25, kStep);
+  const Vec3 moved = w.walker->transform().position() - before;
+  EXPECT_GT(moved.x, 0.8f);
+  EXPECT_NEAR(moved.z, 0, 0.3f);
 }
