@@ -129,7 +129,7 @@ class Player:
     def _wheel(self, steer):
         c = self.at("Wheel")
         r = 0.8 * self.wheel_radius
-        target = max(-170.0, min(170.0, steer * 180.0))
+        target = max(-115.0, min(115.0, steer * 120.0))
         if STEER not in self.fingers:
             self.wheel_angle = 0.0
             self.put(STEER, (c[0], c[1] - r))  # the top of the rim

@@ -48,8 +48,10 @@ class SteeringWheelWidget : public Component,
                             public ui::IDragHandler,
                             public ui::IPointerUpHandler {
  public:
-  // Wheel turn, in degrees either way, that gives full steering.
-  static constexpr float kLock = 180.0f;
+  // Wheel turn, in degrees either way, that gives full steering: a third of a turn, which a
+  // thumb sweeps round the rim without letting go (half a turn was more than a thumb reaches,
+  // and full lock took a second grip).
+  static constexpr float kLock = 120.0f;
   // How fast a released wheel turns back, in degrees per second.
   static constexpr float kReturnSpeed = 360.0f;
 

@@ -237,7 +237,7 @@ TEST_F(OnScreen, SteeringWheelTurnsWithTheDragAndComesBack) {
     MoveTo(c + r * Vec2(std::cos(a), std::sin(a)));
   }
   EXPECT_NEAR(wheel->angle(), 90, 1e-3f);
-  EXPECT_NEAR(OnScreenControls::Read().steer, 0.5f, 1e-4f);
+  EXPECT_NEAR(OnScreenControls::Read().steer, 90 / SteeringWheelWidget::kLock, 1e-4f);
   EXPECT_NEAR(Mathf::DeltaAngle(wheel->transform().localEulerAngles().z, -90), 0, 1e-3f);
   // Dragging off the wheel keeps hold of it; letting go lets it spring back.
   MoveTo(c + Vec2(0, -5 * r));
