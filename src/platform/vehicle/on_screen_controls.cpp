@@ -221,6 +221,16 @@ void ControlSchemePanels::Apply() {
     if (GameObject* p = panels_[i].get()) p->SetActive(i == DriveControls::scheme());
 }
 
+float OnScreenControls::ArrowSteer() {
+  float steer = 0;
+  for (HoldButton* b : Shown<HoldButton>()) {
+    if (!b->held()) continue;
+    if (b->role() == ControlRole::SteerLeft) steer -= 1;
+    if (b->role() == ControlRole::SteerRight) steer += 1;
+  }
+  return steer;
+}
+
 ControlState OnScreenControls::Read() {
   ControlState s;
   for (HoldButton* b : Shown<HoldButton>()) {

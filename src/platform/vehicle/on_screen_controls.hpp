@@ -137,6 +137,8 @@ class ControlSchemePanels : public Component {
 namespace OnScreenControls {
 // What every shown on-screen control says, combined and clamped.
 ControlState Read();
+// The part of Read's steering the shown steering arrows give (-1, 0 or 1).
+float ArrowSteer();
 }  // namespace OnScreenControls
 
 // The four panels under parent (a canvas or a widget), filling it; with no parent, on a canvas

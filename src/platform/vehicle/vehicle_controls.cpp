@@ -37,11 +37,13 @@ class PlayerControls : public VehicleControls {
   ControlState Read(float dt) override;
   void Reset() {
     keyboard_ = KeyboardControls{};
+    arrows_ = 0;
     haveLast_ = false;
   }
 
  private:
   KeyboardControls keyboard_;
+  float arrows_ = 0;  // the on-screen arrows' steering, eased in as the keys' is
   bool haveLast_ = false;
   const Engine* lastEngine_ = nullptr;
   int64_t lastFrame_ = 0;
@@ -76,7 +78,14 @@ ControlState PlayerControls::Read(float dt) {
     lastTime_ = time;
     haveLast_ = true;
   }
-  const ControlState screen = OnScreenControls::Read();
+  ControlState screen = OnScreenControls::Read();
+  // The arrows are on or off, as keys are, and ease in at the keys' rate: full lock the instant
+  // a thumb lands swung a tractor with its trolley round faster than the view follows.
+  const float arrows = OnScreenControls::ArrowSteer();
+  const float rate = dt / DriveControls::kKeySteerTime;
+  arrows_ = arrows != 0 ? Mathf::MoveTowards(arrows_, arrows, rate * DriveControls::gain())
+                        : Mathf::MoveTowards(arrows_, 0, 2 * rate);
+  screen.steer = std::clamp(screen.steer - arrows + arrows_, -1.0f, 1.0f);
   const ControlState keys = keyboard_.Read(dt);
   ControlState s;
   s.steer = DriveControls::ShapeSteer(std::fabs(screen.steer) > std::fabs(keys.steer) ? screen.steer

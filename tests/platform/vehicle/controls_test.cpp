@@ -225,6 +225,34 @@ TEST_F(OnScreen, ThePanelOfTheChosenSchemeIsShownAndItsButtonsHoldWhilePressed) 
   EXPECT_EQ(OnScreenControls::Read().steer, 0);
 }
 
+// The arrows are on or off, as keys are: through the player's controls their steering eases in
+// at the keys' rate and back out when let go, instead of jumping to full lock.
+TEST_F(OnScreen, TheArrowsEaseInAndOutAsKeysDo) {
+  Scheme(0);
+  auto player = DriveControls::Player();
+  Press(Centre("Steer Left"));
+  float steer = 0;
+  for (int i = 0; i < 3; ++i) {
+    steer = player->Read(kDt).steer;
+    h.Frame(kDt);
+  }
+  EXPECT_LT(steer, 0);
+  EXPECT_GT(steer, -0.5f);
+  for (int i = 0; i < 20; ++i) {
+    steer = player->Read(kDt).steer;
+    h.Frame(kDt);
+  }
+  EXPECT_FLOAT_EQ(steer, -1);
+  Release();
+  steer = player->Read(kDt).steer;
+  EXPECT_LT(steer, -0.5f);
+  for (int i = 0; i < 20; ++i) {
+    h.Frame(kDt);
+    steer = player->Read(kDt).steer;
+  }
+  EXPECT_EQ(steer, 0);
+}
+
 TEST_F(OnScreen, SteeringWheelTurnsWithTheDragAndComesBack) {
   Scheme(2);
   const Vec2 c = Centre("Wheel");
