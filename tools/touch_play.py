@@ -376,7 +376,8 @@ def play_level(page, me, log, shot, limit):
         if walking:
             # The stick pushed towards the pin: up is ahead on the screen.
             if arrow:
-                v = (math.cos(ang), math.sin(ang))
+                # At an edge the target is behind: the thumb pulls back and to its side.
+                v = (math.cos(ang), min(math.sin(ang), -0.6))
             else:
                 # The pin above the screen's centre is ahead; below it the farmer would turn.
                 v = (max(-1, min(1, (pin[0] - cx) / (page.width / 3))), 1.0)
