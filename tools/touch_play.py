@@ -67,9 +67,12 @@ class Player:
         self.send("touchStart" if new else "touchMove")
 
     def lift(self, ident):
+        # The browser's touchEnd lifts the points it lists (a list of the fingers left down
+        # would lift those instead).
         if ident in self.fingers:
-            del self.fingers[ident]
-            self.send("touchEnd")
+            x, y = self.fingers.pop(ident)
+            self.p.call("Input.dispatchTouchEvent",
+                        {"type": "touchEnd", "touchPoints": [{"x": x, "y": y, "id": ident}]})
 
     def lift_all(self):
         for ident in list(self.fingers):

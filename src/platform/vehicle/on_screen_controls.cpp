@@ -9,6 +9,8 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/input/input.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
@@ -62,11 +64,49 @@ void ShowHeld(Component& c, bool held) {
 
 }  // namespace
 
+namespace {
+
+// What the fingers that are down are on this frame: the top-most target under each, found once
+// a frame for every button to ask. Fingers turning a wheel or moving a stick are theirs alone.
+const std::vector<GameObject*>& UnderFingers() {
+  static std::vector<GameObject*> under;
+  static int64_t frame = -1;
+  if (Time::frameCount() == frame) return under;
+  frame = Time::frameCount();
+  under.clear();
+  auto owned = [](int id) {
+    for (SteeringWheelWidget* w : Shown<SteeringWheelWidget>())
+      if (w->held() && w->pointer() == id) return true;
+    for (JoystickWidget* j : Shown<JoystickWidget>())
+      if (j->held() && j->pointer() == id) return true;
+    return false;
+  };
+  for (int i = 0; i < Input::pointerCount(); ++i) {
+    const PointerState& p = Input::pointer(i);
+    if (!p.held || owned(p.id)) continue;
+    if (GameObject* hit = ui::Raycast(p.position)) under.push_back(hit);
+  }
+  return under;
+}
+
+}  // namespace
+
+bool HoldButton::held() const {
+  if (!IsInteractable()) return false;
+  for (GameObject* hit : UnderFingers())
+    for (Transform* t = &hit->transform(); t; t = t->parent())
+      if (t == &transform()) return true;
+  return false;
+}
+
 void HoldButton::OnEnable() {
-  SetPressedColor(kHeldTint);
+  // The held look is the button's own (below), not the press the event system saw.
+  SetPressedColor(Vec4(1));
   ui::Selectable::OnEnable();
   Show(this);
 }
+
+void HoldButton::LateUpdate() { ShowHeld(*this, held()); }
 
 void HoldButton::OnDisable() {
   Hide(this);

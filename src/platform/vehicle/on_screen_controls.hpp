@@ -27,14 +27,17 @@ enum class ControlRole { SteerLeft, SteerRight, Accelerator, Brake };
 // its own), so a pedal and the wheel or the stick are held together. The wheel and the stick
 // follow the one finger that took them and ignore any other landing on them.
 
-// A steering button or pedal: on for as long as a pointer holds it down.
+// A steering button or pedal: on while a finger that is down is on it. A thumb sliding from
+// one arrow or pedal to the other lets go of the first and takes the second, as on a real
+// pad (a finger turning the wheel or moving the stick takes no button on its way).
 class HoldButton : public ui::Selectable {
  public:
   explicit HoldButton(ControlRole role) : role_(role) {}
   ControlRole role() const { return role_; }
-  bool held() const { return isPressed() && IsInteractable(); }
+  bool held() const;
   void OnEnable() override;
   void OnDisable() override;
+  void LateUpdate() override;
 
  private:
   ControlRole role_;
@@ -58,6 +61,7 @@ class SteeringWheelWidget : public Component,
   float angle() const { return angle_; }  // degrees, clockwise positive
   float steer() const { return angle_ / kLock; }
   bool held() const { return held_; }
+  int pointer() const { return pointer_; }
 
   void OnPointerDown(ui::PointerEventData& data) override;
   void OnInitializePotentialDrag(ui::PointerEventData& data) override;
@@ -85,6 +89,8 @@ class JoystickWidget : public Component,
  public:
   void SetKnob(ui::RectTransform* knob);
   Vec2 value() const { return value_; }  // -1..1 both ways, up is forward
+  bool held() const { return held_; }
+  int pointer() const { return pointer_; }
 
   void OnPointerDown(ui::PointerEventData& data) override;
   void OnInitializePotentialDrag(ui::PointerEventData& data) override;

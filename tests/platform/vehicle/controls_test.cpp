@@ -185,12 +185,12 @@ TEST_F(OnScreen, ThePanelOfTheChosenSchemeIsShownAndItsButtonsHoldWhilePressed) 
   const Vec2 left = Centre("Steer Left");
   Press(left);
   EXPECT_EQ(OnScreenControls::Read().steer, -1);
-  // The press stays with the button it began on.
+  // Slid onto another control, the press lets go of the first and holds the one it is on.
   MoveTo(Centre("Accelerator"));
-  EXPECT_EQ(OnScreenControls::Read().steer, -1);
-  EXPECT_EQ(OnScreenControls::Read().throttle, 0);
-  Release();
   EXPECT_EQ(OnScreenControls::Read().steer, 0);
+  EXPECT_EQ(OnScreenControls::Read().throttle, 1);
+  Release();
+  EXPECT_EQ(OnScreenControls::Read().throttle, 0);
   struct Row {
     const char* name;
     float ControlState::*field;
@@ -223,6 +223,45 @@ TEST_F(OnScreen, ThePanelOfTheChosenSchemeIsShownAndItsButtonsHoldWhilePressed) 
   EXPECT_NEAR(OnScreenControls::Read().steer, 0, 1e-4f);
   Scheme(0);
   EXPECT_EQ(OnScreenControls::Read().steer, 0);
+}
+
+// A thumb slides from one arrow to the other, and from the brake to the accelerator, without
+// lifting: the control it left lets go and the one it reached takes hold, while the other thumb
+// keeps its pedal.
+TEST_F(OnScreen, AThumbSlidingFromOneControlToAnotherTakesTheOneItIsOn) {
+  Scheme(0);
+  Input::TouchDown(7, Centre("Accelerator"));
+  Input::TouchDown(8, Centre("Steer Right"));
+  h.Frame(kDt);
+  EXPECT_EQ(OnScreenControls::Read().steer, 1);
+  Input::TouchMove(8, Centre("Steer Left"));
+  h.Frame(kDt);
+  ControlState s = OnScreenControls::Read();
+  EXPECT_EQ(s.steer, -1);
+  EXPECT_EQ(s.throttle, 1);
+  Input::TouchMove(8, Centre("Steer Left") + Vec2(0, 3 * Radius("Steer Left")));
+  h.Frame(kDt);
+  EXPECT_EQ(OnScreenControls::Read().steer, 0) << "off every control, the thumb steers nothing";
+  Input::TouchMove(7, Centre("Brake"));
+  h.Frame(kDt);
+  s = OnScreenControls::Read();
+  EXPECT_EQ(s.throttle, 0);
+  EXPECT_EQ(s.brake, 1);
+  Input::TouchUp(7, Centre("Brake"));
+  Input::TouchUp(8, Vec2(0));
+  h.Frame(kDt);
+  s = OnScreenControls::Read();
+  EXPECT_EQ(s.brake, 0);
+  EXPECT_EQ(s.steer, 0);
+  // The wheel's finger is the wheel's alone: dragged across a pedal it presses nothing.
+  Scheme(2);
+  Input::TouchDown(9, Centre("Wheel") + Vec2(0, 0.8f * Radius("Wheel")));
+  h.Frame(kDt);
+  Input::TouchMove(9, Centre("Brake"));
+  h.Frame(kDt);
+  EXPECT_EQ(OnScreenControls::Read().brake, 0);
+  Input::TouchUp(9, Centre("Brake"));
+  h.Frame(kDt);
 }
 
 // The arrows are on or off, as keys are: through the player's controls their steering eases in
