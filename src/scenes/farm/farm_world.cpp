@@ -223,6 +223,20 @@ engine::MeshPtr HillMesh(const MapData& map, const MapHill& h) {
 void BuildGround(Transform& root, const MapData& map) {
   GameObject& ground = art::Node(root, "Ground", Vec3(0, -0.5f, 0));
   ground.AddComponent<engine::BoxCollider>(Vec3(kGroundSize, 1, kGroundSize));
+  // The ground ends in the fog: unseen walls along its edge keep a tractor from driving off
+  // it and the farmer from walking away into nothing. Every place a level uses lies inside.
+  constexpr float kWallHeight = 8.0f, kWallThickness = 2.0f;
+  const float edge = kGroundSize * 0.5f + kWallThickness * 0.5f;
+  const float length = kGroundSize + 2 * kWallThickness;
+  for (int side = 0; side < 4; ++side) {
+    const float sign = side % 2 ? 1.0f : -1.0f;
+    const bool alongX = side < 2;
+    GameObject& wall = art::Node(root, "Edge",
+                                 alongX ? Vec3(0, kWallHeight * 0.5f, sign * edge)
+                                        : Vec3(sign * edge, kWallHeight * 0.5f, 0));
+    wall.AddComponent<engine::BoxCollider>(alongX ? Vec3(length, kWallHeight, kWallThickness)
+                                                  : Vec3(kWallThickness, kWallHeight, length));
+  }
   GameObject& grass = art::Node(root, "Grass", Vec3(0));
   // The ground only receives shadows: casting, it would just shade itself.
   grass.AddComponent<engine::MeshRenderer>(GroundMesh(map), Color(1, 1, 1)).castShadows = false;
