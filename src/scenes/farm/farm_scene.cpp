@@ -325,9 +325,10 @@ GameObject& BuildCutScene(Transform& canvas, engine::Ref<ui::Text>& text) {
 GameObject& HintStrip(Transform& parent, const std::string& name, const FarmHints::ByInput& text) {
   // At the foot of the view between the controls, away from the middle where the marker
   // shows a target ahead; its canvas draws under the marker's, so the arrow shows over it.
-  // On a tall screen the controls fill the foot's width, so the hint stands above them. It
-  // takes no touches: a finger meant for a control under it reaches the control.
-  const float y = kit::Portrait() ? 360.0f : 70.0f;
+  // On a tall screen the controls fill the foot's width and the tool and task buttons stand
+  // in a column over the pedals, so the hint stands above that column. It takes no touches: a
+  // finger meant for a control under it reaches the control.
+  const float y = kit::Portrait() ? 530.0f : 70.0f;
   GameObject& tip = Panel(parent, name, Vec2(0.5f, 0), Vec2(0, y), Vec2(560, 80),
                           Vec4(0.1f, 0.1f, 0.1f, 0.7f));
   tip.GetComponent<ui::Image>()->SetRaycastTarget(false);

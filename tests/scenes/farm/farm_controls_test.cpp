@@ -89,7 +89,7 @@ float Overlap(const ui::UiRect& a, const ui::UiRect& b) {
 // The tool's and the task's buttons, shown as a zone and a tool offer them, cover none of the
 // scheme's controls (a thumb going for a pedal must not press Attach) and not the marker's pin or
 // its distance where they stand at the right edge for a target behind the camera; nor does the
-// pin cover a control there.
+// pin cover a control there, and the driving hint covers no button.
 void ExpectButtonsClearOfControlsAndPin(const std::vector<const char*>& controls) {
   UiManager* ui = UiManager::Instance.get();
   ASSERT_NE(ui, nullptr);
@@ -119,6 +119,11 @@ void ExpectButtonsClearOfControlsAndPin(const std::vector<const char*>& controls
   for (const char* control : controls)
     EXPECT_EQ(Overlap(RectOf(*FindObject(control)), marker[0].second), 0.0f)
         << "the pin at the edge covers " << control;
+  // The first run's driving hint is drawn over the buttons' canvas: it must leave them whole.
+  if (GameObject* hint = FindObject("DriveHint")) {
+    for (GameObject* b : buttons)
+      EXPECT_EQ(Overlap(RectOf(*hint), RectOf(*b)), 0.0f) << "the driving hint covers " << b->name();
+  }
   for (GameObject* b : buttons) b->SetActive(false);
 }
 
