@@ -58,6 +58,7 @@ engine::GameObject* MarkerObject() {
 
 void GameManager::Start() {
   Instance = this;
+  startTime_ = engine::Time::time();
   // The rewarded video of the win panel doubles this level's reward while the level runs.
   RewardAdPanels::DoubleLevelReward = [] {
     if (GameManager* gm = Instance.get()) gm->Reward2x();
@@ -161,14 +162,20 @@ void GameManager::GrainFillOutFn() {
   if (TakeTask(FarmTask::Unload)) StartSequence(GrainFillOutCo());
 }
 // The win pays once: a second call (a second unloading, a late patch) would pay again.
+float GameManager::LevelSeconds() const { return engine::Time::time() - startTime_; }
+
 void GameManager::GameWinScreen() {
   if (won_) return;
   won_ = true;
+  // How long a level took in play, for whoever tunes the levels.
+  engine::Log::Infof("farm: mode {} level {} won after {:.1f} game s", AppController::SelectedMode,
+                     AppController::SelectedLevel, LevelSeconds());
   StartSequence(winco());
 }
 
 engine::Sequence GameManager::ChagingCo() {
   IsDriver = true;
+  engine::Log::Infof("farm: in the tractor after {:.1f} game s", LevelSeconds());
   SetTractorKinematic(false);
   if (engine::VehicleController* v = TractorVehicle()) v->ToggleEngine();
   UiManager* ui = Ui();

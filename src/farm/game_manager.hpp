@@ -95,6 +95,8 @@ class GameManager : public engine::Behaviour {
   bool TakeTask(FarmTask task);
   // The win sequence has started; it runs once a level.
   bool won() const { return won_; }
+  // Game seconds since the level began (a paused game stands still).
+  float LevelSeconds() const;
 
   // The tractor's parts, or none while there is no tractor.
   engine::VehicleController* TractorVehicle() const;
@@ -117,5 +119,6 @@ class GameManager : public engine::Behaviour {
 
   bool rewardDoubled_ = false;
   bool won_ = false;
+  float startTime_ = 0;
   bool taskTaken_[static_cast<int>(FarmTask::Count)] = {};
 };

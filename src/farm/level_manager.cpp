@@ -15,6 +15,7 @@
 #include "platform/camera_rig/third_person_controller.hpp"
 #include "platform/camera_rig/virtual_camera.hpp"
 #include "platform/core/animator.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/prefab.hpp"
 #include "platform/core/time.hpp"
 #include "platform/ui/graphic.hpp"
@@ -170,10 +171,11 @@ void LevelManager::Update() {
       if (auto* crop = p->gameObject().GetComponent<CropManager>(); crop && crop->Unworked)
         crop->Unworked->SetActive(working && !crop->onecheck);
   }
+  Quorrel::WayPoint* wp = ui->WayPointMarker.get();
+  if (wp) wp->LeadsToPatch = working;
   if (!working) return;
   // The marker leads to the nearest patch still to do, seen from the tractor.
   GameManager* gm = GameManager::Instance.get();
-  Quorrel::WayPoint* wp = ui->WayPointMarker.get();
   if (!wp || !gm->InstantiatedTractror) return;
   const engine::Vec3 from = gm->InstantiatedTractror->transform().position();
   engine::GameObject* nearest = nullptr;
@@ -220,6 +222,9 @@ void LevelManager::CheckCondition() {
 
 void LevelManager::LevelObjectiveChecker() {
   ++targetcount;
+  if (const GameManager* gm = GameManager::Instance.get())
+    engine::Log::Infof("farm: objective {} done after {:.1f} game s", targetcount,
+                       gm->LevelSeconds());
   if (targetcount < 0 || targetcount >= static_cast<int>(Targets.size())) return;
   SetShown(Targets[targetcount], true);
   OpenBox();

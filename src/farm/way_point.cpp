@@ -70,7 +70,7 @@ void WayPoint::FixedUpdate() {
   const engine::Vec3 targetAt = target->transform().position();
   const engine::Vec3 playerAt = Player->transform().position();
   const float distance = glm::length(targetAt - playerAt);
-  isHide = distance <= Hide_Range;
+  isHide = distance <= (LeadsToPatch ? kPatchHideRange : Hide_Range);
   if (cam) {
     const engine::Vec3 aim = targetAt + offset;
     pos = cam->WorldToScreenPoint(aim);

@@ -26,6 +26,10 @@ class WayPoint : public engine::Behaviour {
   using OnClamp = engine::CallbackList<>;
 
   float Hide_Range = 10;
+  // While it leads to a patch of the field being worked it fades only this close: a patch
+  // gives no button to take over from it, and the last ones sit within a turn of the tractor.
+  static constexpr float kPatchHideRange = 2.0f;
+  bool LeadsToPatch = false;
   engine::Ref<engine::ui::Image> UIWayPoint;
   engine::Ref<engine::ui::Text> DistanceTxt;
   engine::Ref<engine::Camera> cam;

@@ -59,7 +59,12 @@ int64_t BackKeyClose::handledFrame_ = -1;
 const void* BackKeyClose::handledRun_ = nullptr;
 bool BackKeyClose::handledClosed_ = false;
 
-void BackKeyClose::OnEnable() { Registry().push_back(this); }
+void BackKeyClose::OnEnable() {
+  Registry().push_back(this);
+  if (!engine::Engine::HasCurrent()) return;
+  openedFrame_ = engine::Time::frameCount();
+  openedRun_ = &engine::Engine::Current();
+}
 
 void BackKeyClose::OnDisable() {
   auto& open = Registry();
@@ -101,6 +106,12 @@ void BackKeyClose::Update() {
   handledFrame_ = frame;
   handledRun_ = run;
   BackKeyClose* top = TopMost();
+  // Escape opened this panel a moment ago in this frame (the farm level's pause, which toggles
+  // on the key): closing it again at once would swallow the press.
+  if (top != nullptr && top->openedFrame_ == frame && top->openedRun_ == run) {
+    handledClosed_ = false;
+    return;
+  }
   handledClosed_ = top != nullptr && top->Close();
 }
 

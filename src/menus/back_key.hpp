@@ -35,6 +35,10 @@ class BackKeyClose : public engine::Behaviour, public engine::ui::IPointerClickH
   static bool HandledThisFrame();
 
  private:
+  // The frame (of which run) this panel last opened in: the press that opened it is not also
+  // the press that closes it.
+  int64_t openedFrame_ = -1;
+  const void* openedRun_ = nullptr;
   static int64_t handledFrame_;
   static const void* handledRun_;
   static bool handledClosed_;

@@ -118,7 +118,7 @@ TEST_F(Objectives, AnInactiveLevelHearsNeitherEventAndRejoinsOnce) {
   EXPECT_TRUE(CropManager::iscrossed.empty());
 }
 
-TEST_F(Objectives, TheIntroRunsNineteenPointThreeSecondsAndTheMarkerGetsItsTarget) {
+TEST_F(Objectives, TheIntroRunsItsTimeAndTheMarkerGetsItsTarget) {
   BuildLevel();
   const float built = Time::time();
   EXPECT_TRUE(Shown(ui->CutSceneObj));
@@ -135,13 +135,13 @@ TEST_F(Objectives, TheIntroRunsNineteenPointThreeSecondsAndTheMarkerGetsItsTarge
   // The level started within the fixture's first frames, before the 5.1 s stepped above.
   auto elapsed = [&] { return Time::time() - built; };
   ASSERT_TRUE(h.FramesUntil([&] { return !Shown(ui->CutSceneObj); }));
-  EXPECT_NEAR(elapsed(), 18.0f, 0.07f);
+  EXPECT_NEAR(elapsed(), LevelManager::kIntroSeconds, 0.07f);
   EXPECT_EQ(ui->FadeSprite->GetComponent<Animator>()->firedTriggers().back(), "PlayFade");
   EXPECT_TRUE(Shown(level().CinematicCam));
   EXPECT_FALSE(Shown(gm->ThirdPerson));
   const float hidden = elapsed();
   ASSERT_TRUE(h.FramesUntil([&] { return !Shown(level().CinematicCam); }));
-  EXPECT_NEAR(elapsed() - hidden, 1.3f, 0.04f);
+  EXPECT_NEAR(elapsed() - hidden, LevelManager::kIntroFadeSeconds, 0.04f);
   EXPECT_TRUE(Shown(gm->ThirdPerson));
 }
 

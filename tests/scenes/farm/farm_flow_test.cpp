@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{0, 2, "Watering"}, LevelCase{0, 3, "Spraying"},
                       LevelCase{0, 4, "Harvesting"}, LevelCase{0, 5, "Clearing"},
                       LevelCase{1, 0, "GrainTransport"}, LevelCase{1, 1, "AnimalTransport"},
-                      LevelCase{1, 2, "RingCourse"}, LevelCase{2, 0, "FuelRepairLevel"}),
+                      LevelCase{1, 2, "RingCourse"}, LevelCase{2, 2, "RepairLevel"}),
     [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.kind); });
 
 }  // namespace

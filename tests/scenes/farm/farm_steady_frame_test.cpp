@@ -39,8 +39,10 @@ TEST(FarmSteadyFrame, PloughingInCirclesAllocatesNothing) {
     testing_support::Harness h;
     auto ads = std::make_unique<testing_support::FakeAdNetworks>(h.engine());
     h.engine().SetBuildTable(scenes::BuildTable());
+    // The second crop level: the first one's field is small enough to be finished by the
+    // circles below, and a won level takes its HUD down.
     AppController::SelectedMode = 0;
-    AppController::SelectedLevel = 0;
+    AppController::SelectedLevel = 1;
     h.engine().LoadSceneNow(4);
     std::vector<ui::UiDrawItem> drawList;
     auto frame = [&] {
@@ -67,7 +69,7 @@ TEST(FarmSteadyFrame, PloughingInCirclesAllocatesNothing) {
       imp->Harvestors[scenes::farm_art::kGrainTrolley]->SetActive(true);
     // On the field, heading across it, turning gently so it stays on the patches.
     const auto modes = scenes::farm::LoadModes();
-    const auto field = scenes::farm::LoadLevel(scenes::farm::LevelName(modes, 0, 0)).field;
+    const auto field = scenes::farm::LoadLevel(scenes::farm::LevelName(modes, 0, 1)).field;
     gm->InstantiatedTractror->transform().SetPosition(field.centre + Vec3(0, 0.5f, 0));
     Input::SetKey(Key::Up, true);
     // Half the lock, on and off, for a wide circle that keeps finding new patches.
