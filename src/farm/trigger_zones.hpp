@@ -28,6 +28,9 @@ class TaskZone : public engine::Behaviour {
  public:
   // Metres past the zone's box within which a tractor that rolled out keeps the button.
   static constexpr float kReach = 10.0f;
+  // Metres the trigger reaches past the zone's drawn marking on every side: a tractor pulled
+  // up alongside the marking, or nosing onto its edge, is at the zone as the player sees it.
+  static constexpr float kApproach = 1.5f;
 
   engine::Ref<engine::GameObject> Arrow;
 

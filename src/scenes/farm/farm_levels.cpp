@@ -45,7 +45,8 @@ GameObject& GuideArrow(Transform& zone, Color color) {
 // One zone: its trigger, the thing that stands there, the ground marking and its arrow.
 GameObject& BuildZone(Transform& level, const ZoneData& z) {
   GameObject& zone = Placed(level, "Zone " + z.id, z.at);
-  auto& box = zone.AddComponent<engine::BoxCollider>(z.size, true);
+  auto& box = zone.AddComponent<engine::BoxCollider>(
+      z.size + Vec3(2 * TaskZone::kApproach, 0, 2 * TaskZone::kApproach), true);
   box.SetCenter(Vec3(0, z.size.y * 0.5f, 0));
   Transform& t = zone.transform();
   switch (z.kind) {

@@ -122,4 +122,32 @@ TEST_F(FarmKeys, TheMarkerStaysOnAPatchUntilTheTractorIsOnIt) {
   EXPECT_TRUE(wp->isHide || wp->target->GetComponent<CropManager>()->onecheck);
 }
 
+// A tractor pulled up alongside a zone's marking, its side a metre off the drawn edge, is at the
+// zone as the player sees it: the button shows (with the trigger the size of the marking it
+// did not, and a player circled the stand looking for it).
+TEST_F(FarmKeys, ATractorAlongsideTheMarkingGetsTheButton) {
+  OpenLevel(0);
+  GameManager* gm = GameManager::Instance.get();
+  GameObject* tractor = Pilot::Tractor();
+  ASSERT_NE(tractor, nullptr);
+  gm->DoorOpen();
+  ASSERT_TRUE(pilot_.Until([] { return IsShown("VehicleUi"); }, 3));
+  const auto modes = scenes::farm::LoadModes();
+  const auto data = scenes::farm::LoadLevel(scenes::farm::LevelName(modes, 0, 0));
+  const auto* stand = data.Zone(data.attachTrigger);
+  ASSERT_NE(stand, nullptr);
+  const Vec3 at = stand->at.position;
+  // The tractor's body is 2.2 m wide; first its side stands 4 m clear of the marking (no
+  // button), then 1 m.
+  auto park = [&](float clear) {
+    tractor->transform().SetPosition(at + Vec3(stand->size.x * 0.5f + clear + 1.1f, 0.3f, 0));
+    tractor->transform().SetRotation(Quat(1, 0, 0, 0));
+    pilot_.Wait(1);
+  };
+  park(4.0f);
+  EXPECT_FALSE(IsShown("AttachBtn")) << "a button 4 m from the marking";
+  park(1.0f);
+  EXPECT_TRUE(IsShown("AttachBtn")) << "no button beside the marking";
+}
+
 }  // namespace
