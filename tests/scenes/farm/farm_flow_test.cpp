@@ -135,7 +135,7 @@ TEST_P(FarmFlow, PlaysToTheWinPanelAndOn) {
     const bool harvest = data.IsHarvestLevel;
     ASSERT_TRUE(pilot_.Click(harvest ? "HarvestBtn" : "PloughBtn"));
     ASSERT_TRUE(pilot_.WorkField(data.field.centre, data.field.columns, data.field.rows,
-                                 data.field.patchSize, 200))
+                                 data.field.patchSize, 400))
         << "the field was not finished";
   }
 
