@@ -23,9 +23,11 @@ fi
 # the checker itself (its own message, no failed assertion) is run once more; any other
 # failure fails the run at once, so an intermittent fault cannot pass on a second try.
 export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
-if ! "${run[@]}" ctest --output-on-failure -j "$(nproc)" "$@"; then
-  failed="$build/Testing/Temporary/LastTestsFailed.log"
-  [ -s "$failed" ] || exit 1
+# Whether every test of the last CTest run that failed died only of the leak checker's own
+# crash after passing (its message, no failed assertion).
+only_checker_crashes() {
+  local failed="$build/Testing/Temporary/LastTestsFailed.log" entry name
+  [ -s "$failed" ] || return 1
   while IFS= read -r entry; do
     name="${entry#*:}"
     # The test's own section of the log: from its "Test: NAME" line to its end time.
@@ -37,12 +39,23 @@ if ! "${run[@]}" ctest --output-on-failure -j "$(nproc)" "$@"; then
         on && index($0, "\"" n "\" end time") { exit }
         END { exit !(checker && !assertion) }' "$build/Testing/Temporary/LastTest.log"; then
       echo "test.sh: $name failed"
-      exit 1
+      return 1
     fi
   done <"$failed"
-  echo "test.sh: the leak checker crashed at exit after passing tests; running them once more:"
   sed 's/^[0-9]*:/  /' "$failed"
-  "${run[@]}" ctest --output-on-failure --rerun-failed
+}
+if ! "${run[@]}" ctest --output-on-failure -j "$(nproc)" "$@"; then
+  only_checker_crashes || exit 1
+  echo "test.sh: the leak checker crashed at exit after those tests passed; running them once more"
+  if ! "${run[@]}" ctest --output-on-failure --rerun-failed; then
+    # The checker's crash depends on how the process's memory happens to be laid out (the
+    # driver's thread-local storage), so for some test it can repeat on every run. Such a test
+    # runs a last time with the address and undefined-behaviour checks on and only the leak
+    # scan off: its assertions and memory errors still fail the run.
+    only_checker_crashes || exit 1
+    echo "test.sh: the leak checker crashed again; running them with the leak scan off"
+    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" "${run[@]}" ctest --output-on-failure --rerun-failed
+  fi
 fi
 # The bots play every shipped level through the real input path. Under the sanitizers that
 # takes many minutes, so they run on an optimised build of the game alone.
