@@ -24,7 +24,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "scenes/build_table.hpp"
 #include "scenes/farm/farm_level_data.hpp"
-#include "scenes/farm/farm_pilot.hpp"
+#include "scenes/farm/farm_level_fixture.hpp"
 
 using namespace engine;
 using farm_test::Pilot;
@@ -92,40 +92,7 @@ std::vector<Box> TractorBoxes(GameObject& tractor) {
   return out;
 }
 
-class FarmBodies : public ::testing::Test {
- protected:
-  void SetUp() override {
-    AppController::ResetForTests();
-    Screen::SetSize(1280, 720);
-    store_ = PrefStore::OpenMemory();
-    Prefs::Use(store_.get());
-    ads_ = std::make_unique<testing_support::FakeAdNetworks>(h_.engine());
-    h_.engine().SetBuildTable(scenes::BuildTable());
-  }
-  void TearDown() override {
-    pilot_.ReleaseAll();
-    h_.engine().LoadSceneNow([](engine::Scene&) {});
-    ads_.reset();
-    Prefs::Use(nullptr);
-    Time::SetTimeScale(1);
-    AppController::ResetForTests();
-  }
-
-  // Opens a level and waits for the farmer to stand.
-  bool Open(int mode, int level) {
-    AppController::SelectedMode = mode;
-    AppController::SelectedLevel = level;
-    AppController::IsNextBtn = true;
-    h_.engine().LoadSceneNow(3);
-    return pilot_.Until([] { return SceneManager::activeSceneIndex() == 4; }, 10) &&
-           pilot_.Until([] { return IsShown("Farmer"); }, 30);
-  }
-
-  testing_support::Harness h_;
-  Pilot pilot_{h_};
-  std::unique_ptr<testing_support::FakeAdNetworks> ads_;
-  std::unique_ptr<PrefStore> store_;
-};
+class FarmBodies : public farm_test::FarmLevelTest {};
 
 struct ParkedCase {
   int mode, level;

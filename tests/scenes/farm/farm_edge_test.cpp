@@ -15,7 +15,7 @@
 #include "platform/prefs/prefs.hpp"
 #include "scenes/build_table.hpp"
 #include "scenes/farm/farm_parts.hpp"
-#include "scenes/farm/farm_pilot.hpp"
+#include "scenes/farm/farm_level_fixture.hpp"
 
 using namespace engine;
 using farm_test::Pilot;
@@ -23,34 +23,7 @@ using testing_support::IsShown;
 
 namespace {
 
-class FarmEdge : public ::testing::Test {
- protected:
-  void SetUp() override {
-    AppController::ResetForTests();
-    Screen::SetSize(1280, 720);
-    store_ = PrefStore::OpenMemory();
-    Prefs::Use(store_.get());
-    ads_ = std::make_unique<testing_support::FakeAdNetworks>(h_.engine());
-    h_.engine().SetBuildTable(scenes::BuildTable());
-    AppController::SelectedMode = 0;
-    AppController::SelectedLevel = 0;
-    AppController::IsNextBtn = true;
-    h_.engine().LoadSceneNow(3);
-  }
-  void TearDown() override {
-    pilot_.ReleaseAll();
-    h_.engine().LoadSceneNow([](engine::Scene&) {});
-    ads_.reset();
-    Prefs::Use(nullptr);
-    Time::SetTimeScale(1);
-    AppController::ResetForTests();
-  }
-
-  testing_support::Harness h_;
-  Pilot pilot_{h_};
-  std::unique_ptr<testing_support::FakeAdNetworks> ads_;
-  std::unique_ptr<PrefStore> store_;
-};
+class FarmEdge : public farm_test::FarmLevelTest {};
 
 constexpr float kHalf = scenes::farm::kGroundSize * 0.5f;
 
@@ -58,8 +31,7 @@ constexpr float kHalf = scenes::farm::kGroundSize * 0.5f;
 float Out(Vec3 p, Vec3 dir) { return glm::dot(p, dir); }
 
 TEST_F(FarmEdge, NeitherTheTractorNorTheFarmerLeavesTheGround) {
-  ASSERT_TRUE(pilot_.Until([] { return SceneManager::activeSceneIndex() == 4; }, 10));
-  ASSERT_TRUE(pilot_.Until([] { return IsShown("Farmer"); }, 30)) << "the intro did not end";
+  ASSERT_TRUE(Open(0, 0)) << "the level did not open or its intro did not end";
   GameObject* farmer = FindObject("Farmer");
   ASSERT_NE(farmer, nullptr);
   const Vec3 dirs[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};

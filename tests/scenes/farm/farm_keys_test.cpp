@@ -17,7 +17,7 @@
 #include "platform/prefs/prefs.hpp"
 #include "scenes/build_table.hpp"
 #include "scenes/farm/farm_level_data.hpp"
-#include "scenes/farm/farm_pilot.hpp"
+#include "scenes/farm/farm_level_fixture.hpp"
 
 using namespace engine;
 using farm_test::Pilot;
@@ -25,33 +25,10 @@ using testing_support::IsShown;
 
 namespace {
 
-class FarmKeys : public ::testing::Test {
+class FarmKeys : public farm_test::FarmLevelTest {
  protected:
-  void SetUp() override {
-    AppController::ResetForTests();
-    Screen::SetSize(1280, 720);
-    store_ = PrefStore::OpenMemory();
-    Prefs::Use(store_.get());
-    ads_ = std::make_unique<testing_support::FakeAdNetworks>(h_.engine());
-    h_.engine().SetBuildTable(scenes::BuildTable());
-  }
-  void TearDown() override {
-    pilot_.ReleaseAll();
-    h_.engine().LoadSceneNow([](engine::Scene&) {});
-    ads_.reset();
-    Prefs::Use(nullptr);
-    Time::SetTimeScale(1);
-    AppController::ResetForTests();
-  }
   // Opens Level 1 of a mode as the menus do and waits for the farmer.
-  void OpenLevel(int mode) {
-    AppController::SelectedMode = mode;
-    AppController::SelectedLevel = 0;
-    AppController::IsNextBtn = true;
-    h_.engine().LoadSceneNow(3);
-    ASSERT_TRUE(pilot_.Until([] { return SceneManager::activeSceneIndex() == 4; }, 10));
-    ASSERT_TRUE(pilot_.Until([] { return IsShown("Farmer"); }, 30)) << "the intro did not end";
-  }
+  void OpenLevel(int mode) { ASSERT_TRUE(Open(mode, 0)) << "the intro did not end"; }
   void Press(Key key) {
     Input::SetKey(key, true);
     pilot_.Frame();
@@ -59,10 +36,6 @@ class FarmKeys : public ::testing::Test {
     pilot_.Frame();
   }
 
-  testing_support::Harness h_;
-  Pilot pilot_{h_};
-  std::unique_ptr<testing_support::FakeAdNetworks> ads_;
-  std::unique_ptr<PrefStore> store_;
 };
 
 // Every Escape toggles: the pause panel's own back-key handler must not close the panel in the

@@ -15,7 +15,7 @@
 #include "scenes/build_table.hpp"
 #include "scenes/farm/farm_level_data.hpp"
 #include "scenes/farm/farm_map_data.hpp"
-#include "scenes/farm/farm_pilot.hpp"
+#include "scenes/farm/farm_level_fixture.hpp"
 
 using namespace engine;
 using farm_test::Pilot;
@@ -23,30 +23,7 @@ using testing_support::IsShown;
 
 namespace {
 
-class FarmRiver : public ::testing::Test {
- protected:
-  void SetUp() override {
-    AppController::ResetForTests();
-    Screen::SetSize(1280, 720);
-    store_ = PrefStore::OpenMemory();
-    Prefs::Use(store_.get());
-    ads_ = std::make_unique<testing_support::FakeAdNetworks>(h_.engine());
-    h_.engine().SetBuildTable(scenes::BuildTable());
-  }
-  void TearDown() override {
-    pilot_.ReleaseAll();
-    h_.engine().LoadSceneNow([](engine::Scene&) {});
-    ads_.reset();
-    Prefs::Use(nullptr);
-    Time::SetTimeScale(1);
-    AppController::ResetForTests();
-  }
-
-  testing_support::Harness h_;
-  Pilot pilot_{h_};
-  std::unique_ptr<testing_support::FakeAdNetworks> ads_;
-  std::unique_ptr<PrefStore> store_;
-};
+class FarmRiver : public farm_test::FarmLevelTest {};
 
 // Where the river's middle line crosses the line z on the map.
 float RiverX(const scenes::farm::MapData& map, float z) {
