@@ -10,18 +10,45 @@ Injection::Injector& HudManager::RequireInjector() const {
   return *_injector;
 }
 
-void HudManager::Open(Mediator& mediator) {
+UI::Hud::IHud* HudManager::FindView(const Mediator& mediator) const {
   const Core::TypeKey viewType = mediator.ViewType();
-  UI::Hud::IHud* found = nullptr;
   for (UI::Hud::IHud* hud : _gameView->AllHuds()) {
     // Exactly the class: a view of a derived class belongs to another mediator.
-    if (hud != nullptr && Core::TypeOf(*hud) == viewType) {
-      found = hud;
-      break;
-    }
+    if (hud != nullptr && Core::TypeOf(*hud) == viewType) return hud;
   }
-  mediator.Mediate(found);
+  return nullptr;
+}
+
+void HudManager::Open(Mediator& mediator) {
+  mediator.Mediate(FindView(mediator));
   mediator.InternalShow();
+}
+
+bool HudManager::Lists(const Mediator* mediator) const {
+  if (_openedHud.get() == mediator) return true;
+  return std::any_of(_additionalHuds.begin(), _additionalHuds.end(),
+                     [mediator](const auto& hud) { return hud.get() == mediator; });
+}
+
+void HudManager::Relayout(const std::function<void()>& rebuild) {
+  RequireInjector();
+  Sweep();
+  // Whether each was on screen is read before the old views go dark.
+  struct Open {
+    Mediator* mediator;
+    bool shown;
+  };
+  std::vector<Open> open;
+  if (_openedHud) open.push_back({_openedHud.get(), _openedHud->IsShown()});
+  for (const auto& hud : _additionalHuds) {
+    if (hud) open.push_back({hud.get(), hud->IsShown()});
+  }
+  rebuild();
+  for (const Open& o : open) {
+    // A move may close others (a screen that closes what it opened); those stay closed.
+    if (!Lists(o.mediator)) continue;
+    o.mediator->Rehome(FindView(*o.mediator), o.shown);
+  }
 }
 
 void HudManager::HideSingle() {

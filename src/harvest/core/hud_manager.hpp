@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -72,6 +73,10 @@ class HudManager {
     }
   }
 
+  // The views are built again (a window turned): `rebuild` makes the new ones and puts them in
+  // the game view; every open HUD then moves to its new view as it was, shown or not.
+  void Relayout(const std::function<void()>& rebuild);
+
   Mediator* OpenedHud() const { return _openedHud.get(); }
   // True while a shown HUD covers play.
   bool ModalShown() const;
@@ -82,8 +87,11 @@ class HudManager {
 
  private:
   Injection::Injector& RequireInjector() const;
+  // The game view's view of exactly the mediator's view class; none when there is none.
+  UI::Hud::IHud* FindView(const Mediator& mediator) const;
   // Gives the mediator its view and shows it.
   void Open(Mediator& mediator);
+  bool Lists(const Mediator* mediator) const;
   // The mediator is out of the lists before its Hide() runs, so a Hide() that opens or closes
   // HUDs itself never closes it twice.
   void Close(std::unique_ptr<Mediator> mediator);

@@ -34,6 +34,11 @@ class Mediator<void> {
   virtual bool IsModal() const { return false; }
   // The back key on this screen; false when the screen has no way back of its own.
   virtual bool Back() { return false; }
+  // The screens were built again for another window shape: the mediator moves to `view`, its
+  // HUD's new view, and draws there what it showed on the old one, which is still alive but
+  // inactive. `shown` is whether the old one was on screen. Nothing the HUD started (counts,
+  // offers, payments) starts again.
+  virtual void Rehome(::Game::UI::Hud::IHud* view, bool shown) = 0;
 };
 
 // T is the view class; the HUD manager gives the mediator the scene's view of exactly that class.
@@ -62,6 +67,14 @@ class Mediator : public Mediator<void> {
   void InternalHide() override {
     RequireView().IsActive(false);
     Hide();
+  }
+
+  // A HUD whose Show() only draws and wires moves by being hidden on the old view and shown
+  // on the new; one that starts something in Show() keeps it going by its own Rehome.
+  void Rehome(::Game::UI::Hud::IHud* view, bool shown) override {
+    if (shown && _view) Hide();
+    Mediate(view);
+    if (shown) InternalShow();
   }
 
   bool IsShown() const override {

@@ -25,9 +25,22 @@ std::string FieldsRegrownHudView::Message() const {
   return t != nullptr ? t->text() : std::string();
 }
 
+std::string FieldsRegrownHudView::Title() const {
+  engine::ui::Text* t =
+      LabelAt(const_cast<FieldsRegrownHudView*>(this)->gameObject(), "Window/Title/Text");
+  return t != nullptr ? t->text() : std::string();
+}
+
 FieldsRegrownHudMediator::~FieldsRegrownHudMediator() = default;
 
 void FieldsRegrownHudMediator::Show() {
+  if (!_worded) {
+    _worded = true;
+    _title = View()->Title();
+    _message = View()->Message();
+  } else {
+    View()->SetWords(_title, _message);
+  }
   Wire(View()->_closeButton, this, [this] { OnCloseButtonClick(); });
 }
 

@@ -3,6 +3,8 @@
 // kind, a new obstacle); it only closes.
 #pragma once
 
+#include <string>
+
 #include "harvest/core/hud.hpp"
 #include "harvest/core/hud_manager.hpp"
 #include "harvest/core/injection.hpp"
@@ -25,6 +27,7 @@ class FieldsRegrownHudView : public BaseHud {
   // "Window/Text"); the round's words unless a layout's notice replaces them.
   void SetWords(const std::string& title, const std::string& message);
   std::string Message() const;
+  std::string Title() const;
 
   void OnEnable() override {}
   void OnDisable() override {}
@@ -52,6 +55,10 @@ class FieldsRegrownHudMediator : public Core::UI::Mediator<FieldsRegrownHudView>
   void OnCloseButtonClick();
 
   Managers::HudManager* _hudManager = nullptr;
+  // The words the view had when first shown: a view built again for a turned window gets them.
+  bool _worded = false;
+  std::string _title;
+  std::string _message;
 
  public:
   using Injections = Injection::Fields<&FieldsRegrownHudMediator::_hudManager>;

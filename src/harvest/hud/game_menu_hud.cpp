@@ -22,7 +22,28 @@ GameMenuHudMediator::~GameMenuHudMediator() = default;
 void GameMenuHudMediator::Show() {
   GameMenuHudView& view = *View();
   view.Model(&_gameManager->Model);
+  ShowPreview();
+  _hudManager->ShowAdditional<PlayersHudMediator>();
+  Wire(view._backButton, this, [this] { OnBackButtonClick(); });
+}
 
+void GameMenuHudMediator::Rehome(IHud* view, bool shown) {
+  if (!shown || View() == nullptr) {
+    Mediator::Rehome(view, shown);
+    return;
+  }
+  Unwire(View()->_backButton, this);
+  ReleaseRenderTarget();
+  Mediate(view);
+  GameMenuHudView& moved = *View();
+  moved.IsActive(true);
+  moved.Model(&_gameManager->Model);
+  ShowPreview();
+  Wire(moved._backButton, this, [this] { OnBackButtonClick(); });
+}
+
+void GameMenuHudMediator::ShowPreview() {
+  GameMenuHudView& view = *View();
   const int width = engine::Screen::width();
   const int height = engine::Screen::height();
   engine::Camera* camera = view.Camera();
@@ -43,9 +64,6 @@ void GameMenuHudMediator::Show() {
     raw->gameObject().SetActive(true);
     raw->SetTexture(_renderTarget);
   }
-
-  _hudManager->ShowAdditional<PlayersHudMediator>();
-  Wire(view._backButton, this, [this] { OnBackButtonClick(); });
 }
 
 void GameMenuHudMediator::Hide() {

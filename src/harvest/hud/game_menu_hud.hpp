@@ -49,12 +49,18 @@ class GameMenuHudMediator : public Core::UI::Mediator<GameMenuHudView> {
   // The target the camera renders into while the HUD is shown; none once it has closed.
   const engine::TexturePtr& RenderTarget() const { return _renderTarget; }
 
+  // The preview moves to the new view with a target of the new screen's shape; the garage on
+  // top moves on its own and keeps its choice.
+  void Rehome(IHud* view, bool shown) override;
+
  protected:
   void Show() override;
   void Hide() override;
 
  private:
   void OnBackButtonClick();
+  // Points the view's camera at a new render target the size of the screen, shown behind.
+  void ShowPreview();
   void ReleaseRenderTarget();
 
   Managers::HudManager* _hudManager = nullptr;

@@ -20,8 +20,12 @@ GameOverHudMediator::GameOverHudMediator() : _sprites{10, 15} {}
 GameOverHudMediator::~GameOverHudMediator() = default;
 
 void GameOverHudMediator::Show() {
-  const int index = engine::Random::Range(0, static_cast<int>(_sprites.size()));
-  View()->SetLvlCompleteText(_sprites[static_cast<std::size_t>(index)]);
+  // Drawn once a showing: a view built again for a turned window shows the same one.
+  if (_sprite < 0) {
+    const int index = engine::Random::Range(0, static_cast<int>(_sprites.size()));
+    _sprite = _sprites[static_cast<std::size_t>(index)];
+  }
+  View()->SetLvlCompleteText(_sprite);
   Wire(View()->_closeButton, this, [this] { OnCloseButtonClick(); });
 }
 

@@ -49,6 +49,7 @@ class GameOverHudMediator : public Core::UI::Mediator<GameOverHudView> {
   Config::GameConfig* _config = nullptr;
   // Sprite numbers in the sprite sheet of the view's text.
   std::array<int32_t, 2> _sprites;
+  int32_t _sprite = -1;
 
  public:
   using Injections =

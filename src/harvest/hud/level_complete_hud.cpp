@@ -157,13 +157,7 @@ void LevelCompleteHudMediator::Show() {
         if (!life.expired()) OnComplete();
       });
 
-  Wire(view._closeButton, this, [this] { OnCloseButtonClick(); });
-  Wire(view._homeButton, this, [this] { OnHomeButtonClick(); });
-  Wire(view._adsCashLvlButton, this, [this] { OnAdsCashLvlButtonClick(); });
-  Wire(view._adsCashLvlLostButton, this, [this] { OnAdsCashLvlLostButtonClick(); });
-  Wire(view._adsGetPlayerButton, this, [this] { OnAdsGetPlayerButtonClick(); });
-  Wire(view._selectPlayerButton, this, [this] { OnSelectPlayerButonClick(); });
-  Wire(view._buyPlayerButton, this, [this] { OnBuyPlayerButtonClick(); });
+  WireButtons();
   if (AdsController* ads = _gameView->AdsController) {
     ads->ON_REWARD_USER.Add(RewardHandler::Of<&LevelCompleteHudMediator::OnRewardUser>(this));
     ads->ON_REWARDED_UPDATED.Add(
@@ -179,6 +173,21 @@ void LevelCompleteHudMediator::Hide() {
     ads->ON_REWARDED_UPDATED.Remove(
         UpdatedHandler::Of<&LevelCompleteHudMediator::OnRewardedUpdated>(this));
   }
+  UnwireButtons();
+}
+
+void LevelCompleteHudMediator::WireButtons() {
+  LevelCompleteHudView& view = *View();
+  Wire(view._closeButton, this, [this] { OnCloseButtonClick(); });
+  Wire(view._homeButton, this, [this] { OnHomeButtonClick(); });
+  Wire(view._adsCashLvlButton, this, [this] { OnAdsCashLvlButtonClick(); });
+  Wire(view._adsCashLvlLostButton, this, [this] { OnAdsCashLvlLostButtonClick(); });
+  Wire(view._adsGetPlayerButton, this, [this] { OnAdsGetPlayerButtonClick(); });
+  Wire(view._selectPlayerButton, this, [this] { OnSelectPlayerButonClick(); });
+  Wire(view._buyPlayerButton, this, [this] { OnBuyPlayerButtonClick(); });
+}
+
+void LevelCompleteHudMediator::UnwireButtons() {
   LevelCompleteHudView& view = *View();
   Unwire(view._closeButton, this);
   Unwire(view._homeButton, this);
@@ -187,6 +196,56 @@ void LevelCompleteHudMediator::Hide() {
   Unwire(view._adsGetPlayerButton, this);
   Unwire(view._selectPlayerButton, this);
   Unwire(view._buyPlayerButton, this);
+}
+
+void LevelCompleteHudMediator::Rehome(IHud* view, bool shown) {
+  if (!shown || View() == nullptr) {
+    Mediator::Rehome(view, shown);
+    return;
+  }
+  // The count's tween and the video listeners belong to this mediator and go on; only the
+  // buttons are wired again, to the new view.
+  UnwireButtons();
+  Mediate(view);
+  View()->IsActive(true);
+  Redraw();
+  WireButtons();
+}
+
+void LevelCompleteHudMediator::Redraw() {
+  LevelCompleteHudView& view = *View();
+  view.SetCashLvlPopupAnchor(_cashPopupAnchor);
+  view.SetCashLvlLostPopupAnchor(_cashPopupAnchor);
+  SetShown(view._playerProgressText, true);
+  SetShown(view._adsCashLvlButton, false);
+  SetShown(view._adsCashLvlLostButton, false);
+  SetShown(view._adsGetPlayerButton, false);
+  SetShown(view._selectPlayerButton, false);
+  SetShown(view._selectedText, false);
+  SetShown(view._closeButton, false);
+  SetShown(view._buyPlayerButton, false);
+  SetShown(view._homeButton, false);
+  view.SetPlayer(_playerConfig);
+  if (_levelView != nullptr) {
+    view.SetStars(Domain::StarsFor(_levelView->_moves, _levelView->_par), _levelView->_moves,
+                  _levelView->_par);
+  } else {
+    view.SetStars(0, 0, 0);
+  }
+  OnUpdate();
+  if (!_counted) return;
+  UpdateGetPlayerVisibility();
+  UpdateCashLvlVisibility();
+  UpdateCashLvlLostVisibility();
+  if (_owned) {
+    view.UpdatePlayerProgress(100.0f);
+    SetShown(view._selectPlayerButton, !_selected);
+    SetShown(view._selectedText, _selected);
+  } else {
+    SetBuyPlayerButton();
+  }
+  SetShown(view._homeButton, true);
+  SetShown(view._closeButton, true);
 }
 
 bool LevelCompleteHudMediator::IsRewardedLoaded() const {
@@ -216,6 +275,7 @@ void LevelCompleteHudMediator::OnComplete() {
   SetBuyPlayerButton();
   SetShown(view->_homeButton, true);
   SetShown(view->_closeButton, true);
+  _counted = true;
   engine::Prefs::SetInt(kTutorialKey, 1);
 }
 
@@ -307,6 +367,7 @@ void LevelCompleteHudMediator::OnRewardUser(const std::string& ID) {
     // Only this HUD asks for the vehicle video, and only while one is on offer.
     if (_playerConfig == nullptr) return;
     _playerProgressTarget = 0;
+    _owned = true;
     _gameManager->Model.SavePlayerBeenBought(_playerConfig->Index, "Ads");
     SetShown(view->_playerProgressText, false);
     SetShown(view->_selectPlayerButton, true);
@@ -333,6 +394,7 @@ void LevelCompleteHudMediator::OnBuyPlayerButtonClick() {
   model.SavePlayerBeenBought(_playerConfig->Index, "InGame");
   model.SetChanged();
   model.Save();
+  _owned = true;
   LevelCompleteHudView& view = *View();
   view.UpdatePlayerProgress(100.0f);
   SetShown(view._buyPlayerButton, false);
@@ -344,6 +406,7 @@ void LevelCompleteHudMediator::OnSelectPlayerButonClick() {
   LevelCompleteHudView& view = *View();
   SetShown(view._selectPlayerButton, false);
   SetShown(view._selectedText, true);
+  _selected = true;
   Domain::GameModel& model = _gameManager->Model;
   model.SelectedPlayer = _playerConfig->Index;
   model.Save();

@@ -107,11 +107,19 @@ class LevelCompleteHudMediator : public Core::UI::Mediator<LevelCompleteHudView>
   int32_t PlayerProgressTarget() const { return _playerProgressTarget; }
   const Config::PlayerConfig* OfferedPlayer() const { return _playerConfig; }
 
+  // The count, the offers and what was bought go on as they were on the new view.
+  void Rehome(IHud* view, bool shown) override;
+
  protected:
   void Show() override;
   void Hide() override;
 
  private:
+  void WireButtons();
+  void UnwireButtons();
+  // Draws the whole screen from this showing's state: the count where it stands, and once it
+  // has ended the offers as they stand.
+  void Redraw();
   void OnUpdate();
   void OnComplete();
   void UpdateCashLvlVisibility();
@@ -150,6 +158,10 @@ class LevelCompleteHudMediator : public Core::UI::Mediator<LevelCompleteHudView>
   int32_t _actualPrice = 0;
   bool _isDoubled = false;
   bool _banked = false;
+  // The count has ended; the vehicle on offer was taken (bought or by the video); selected.
+  bool _counted = false;
+  bool _owned = false;
+  bool _selected = false;
   std::shared_ptr<char> _life = std::make_shared<char>();
 
  public:

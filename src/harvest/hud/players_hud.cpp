@@ -218,6 +218,20 @@ void PlayersHudMediator::Hide() {
   Unwire(view._selectButton, this);
 }
 
+void PlayersHudMediator::Rehome(IHud* view, bool shown) {
+  const int32_t clicked = _clickedModelIndex;
+  const float speed = _playerRotationSpeed;
+  Mediator::Rehome(view, shown);
+  if (!shown) return;
+  for (const auto& model : _models) {
+    if (model->Index == clicked) {
+      ClickSlot(*model);
+      break;
+    }
+  }
+  _playerRotationSpeed = speed;
+}
+
 void PlayersHudMediator::InsantiateSlots() {
   PlayersHudView& view = *View();
   engine::ui::RectTransform* container = view.Container();

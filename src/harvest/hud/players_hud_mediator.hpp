@@ -33,6 +33,9 @@ class PlayersHudMediator : public Core::UI::Mediator<PlayersHudView> {
   float PlayerRotationSpeed() const { return _playerRotationSpeed; }
   int32_t ClickedModelIndex() const { return _clickedModelIndex; }
 
+  // The list is made again on the new view with the same vehicle clicked and the same spin.
+  void Rehome(IHud* view, bool shown) override;
+
  protected:
   void Show() override;
   void Hide() override;

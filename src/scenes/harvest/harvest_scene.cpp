@@ -6,6 +6,7 @@
 
 #include "ads/ads_controller.hpp"
 #include "harvest/core/game_view.hpp"
+#include "harvest/core/hud_manager.hpp"
 #include "harvest/flow/game_start_behaviour.hpp"
 #include "harvest/flow/harvest_game_manager.hpp"
 #include "harvest/flow/harvest_keys.hpp"
@@ -18,6 +19,7 @@
 #include "harvest/level/pick_up_item.hpp"
 #include "harvest/level/player.hpp"
 #include "harvest/level/touch_manager.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/camera.hpp"
@@ -120,6 +122,193 @@ GameObject& TutorialPanel(engine::Transform& overlay) {
   tutorial.SetActive(false);
   return tutorial;
 }
+
+// The pause screen on the overlay: the menus' card, the same panel, title and buttons as the
+// farm level's pause panel. Built inactive.
+GameObject& BuildPausePanel(engine::Transform& overlay, HarvestGameManager& manager) {
+  GameObject& pausePanel = ui::CreateWidget("PausePanel", &overlay);
+  Stretch(pausePanel);
+  pausePanel.AddComponent<ui::Image>().SetColor(kit::palette::kShade);
+  GameObject& card =
+      kit::Place(pausePanel.transform(), "Card", Vec2(0.5f), Vec2(0, 10), Vec2(460, 470));
+  card.AddComponent<kit::ClearOfBigBanner>();
+  kit::Fill(card, engine::Vec4(1), "PanelCream");
+  engine::Transform& c = card.transform();
+  kit::Label(kit::Place(c, "Title", Vec2(0.5f, 1), Vec2(0, -55), Vec2(400, 70)), "Paused", 54);
+  MakeButton(c, "ResumeButton", "Resume", Vec2(0.5f), Vec2(0, 60), Vec2(320, 90),
+             Color::Hex(0x5cb840))
+      .onClick()
+      .AddListener([&manager] { manager.Resume(); });
+  MakeButton(c, "RestartButton", "Restart", Vec2(0.5f), Vec2(0, -50), Vec2(320, 90),
+             Color::Hex(0xf59e21))
+      .onClick()
+      .AddListener([&manager] { manager.Restart(); });
+  MakeButton(c, "HomeButton", "Home", Vec2(0.5f), Vec2(0, -160), Vec2(320, 90),
+             Color::Hex(0x4d9edb))
+      .onClick()
+      .AddListener([&manager] { manager.Home(); });
+  pausePanel.SetActive(false);
+  manager.PausePanel = &pausePanel;
+  return pausePanel;
+}
+
+// The field stays clear of the HUD as it is laid out: upright, two rows at the top.
+void FrameForHud(CameraController& camera) {
+  camera.HudReference = kit::Reference();
+  camera.HudTop = kit::Portrait() ? 290.0f : 180.0f;
+  camera.HudBottom = kit::Portrait() ? 120.0f : 110.0f;
+}
+
+// The HUD canvas for the screen's shape now: every HUD view (put in the game view), the pause
+// button and the first field's hint card, wired to the manager, the camera and the ads.
+GameObject& BuildHudCanvas(Game::UI::GameView& gameView, HarvestGameManager& manager,
+                           CameraController& camera, AdsController& ads,
+                           engine::Transform& overlay) {
+  // The whole reference layout shows on any screen; the spare room goes to the long side,
+  // where the anchors spread the HUD out.
+  GameObject& hudCanvas = ui::CreateCanvas("HudCanvas", 10);
+  hudCanvas.AddComponent<ui::CanvasScaler>().SetReferenceResolution(kit::Reference());
+  const Scenes::HarvestHud::HarvestHudLayout huds =
+      Scenes::HarvestHud::BuildHarvestHuds(hudCanvas.transform());
+  gameView.Huds.clear();
+  for (Game::UI::Hud::BaseHud* hud : huds.huds) gameView.Huds.emplace_back(hud);
+  // Under every HUD view, so the screens that cover the field cover the pause button too.
+  ui::Button& pause = MakeButton(hudCanvas.transform(), "PauseButton", "Pause", Vec2(1, 0),
+                                 Vec2(-130, 60), Vec2(200, 80), Color::Hex(0x4d9edb));
+  pause.transform().SetAsFirstSibling();
+  pause.onClick().AddListener([&manager] { manager.pause(); });
+  // The level-complete screen covers the play screen: its buttons stand where the hint card
+  // is on a phone, and the pause button would show through its shade.
+  auto& hides = huds.levelComplete->gameObject().AddComponent<Game::UI::Hud::HidesWhileShown>();
+  hides.hidden = {engine::Ref<GameObject>(&pause.gameObject())};
+  FrameForHud(camera);
+  if (huds.tutorialPanel != nullptr) {
+    manager.TutorialPanel = huds.tutorialPanel;
+    hides.hidden.emplace_back(huds.tutorialPanel);
+    // The first field is framed whole above the hint card.
+    camera.Hint = huds.tutorialPanel;
+    camera.HintTop = huds.tutorialTop + 8;
+  } else {
+    manager.TutorialPanel = &TutorialPanel(overlay);
+  }
+  ads._adsDebugText = huds.adsDebugText;
+  return hudCanvas;
+}
+
+// A window turned between landscape and portrait, or made so much smaller that the layout's
+// readable and touch minimums no longer hold, gets its screens built again at once for its
+// shape: the HUD canvas and the pause screen are made anew and every open HUD moves to its new
+// view as it was. The field, the vehicle, the level's cash and every state stay as they are;
+// only widgets are made. Popups already up keep their place on the overlay, which takes the
+// new reference.
+class ScreenTurn : public engine::Behaviour {
+ public:
+  // A smaller window is laid out again once it has kept its size this many frames, so a
+  // window dragged smaller is not built again at every step of the drag.
+  static constexpr int kSteadyFrames = 8;
+  // How far the scale may fall below the one the layout was built for before its minimums
+  // are at risk.
+  static constexpr float kScaleSlack = 0.98f;
+
+  void Watch(GameObject& hudCanvas, GameObject& overlay, GameObject& pausePanel,
+             Game::UI::GameView& gameView, HarvestGameManager& manager, CameraController& camera,
+             AdsController& ads) {
+    _hudCanvas = &hudCanvas;
+    _overlay = &overlay;
+    _pausePanel = &pausePanel;
+    _gameView = &gameView;
+    _manager = &manager;
+    _camera = &camera;
+    _ads = &ads;
+    Remember();
+  }
+
+  // How many times the screens were built again.
+  int Relayouts() const { return _relayouts; }
+
+  void Update() override {
+    const engine::Vec2 size(static_cast<float>(engine::Screen::width()),
+                            static_cast<float>(engine::Screen::height()));
+    if (size != _lastSize) {
+      _lastSize = size;
+      _steady = 0;
+    } else if (_steady < kSteadyFrames) {
+      ++_steady;
+    }
+    const bool turned = kit::Portrait() != _builtPortrait;
+    const bool shrunk = kit::PixelsPerUnit() < _builtScale * kScaleSlack && _steady >= kSteadyFrames;
+    if (turned || shrunk) Relayout();
+  }
+
+ private:
+  void Remember() {
+    _builtPortrait = kit::Portrait();
+    _builtScale = kit::PixelsPerUnit();
+  }
+
+  void Relayout() {
+    GameObject* oldCanvas = _hudCanvas.get();
+    GameObject* oldPause = _pausePanel.get();
+    if (oldCanvas == nullptr || _overlay.get() == nullptr) return;
+    Remember();
+    ++_relayouts;
+    const auto rebuild = [&] {
+      // Dark first: a screen that put the hint card away gives it back, so what is shown can
+      // be read off the old widgets.
+      oldCanvas->SetActive(false);
+      const GameObject* tutorial = _manager->TutorialPanel.get();
+      const bool tutorialShown = tutorial != nullptr && tutorial->activeSelf();
+      const bool paused = oldPause != nullptr && oldPause->activeSelf();
+      const int pauseIndex = oldPause != nullptr ? oldPause->transform().GetSiblingIndex() : -1;
+      const ui::Text* debug = _ads->_adsDebugText.get();
+      const bool debugShown = debug != nullptr && debug->gameObject().activeSelf();
+      const std::string debugText = debug != nullptr ? debug->text() : std::string();
+      engine::Transform& overlay = _overlay->transform();
+      overlay.gameObject().GetComponent<ui::CanvasScaler>()->SetReferenceResolution(
+          kit::Reference());
+      if (oldPause != nullptr) {
+        oldPause->SetActive(false);
+        engine::Destroy(*oldPause);
+      }
+      GameObject& pause = BuildPausePanel(overlay, *_manager);
+      if (pauseIndex >= 0) pause.transform().SetSiblingIndex(pauseIndex);
+      pause.SetActive(paused);
+      _pausePanel = &pause;
+      GameObject& canvas = BuildHudCanvas(*_gameView, *_manager, *_camera, *_ads, overlay);
+      if (GameObject* hint = _manager->TutorialPanel.get()) hint->SetActive(tutorialShown);
+      if (ui::Text* line = _ads->_adsDebugText.get()) {
+        line->SetText(debugText);
+        line->gameObject().SetActive(debugShown);
+      }
+      _hudCanvas = &canvas;
+      engine::Destroy(*oldCanvas);
+    };
+    Injection::Context* context = Context();
+    if (context != nullptr && context->Has(Game::Core::TypeOf<Game::Managers::HudManager>())) {
+      context->Get<Game::Managers::HudManager>().Relayout(rebuild);
+    } else {
+      rebuild();
+    }
+  }
+
+  Injection::Context* Context() const {
+    auto* entry = engine::FindObjectOfType<Game::GameStartBehaviour>();
+    return entry != nullptr ? entry->Context() : nullptr;
+  }
+
+  engine::Ref<GameObject> _hudCanvas;
+  engine::Ref<GameObject> _overlay;
+  engine::Ref<GameObject> _pausePanel;
+  Game::UI::GameView* _gameView = nullptr;
+  HarvestGameManager* _manager = nullptr;
+  CameraController* _camera = nullptr;
+  AdsController* _ads = nullptr;
+  bool _builtPortrait = false;
+  float _builtScale = 1;
+  engine::Vec2 _lastSize{0, 0};
+  int _steady = 0;
+  int _relayouts = 0;
+};
 
 }  // namespace
 
@@ -237,12 +426,6 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   GameObject& rig = scene.Create("CameraRig");
   auto& cameraController = rig.AddComponent<CameraController>();
   cameraController.Sensitivity = 0.1f;
-  // The field stays clear of the HUD as it is laid out: upright, two rows at the top.
-  cameraController.HudReference = kit::Reference();
-  if (kit::Portrait()) {
-    cameraController.HudTop = 290;
-    cameraController.HudBottom = 120;
-  }
   cameraController.SetEnabled(false);
   GameObject& shake = scene.Create("Shake", &rig.transform());
   cameraController._shakeTransform = &shake.transform();
@@ -285,10 +468,7 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   auto& touch = surface.AddComponent<TouchManager>();
   touch.SetEnabled(false);
 
-  // Both canvases show the whole 1280x720 layout on any screen; the spare room goes to the long
-  // side, where the anchors spread the HUD out.
-  GameObject& hudCanvas = ui::CreateCanvas("HudCanvas", 10);
-  hudCanvas.AddComponent<ui::CanvasScaler>().SetReferenceResolution(kit::Reference());
+  // The overlay shows the whole reference layout on any screen, as the HUD canvas does.
   GameObject& overlay = ui::CreateCanvas("OverlayCanvas", 20);
   overlay.AddComponent<ui::CanvasScaler>().SetReferenceResolution(kit::Reference());
   GameObject& popups = ui::CreateWidget("Popups", &overlay.transform());
@@ -389,32 +569,7 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   popupView.CashPopupPool = &cashPool;
   popupView.UpgradePlayerPopupPool = &upgradePool;
 
-  // Pause and tutorial panels.
-  GameObject& pausePanel = ui::CreateWidget("PausePanel", &overlay.transform());
-  Stretch(pausePanel);
-  pausePanel.AddComponent<ui::Image>().SetColor(kit::palette::kShade);
-  // The menus' card: the same panel, title and buttons as the farm level's pause panel.
-  GameObject& card =
-      kit::Place(pausePanel.transform(), "Card", Vec2(0.5f), Vec2(0, 10), Vec2(460, 470));
-  card.AddComponent<kit::ClearOfBigBanner>();
-  kit::Fill(card, engine::Vec4(1), "PanelCream");
-  engine::Transform& c = card.transform();
-  kit::Label(kit::Place(c, "Title", Vec2(0.5f, 1), Vec2(0, -55), Vec2(400, 70)), "Paused", 54);
-  MakeButton(c, "ResumeButton", "Resume", Vec2(0.5f), Vec2(0, 60), Vec2(320, 90),
-             Color::Hex(0x5cb840))
-      .onClick()
-      .AddListener([&manager] { manager.Resume(); });
-  MakeButton(c, "RestartButton", "Restart", Vec2(0.5f), Vec2(0, -50), Vec2(320, 90),
-             Color::Hex(0xf59e21))
-      .onClick()
-      .AddListener([&manager] { manager.Restart(); });
-  MakeButton(c, "HomeButton", "Home", Vec2(0.5f), Vec2(0, -160), Vec2(320, 90),
-             Color::Hex(0x4d9edb))
-      .onClick()
-      .AddListener([&manager] { manager.Home(); });
-  pausePanel.SetActive(false);
-
-  manager.PausePanel = &pausePanel;
+  GameObject& pausePanel = BuildPausePanel(overlay.transform(), manager);
   for (const Game::Level::Layout& layout : layouts) {
     manager.Levels.push_back(LevelPrefab(layout, *config));
   }
@@ -432,28 +587,10 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   gameView.AdsController = &ads;
   gameView._manager = &manager;
 
-  const Scenes::HarvestHud::HarvestHudLayout huds =
-      Scenes::HarvestHud::BuildHarvestHuds(hudCanvas.transform());
-  for (Game::UI::Hud::BaseHud* hud : huds.huds) gameView.Huds.emplace_back(hud);
-  // Under every HUD view, so the screens that cover the field cover the pause button too.
-  ui::Button& pause = MakeButton(hudCanvas.transform(), "PauseButton", "Pause", Vec2(1, 0),
-                                 Vec2(-130, 60), Vec2(200, 80), Color::Hex(0x4d9edb));
-  pause.transform().SetAsFirstSibling();
-  pause.onClick().AddListener([&manager] { manager.pause(); });
-  // The level-complete screen covers the play screen: its buttons stand where the hint card
-  // is on a phone, and the pause button would show through its shade.
-  auto& hides = huds.levelComplete->gameObject().AddComponent<Game::UI::Hud::HidesWhileShown>();
-  hides.hidden = {engine::Ref<GameObject>(&pause.gameObject())};
-  if (huds.tutorialPanel != nullptr) {
-    manager.TutorialPanel = huds.tutorialPanel;
-    hides.hidden.emplace_back(huds.tutorialPanel);
-    // The first field is framed whole above the hint card.
-    cameraController.Hint = huds.tutorialPanel;
-    cameraController.HintTop = huds.tutorialTop + 8;
-  } else {
-    manager.TutorialPanel = &TutorialPanel(overlay.transform());
-  }
-  ads._adsDebugText = huds.adsDebugText;
+  GameObject& hudCanvas =
+      BuildHudCanvas(gameView, manager, cameraController, ads, overlay.transform());
+  auto& turn = scene.Create("ScreenTurn").AddComponent<ScreenTurn>();
+  turn.Watch(hudCanvas, overlay, pausePanel, gameView, manager, cameraController, ads);
 }
 
 }  // namespace harvest
