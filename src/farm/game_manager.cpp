@@ -273,35 +273,37 @@ engine::Sequence GameManager::LoadCo() {
 }
 
 engine::Sequence GameManager::FuelCo() {
-  UiManager* ui = Ui();
-  if (!ui) co_return;
-  co_await FillCo(ui->FuelBtn.get(), ui->FuelImgObj.get(), ui->FuelFillImg.get());
+  co_await FillCo(&UiManager::FuelBtn, &UiManager::FuelImgObj, &UiManager::FuelFillImg);
 }
 
 engine::Sequence GameManager::RepairCo() {
-  UiManager* ui = Ui();
-  if (!ui) co_return;
-  co_await FillCo(ui->RepairBtn.get(), ui->RepairImgObj.get(), ui->RepairFillImg.get());
+  co_await FillCo(&UiManager::RepairBtn, &UiManager::RepairImgObj, &UiManager::RepairFillImg);
 }
 
-engine::Sequence GameManager::FillCo(engine::GameObject* button, engine::GameObject* panel,
-                                     engine::ui::Image* bar) {
-  engine::Ref<engine::GameObject> buttonRef = button;
-  engine::Ref<engine::GameObject> panelRef = panel;
-  engine::Ref<engine::ui::Image> barRef = bar;
+// The bar and its panel are looked up each frame: the interface may be built anew while the
+// tank fills (a window turned), and the new bar carries on from the old one's value.
+engine::Sequence GameManager::FillCo(engine::Ref<engine::GameObject> UiManager::*button,
+                                     engine::Ref<engine::GameObject> UiManager::*panel,
+                                     engine::Ref<engine::ui::Image> UiManager::*bar) {
   UiManager* ui = Ui();
-  Show(buttonRef, false);
-  if (ui) Show(ui->VehicleUi, false);
-  Show(panelRef, true);
+  if (!ui) co_return;
+  Show(ui->*button, false);
+  Show(ui->VehicleUi, false);
+  Show(ui->*panel, true);
   SetTractorKinematic(true);
-  while (barRef && barRef->fillAmount() < 1.0f) {
-    barRef->SetFillAmount(barRef->fillAmount() + engine::Time::deltaTime() * 0.1f);
+  for (;;) {
+    ui = Ui();
+    engine::ui::Image* fill = ui ? (ui->*bar).get() : nullptr;
+    if (!fill || fill->fillAmount() >= 1.0f) break;
+    fill->SetFillAmount(fill->fillAmount() + engine::Time::deltaTime() * 0.1f);
     co_await engine::EndOfFrame();
   }
   SetTractorKinematic(false);
-  if (UiManager* u = Ui()) Show(u->VehicleUi, true);
-  Show(panelRef, false);
-  Show(buttonRef, false);
+  if (UiManager* u = Ui()) {
+    Show(u->VehicleUi, true);
+    Show(u->*panel, false);
+    Show(u->*button, false);
+  }
   ObjEventCheck.Invoke();
 }
 

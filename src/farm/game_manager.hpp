@@ -12,6 +12,8 @@
 #include "platform/core/object.hpp"
 #include "platform/core/prefab.hpp"
 
+class UiManager;
+
 namespace engine {
 class ChaseCamera;
 class Rigidbody;
@@ -110,8 +112,9 @@ class GameManager : public engine::Behaviour {
   engine::Sequence LoadCo();
   engine::Sequence FuelCo();
   engine::Sequence RepairCo();
-  engine::Sequence FillCo(engine::GameObject* button, engine::GameObject* panel,
-                          engine::ui::Image* bar);
+  engine::Sequence FillCo(engine::Ref<engine::GameObject> UiManager::*button,
+                          engine::Ref<engine::GameObject> UiManager::*panel,
+                          engine::Ref<engine::ui::Image> UiManager::*bar);
   engine::Sequence GrainFillOutCo();
   engine::Sequence winco();
   void SetTractorKinematic(bool on);

@@ -37,8 +37,12 @@ void WayPoint::ComputeBounds() {
 
 void WayPoint::Update() {
   // A marker held to the old screen after a resize would clamp off the new edges.
-  if (engine::Screen::width() != boundsWidth_ || engine::Screen::height() != boundsHeight_)
+  // The pin goes straight to its place on the new screen: eased from where it stood, it would
+  // stay off the new edges while the game is paused (no physics steps move it).
+  if (engine::Screen::width() != boundsWidth_ || engine::Screen::height() != boundsHeight_) {
     ComputeBounds();
+    Settle();
+  }
   const float dt = engine::Time::deltaTime();
   if (isHide) {
     if (Group) Group->SetAlpha(engine::Mathf::Lerp(Group->alpha(), 0.0f, dt * 8.0f));
@@ -65,7 +69,11 @@ void WayPoint::CheckClamp() {
   onClamp.Invoke();
 }
 
-void WayPoint::FixedUpdate() {
+void WayPoint::FixedUpdate() { Place(engine::Time::fixedDeltaTime() * 40.0f); }
+
+void WayPoint::Settle() { Place(1.0f); }
+
+void WayPoint::Place(float ease) {
   if (!Player || !target) return;
   const engine::Vec3 targetAt = target->transform().position();
   const engine::Vec3 playerAt = Player->transform().position();
@@ -89,8 +97,7 @@ void WayPoint::FixedUpdate() {
   const float y = std::clamp(pos.y, minY - 2, std::max(minY - 2, maxY + 2));
   if (UIWayPoint) {
     engine::Transform& marker = UIWayPoint->transform();
-    marker.SetPosition(engine::Vector3::Lerp(marker.position(), engine::Vec3(x, y, 0),
-                                             engine::Time::fixedDeltaTime() * 40.0f));
+    marker.SetPosition(engine::Vector3::Lerp(marker.position(), engine::Vec3(x, y, 0), ease));
   }
   Distance = distance;
   if (DistanceTxt) {

@@ -59,8 +59,12 @@ class WayPoint : public engine::Behaviour {
   void Clamping();
   // Bounds for the current screen size.
   void ComputeBounds();
+  // Puts the marker where the objective is now at once (a new screen, a marker built anew).
+  void Settle();
 
  private:
+  // Projection, placement (eased by `ease`, 1 at once) and distance.
+  void Place(float ease);
   int boundsWidth_ = -1;
   int boundsHeight_ = -1;
   char distanceText_[24] = {};

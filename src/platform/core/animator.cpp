@@ -29,12 +29,14 @@ void Animator::SetTrigger(const std::string& trigger) {
 
 void Animator::ResetTrigger(const std::string&) {}
 
-void Animator::Play(const std::string& clip) {
+void Animator::Play(const std::string& clip) { Play(clip, 0); }
+
+void Animator::Play(const std::string& clip, float from) {
   auto it = clips_.find(clip);
   if (it == clips_.end()) return;
   current_ = clip;
-  clipTime_ = 0;
-  Sample(it->second, 0);
+  clipTime_ = std::max(0.0f, from);
+  Sample(it->second, clipTime_);
 }
 
 bool Animator::GetBool(const std::string& name) const {

@@ -33,6 +33,8 @@ class Animator : public Behaviour {
   void SetTrigger(const std::string& trigger);
   void ResetTrigger(const std::string& trigger);
   void Play(const std::string& clip);
+  // Plays a clip from a point of its time (a copy taking over where another one was).
+  void Play(const std::string& clip, float from);
   void SetBool(const std::string& name, bool value) { bools_[name] = value; }
   bool GetBool(const std::string& name) const;
 

@@ -66,14 +66,39 @@ void ShowHeld(Component& c, bool held) {
 
 namespace {
 
+// The pointers that were down when the controls were let go: no button takes them until they
+// lift (a finger that lifts and lands again in one frame is a new press).
+std::vector<int>& LetGoPointers() {
+  static std::vector<int> ids;
+  return ids;
+}
+int64_t g_underFrame = -1;
+
+bool StillLetGo(const PointerState& p) {
+  auto& ids = LetGoPointers();
+  const auto it = std::find(ids.begin(), ids.end(), p.id);
+  if (it == ids.end()) return false;
+  if (p.held && !p.pressed) return true;
+  ids.erase(it);
+  return false;
+}
+
 // What the fingers that are down are on this frame: the top-most target under each, found once
 // a frame for every button to ask. Fingers turning a wheel or moving a stick are theirs alone.
 const std::vector<GameObject*>& UnderFingers() {
   static std::vector<GameObject*> under;
-  static int64_t frame = -1;
-  if (Time::frameCount() == frame) return under;
-  frame = Time::frameCount();
+  if (Time::frameCount() == g_underFrame) return under;
+  g_underFrame = Time::frameCount();
   under.clear();
+  // Let-go pointers that have lifted are forgotten.
+  auto& ids = LetGoPointers();
+  ids.erase(std::remove_if(ids.begin(), ids.end(),
+                           [](int id) {
+                             for (int i = 0; i < Input::pointerCount(); ++i)
+                               if (Input::pointer(i).id == id && Input::pointer(i).held) return false;
+                             return true;
+                           }),
+            ids.end());
   auto owned = [](int id) {
     for (SteeringWheelWidget* w : Shown<SteeringWheelWidget>())
       if (w->held() && w->pointer() == id) return true;
@@ -83,7 +108,7 @@ const std::vector<GameObject*>& UnderFingers() {
   };
   for (int i = 0; i < Input::pointerCount(); ++i) {
     const PointerState& p = Input::pointer(i);
-    if (!p.held || owned(p.id)) continue;
+    if (!p.held || owned(p.id) || StillLetGo(p)) continue;
     if (GameObject* hit = ui::Raycast(p.position)) under.push_back(hit);
   }
   return under;
@@ -259,6 +284,14 @@ GameObject* ControlSchemePanels::panel(ControlScheme scheme) const {
 void ControlSchemePanels::Apply() {
   for (int i = 0; i < 4; ++i)
     if (GameObject* p = panels_[i].get()) p->SetActive(i == DriveControls::scheme());
+}
+
+void OnScreenControls::LetGo() {
+  auto& ids = LetGoPointers();
+  ids.clear();
+  for (int i = 0; i < Input::pointerCount(); ++i)
+    if (Input::pointer(i).held) ids.push_back(Input::pointer(i).id);
+  g_underFrame = -1;
 }
 
 float OnScreenControls::ArrowSteer() {

@@ -145,6 +145,9 @@ namespace OnScreenControls {
 ControlState Read();
 // The part of Read's steering the shown steering arrows give (-1, 0 or 1).
 float ArrowSteer();
+// Lets go of every finger and the mouse as they are down now: no button takes one of them again
+// until it lifts (controls laid out anew under a finger that was pressing something else).
+void LetGo();
 }  // namespace OnScreenControls
 
 // The four panels under parent (a canvas or a widget), filling it; with no parent, on a canvas

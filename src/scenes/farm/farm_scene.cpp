@@ -35,6 +35,7 @@
 #include "platform/vehicle/chase_camera.hpp"
 #include "platform/vehicle/on_screen_controls.hpp"
 #include "rewards/rewarded_ad_manager.hpp"
+#include "scenes/farm/farm_hud_turn.hpp"
 #include "scenes/farm/farm_level_data.hpp"
 #include "scenes/farm/farm_parts.hpp"
 #include "scenes/farm_art/art_kit.hpp"
@@ -97,20 +98,6 @@ class ShownWithEither : public engine::Behaviour {
     const bool on = (a && a->activeSelf()) || (b && b->activeSelf());
     if (object->activeSelf() != on) object->SetActive(on);
   }
-};
-
-// Hides its object a while after it was shown (a hint that has said its piece), on game time.
-class HideAfter : public engine::Behaviour {
- public:
-  float seconds = 12;
-  void OnEnable() override { left_ = seconds; }
-  void Update() override {
-    left_ -= engine::Time::deltaTime();
-    if (left_ <= 0) gameObject().SetActive(false);
-  }
-
- private:
-  float left_ = 0;
 };
 
 // A first-run hint: a dark strip with its text, hidden until its phase shows it.
@@ -214,8 +201,6 @@ struct SceneRefs {
   engine::ChaseCamera* chase = nullptr;
   GameObject* cinematic = nullptr;
   GameObject* winningCamera = nullptr;
-  GameObject* vehicleCanvas = nullptr;
-  GameObject* walkCanvas = nullptr;
 };
 
 void BuildCameras(engine::Scene& scene, SceneRefs& r) {
@@ -390,11 +375,21 @@ HudSlots Slots() {
   return {Vec2(-130, 245), Vec2(-270, 245), Vec2(-420, 245)};
 }
 
-void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& gm,
-              const scenes::farm::LevelData& level) {
-  (void)scene;
+// What the level's interface is built from; kept to build it again for a turned window.
+struct HudSource {
+  engine::Ref<engine::Camera> camera;
+  float fuelStart = 0;
+  float repairStart = 0;
+};
+
+// The level's interface for the screen as it is now, its widgets entered in the UI registry.
+// `videos` is the rewarded videos' object of an earlier build, joined to this one's overlay;
+// without it the build makes its own.
+scenes::farm::HudBuilt BuildHud(UiManager& uim, const HudSource& source, GameObject* videos) {
+  scenes::farm::HudBuilt built;
+  uim.IconImg.clear();
   GameObject& vehicleCanvas = kit::Canvas("VehicleCanvas", 5);
-  r.vehicleCanvas = &vehicleCanvas;
+  built.vehicleCanvas = &vehicleCanvas;
   GameObject& driving = kit::Box(vehicleCanvas.transform(), "VehicleUi", Vec2(0), Vec2(1));
   engine::BuildOnScreenControls(&driving.transform());
   uim.VehicleUi = &driving;
@@ -424,18 +419,18 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
   for (int k = 0; k < art::kImplementCount; ++k) uim.IconImg.push_back(IconSprite(k));
   // The driving hint of a first run: it says its piece, then leaves the view to the road.
   GameObject& driveHint = HintStrip(vt, "DriveHint", FarmHints::kDrive);
-  driveHint.AddComponent<HideAfter>().seconds = 14;
-  gm.DriveHints.push_back(&driveHint);
+  driveHint.AddComponent<scenes::farm::HideAfter>().seconds = 14;
+  built.driveHints.push_back(&driveHint);
   Hide(vehicleCanvas);
 
   // The walking canvas: a stick for the farmer (the keys work too).
   GameObject& walk = kit::Canvas("WalkCanvas", 4);
-  r.walkCanvas = &walk;
+  built.walkCanvas = &walk;
   GameObject& tps = kit::Box(walk.transform(), "TpsControls", Vec2(0), Vec2(1));
   engine::BuildWalkStick(tps.transform());
   uim.TpsBtn = &tps;
   // The walking hint of a first run lives on the walking canvas, so it goes with walking.
-  gm.TutorialImg.push_back(&HintStrip(walk.transform(), "Tutorial", FarmHints::kWalk));
+  built.walkHints.push_back(&HintStrip(walk.transform(), "Tutorial", FarmHints::kWalk));
   Hide(walk);
 
   GameObject& hud = kit::Canvas("LevelCanvas", 10);
@@ -511,9 +506,9 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
   cardFit.titleRow = std::max(36.0f, 20 * kit::TextScale() + 12);
 
   uim.FuelImgObj =
-      &ProgressPanel(o, "FuelImgObj", "Refuelling...", uim.FuelFillImg, level.fuelStart);
+      &ProgressPanel(o, "FuelImgObj", "Refuelling...", uim.FuelFillImg, source.fuelStart);
   uim.RepairImgObj =
-      &ProgressPanel(o, "RepairImgObj", "Repairing...", uim.RepairFillImg, level.repairStart);
+      &ProgressPanel(o, "RepairImgObj", "Repairing...", uim.RepairFillImg, source.repairStart);
 
   // Task buttons appear at the right, above the driving controls.
   uim.DoorBtn = &TaskButton(o, "DoorBtn", "Get in", slots.task, pal::kButtonGo, [] {
@@ -550,7 +545,7 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
                                     })
                         .gameObject();
 
-  BuildMarker(o, uim, *r.camera);
+  BuildMarker(o, uim, *source.camera);
 
   GameObject& overlay = kit::Canvas("OverlayCanvas", 20);
   Transform& ov = overlay.transform();
@@ -632,8 +627,17 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
                 if (UiManager* u = Ui()) u->HomeBtnfn();
               });
   // The rewarded video doubles the reward once; the button goes when pressed.
-  const RewardedAdServices video = BuildRewardedAdServices(ov);
-  engine::Ref<RewardedAdManager> videoAds = video.ads;
+  RewardedAdManager* videoManager = nullptr;
+  if (videos) {
+    videos->transform().SetParent(&ov, false);
+    videoManager = videos->GetComponent<RewardedAdManager>();
+  } else {
+    const RewardedAdServices video = BuildRewardedAdServices(ov);
+    videoManager = video.ads;
+    videos = &video.ads->gameObject();
+  }
+  built.videos = videos;
+  engine::Ref<RewardedAdManager> videoAds = videoManager;
   GameObject& twice = kit::Button(wp.transform(), "Reward2xBtn", "Double it", Vec2(0.5f, 1),
                                   Vec2(0, -170), Vec2(260, 64), pal::kButtonAlt, nullptr)
                           .gameObject();
@@ -643,7 +647,7 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
     if (twiceRef && videoAds && videoAds->IsReady()) twiceRef->SetActive(false);
     if (videoAds) videoAds->ShowRewardedAd(1);
   });
-  WaitForVideo(*twice.GetComponent<ui::Button>(), video.ads);
+  WaitForVideo(*twice.GetComponent<ui::Button>(), videoManager);
   auto& wcp = win.AddComponent<WinCompletePanel>();
   wcp.NextBtn = &next;
   wcp.Notisfication = &notice;
@@ -672,6 +676,22 @@ void BuildHud(engine::Scene& scene, SceneRefs& r, UiManager& uim, GameManager& g
   cover.animator = &fadeAnim;
   cover.group = &fadeGroup;
   uim.FadeSprite = &fade;
+  built.canvases = {&vehicleCanvas, &walk, &hud, &overlay, &fadeCanvas};
+  return built;
+}
+
+// Points the managers' lists at a new build's canvases and hints.
+void WireHud(GameManager& gm, const scenes::farm::HudBuilt& was, const scenes::farm::HudBuilt& now) {
+  auto swap = [](std::vector<engine::Ref<GameObject>>& list, const engine::Ref<GameObject>& from,
+                 const engine::Ref<GameObject>& to) {
+    for (auto& item : list)
+      if (item.get() == from.get()) item = to;
+  };
+  swap(gm.TurnOnTractorThings, was.vehicleCanvas, now.vehicleCanvas);
+  swap(gm.TurnOffTPSThings, was.walkCanvas, now.walkCanvas);
+  gm.VehicleCanvas = now.vehicleCanvas;
+  gm.DriveHints = now.driveHints;
+  gm.TutorialImg = now.walkHints;
 }
 
 }  // namespace
@@ -702,16 +722,37 @@ void BuildScene(engine::Scene& scene, const std::vector<scenes::farm::ModeData>&
   auto& uim = uiObj.AddComponent<UiManager>();
   GameObject& gmObj = scene.Create("GameManager");
   auto& gm = gmObj.AddComponent<GameManager>();
-  BuildHud(scene, r, uim, gm, current);
+  HudSource hudSource;
+  hudSource.camera = r.camera;
+  hudSource.fuelStart = current.fuelStart;
+  hudSource.repairStart = current.repairStart;
+  const scenes::farm::HudBuilt hud = BuildHud(uim, hudSource, nullptr);
 
   gm.ThirdPerson = r.farmer;
-  gm.VehicleCanvas = r.vehicleCanvas;
   gm.VehicleCamera = r.vehicleCamera;
   gm.VehicleCinematic = r.cinematic;
   gm._vehicleCam = r.chase;
   gm.WinningCamera = r.winningCamera;
-  gm.TurnOffTPSThings = {r.farmer, &r.farmerCam->gameObject(), r.walkCanvas};
-  gm.TurnOnTractorThings = {r.vehicleCamera, r.vehicleCanvas};
+  gm.TurnOffTPSThings = {r.farmer, &r.farmerCam->gameObject(), hud.walkCanvas};
+  gm.TurnOnTractorThings = {r.vehicleCamera, hud.vehicleCanvas};
+  WireHud(gm, hud, hud);
+  // A window turned or resized in play gets the interface built for it at once, in place: the
+  // level runs on (reloading the scene would start it again).
+  auto& relay = uiObj.AddComponent<scenes::farm::HudRelayOut>();
+  relay.built = hud;
+  engine::Ref<UiManager> uiRef = &uim;
+  engine::Ref<GameManager> gmRef = &gm;
+  relay.rebuild = [hudSource, uiRef, gmRef](const scenes::farm::HudBuilt& was, GameObject* videos) {
+    scenes::farm::HudBuilt now;
+    UiManager* ui = uiRef.get();
+    if (!ui) return was;
+    // Built as a template is, so each new widget wakes once the whole interface stands.
+    engine::Prefab prefab{"HudBuild", [&](GameObject&) { now = BuildHud(*ui, hudSource, videos); }};
+    GameObject& holder = engine::Instantiate(prefab);
+    engine::Destroy(holder);
+    if (GameManager* g = gmRef.get()) WireHud(*g, was, now);
+    return now;
+  };
   for (int i = 0; i < art::kTractorCount; ++i) gm.Players.push_back(f::TractorTemplate(i));
 
   for (size_t m = 0; m < modes.size(); ++m) {
