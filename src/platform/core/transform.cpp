@@ -23,8 +23,25 @@ Mat4 Transform::localMatrix() const {
   return glm::scale(m, localScale_);
 }
 
+// Kept from one call to the next until this transform or one above it changes: most of a
+// level stands still, and the renderer, the physics mirror and the game ask for the same
+// placements every frame (a patch's part sits four parents deep). The stamps only grow, so a
+// chain's largest one changes with any change along it.
+const Mat4& Transform::World(uint64_t& stamp) const {
+  uint64_t above = 0;
+  const Mat4* parentWorld = parent_ ? &parent_->World(above) : nullptr;
+  const uint64_t s = std::max(stamp_, above);
+  if (s != worldStamp_) {
+    world_ = parentWorld ? *parentWorld * localMatrix() : localMatrix();
+    worldStamp_ = s;
+  }
+  stamp = s;
+  return world_;
+}
+
 Mat4 Transform::localToWorldMatrix() const {
-  return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+  uint64_t stamp = 0;
+  return World(stamp);
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

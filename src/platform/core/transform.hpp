@@ -143,6 +143,10 @@ class Transform {
   }
   static inline uint64_t changeClock_ = 0;
   static inline detail::TransformChangeList changes_;
+  // The world matrix as last worked out, and the hierarchy stamp it was worked out at.
+  const Mat4& World(uint64_t& stamp) const;
+  mutable Mat4 world_{1.0f};
+  mutable uint64_t worldStamp_ = 0;
   uint64_t stamp_ = ++changeClock_;
   int64_t changeSlot_ = -1;
   uint32_t watchers_ = 0;

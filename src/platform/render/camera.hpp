@@ -86,7 +86,7 @@ class Camera : public Component {
   Ray ViewportPointToRay(Vec2 viewport) const;
 
  private:
-  template <typename>
+  template <typename, int>
   friend class detail::InstanceList;
   size_t instanceSlot_ = 0;
 };

@@ -1,6 +1,8 @@
 // Every live instance of a component type in creation order, without scanning the scene.
 // The renderer walks these each frame; removal leaves a hole that the next walk closes, so a
-// scene unload that frees thousands of renderers stays linear.
+// scene unload that frees thousands of renderers stays linear. A type may keep more than one
+// list (`Which`), each with its own slot in the item: the mesh renderers also keep the ones
+// active now, in the order they became active.
 #pragma once
 
 #include <cstddef>
@@ -8,25 +10,26 @@
 
 namespace engine::detail {
 
-template <typename T>
+template <typename T, int Which = 0>
 class InstanceList {
  public:
   static constexpr size_t kNone = static_cast<size_t>(-1);
 
-  // T keeps its place in a member `size_t instanceSlot_` this class may touch.
+  // T keeps its place in a member `size_t instanceSlot_` this class may touch (for a second
+  // list, `activeSlot_`).
   static void Add(T* item) {
     auto& s = state();
-    item->instanceSlot_ = s.items.size();
+    Slot(item) = s.items.size();
     s.items.push_back(item);
   }
   static void Remove(T* item) {
     auto& s = state();
-    const size_t slot = item->instanceSlot_;
+    const size_t slot = Slot(item);
     if (slot < s.items.size() && s.items[slot] == item) {
       s.items[slot] = nullptr;
       ++s.holes;
     }
-    item->instanceSlot_ = kNone;
+    Slot(item) = kNone;
   }
   static const std::vector<T*>& All() {
     auto& s = state();
@@ -34,7 +37,7 @@ class InstanceList {
       size_t out = 0;
       for (T* p : s.items)
         if (p) {
-          p->instanceSlot_ = out;
+          Slot(p) = out;
           s.items[out++] = p;
         }
       s.items.resize(out);
@@ -44,6 +47,12 @@ class InstanceList {
   }
 
  private:
+  static size_t& Slot(T* item) {
+    if constexpr (Which == 0)
+      return item->instanceSlot_;
+    else
+      return item->activeSlot_;
+  }
   struct State {
     std::vector<T*> items;
     size_t holes = 0;

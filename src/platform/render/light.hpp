@@ -24,7 +24,7 @@ class Light : public Component {
   static Light* main();
 
  private:
-  template <typename>
+  template <typename, int>
   friend class detail::InstanceList;
   size_t instanceSlot_ = 0;
 };
@@ -43,7 +43,7 @@ class ContactShadow : public Component {
   Vec3 offset{0, 0, 0};
 
  private:
-  template <typename>
+  template <typename, int>
   friend class detail::InstanceList;
   size_t instanceSlot_ = 0;
 };

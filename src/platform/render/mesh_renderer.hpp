@@ -29,14 +29,22 @@ class MeshRenderer : public Component {
 
   bool transparent() const { return color.a < 0.999f; }
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
-  template <typename>
+  template <typename, int>
   friend class detail::InstanceList;
   size_t instanceSlot_ = 0;
+  size_t activeSlot_ = detail::InstanceList<MeshRenderer, 1>::kNone;
 };
 
 namespace detail {
 const std::vector<MeshRenderer*>& AllMeshRenderers();
+// The renderers enabled on active objects, the only ones a frame can draw: a level keeps most
+// of its renderers on hidden objects (a field patch's other crop stages), and the renderer
+// walks its list twice a frame.
+const std::vector<MeshRenderer*>& ActiveMeshRenderers();
 }  // namespace detail
 
 }  // namespace engine

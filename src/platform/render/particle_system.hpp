@@ -84,7 +84,7 @@ class ParticleSystem : public Component {
   void Update() override;
 
  private:
-  template <typename>
+  template <typename, int>
   friend class detail::InstanceList;
   static float Density();
   int BurstSize() const;

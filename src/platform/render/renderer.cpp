@@ -1251,7 +1251,7 @@ struct Renderer::Impl {
 
   // Whether any mesh or particle could be drawn this frame; stops at the first one.
   static bool AnyGeometry() {
-    for (MeshRenderer* mr : detail::AllMeshRenderers())
+    for (MeshRenderer* mr : detail::ActiveMeshRenderers())
       if (mr->mesh && mr->isActiveAndEnabled()) return true;
     for (ParticleSystem* ps : detail::AllParticleSystems())
       if (ps->isActiveAndEnabled() && ps->particleCount() > 0) return true;
@@ -1265,7 +1265,7 @@ struct Renderer::Impl {
               Vec3 camFwd) {
     pass = NextMeshPass();
     batchCount = 0;
-    for (MeshRenderer* mr : detail::AllMeshRenderers()) {
+    for (MeshRenderer* mr : detail::ActiveMeshRenderers()) {
       if (!mr->mesh || !mr->isActiveAndEnabled()) continue;
       if (casters && (mr->transparent() || !mr->castShadows)) continue;
       const int layer = mr->gameObject().layer();

@@ -1,6 +1,8 @@
 // Transforms, rotations, calendar time and the random generator.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/date_time.hpp"
 #include "platform/core/random.hpp"
 #include "support/harness.hpp"
@@ -61,6 +63,53 @@ TEST(Transforms, LookAtRotateAroundAndEulerRoundTrip) {
   }
   EXPECT_EQ(Vector3::MoveTowards(Vec3(0), Vec3(10, 0, 0), 3), Vec3(3, 0, 0));
   EXPECT_EQ(Vector3::MoveTowards(Vec3(0), Vec3(1, 0, 0), 3), Vec3(1, 0, 0));
+}
+
+// The world matrix is kept between calls: every kind of change above or at a transform must
+// still show in it, as if it were composed afresh from the chain.
+TEST(Transforms, TheWorldPlacementFollowsEveryChangeAlongTheChain) {
+  Harness h;
+  GameObject *a = nullptr, *b = nullptr, *c = nullptr, *other = nullptr;
+  h.Build([&](Scene& s) {
+    a = &s.Create("a");
+    b = &s.Create("b");
+    c = &s.Create("c");
+    other = &s.Create("other");
+  });
+  b->transform().SetParent(&a->transform(), false);
+  c->transform().SetParent(&b->transform(), false);
+  other->transform().SetPosition(Vec3(-7, 2, 1));
+  c->transform().SetLocalPosition(Vec3(0, 0, 1));
+  auto composed = [&](const Transform& t) {
+    Mat4 m = t.localMatrix();
+    for (const Transform* p = t.parent(); p; p = p->parent()) m = p->localMatrix() * m;
+    return m;
+  };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } cases[] = {
+      {"the grandparent moves", [&] { a->transform().SetPosition(Vec3(3, 0, -2)); }},
+      {"the parent turns", [&] { b->transform().SetLocalEulerAngles(Vec3(0, 90, 0)); }},
+      {"the parent turns in place", [&] { b->transform().Rotate(Vec3(10, 0, 0)); }},
+      {"the grandparent grows", [&] { a->transform().SetLocalScale(Vec3(2, 1, 3)); }},
+      {"the object itself moves", [&] { c->transform().Translate(Vec3(1, 0, 0)); }},
+      {"the parent goes under another", [&] { b->transform().SetParent(&other->transform()); }},
+      {"the object goes to the top", [&] { c->transform().SetParent(nullptr); }},
+      {"the object goes back under", [&] { c->transform().SetParent(&b->transform(), false); }},
+      {"the old grandparent moves", [&] { a->transform().SetPosition(Vec3(50, 0, 0)); }},
+      {"the new grandparent moves", [&] { other->transform().SetPosition(Vec3(0, 9, 0)); }},
+  };
+  for (const auto& k : cases) {
+    (void)c->transform().localToWorldMatrix();  // read before the change, so it is kept
+    (void)b->transform().position();
+    k.apply();
+    const Mat4 got = c->transform().localToWorldMatrix(), want = composed(c->transform());
+    for (int col = 0; col < 4; ++col)
+      for (int row = 0; row < 4; ++row)
+        EXPECT_NEAR(got[col][row], want[col][row], 1e-4f) << k.change;
+    ExpectNear(c->transform().position(), Vec3(want[3]), 1e-4f);
+  }
 }
 
 TEST(DateTimes, FormatParseAndRejectTable) {

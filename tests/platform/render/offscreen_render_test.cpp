@@ -6,6 +6,7 @@
 // a working context fails them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -240,6 +241,72 @@ TEST_F(OffscreenRender, RepeatedMeshesDrawInOneInstancedCallEachInItsColour) {
   EXPECT_TRUE(Near(f.At(cam->WorldToScreenPoint({0, 0, -0.5f})), {0, 255, 0}, 10));
   EXPECT_TRUE(Near(f.At(cam->WorldToScreenPoint({3, 0, -0.5f})), {0, 0, 255}, 10));
   EXPECT_TRUE(Near(f.At(cam->WorldToScreenPoint({0, 3, -10})), {255, 255, 0}, 10));
+}
+
+// The renderer walks only the renderers enabled on active objects: a level keeps thousands on
+// hidden objects. Each way a renderer can stop or start showing must take it out of that walk
+// or bring it back, and what is walked is what is drawn.
+TEST_F(OffscreenRender, HiddenRenderersAreNeitherWalkedNorDrawnUntilTheyShow) {
+  Camera* cam = nullptr;
+  engine::GameObject* folder = nullptr;
+  MeshRenderer* boxes[4] = {};
+  const Vec3 places[4] = {{-3, 0, 0}, {-1, 0, 0}, {1, 0, 0}, {3, 0, 0}};
+  const Rgb colours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+  h_.Build([&](engine::Scene& s) {
+    cam = &AddCamera(s, {0, 0, -10}, Color(0, 0, 0));
+    folder = &s.Create("Folder");
+    for (int i = 0; i < 4; ++i) {
+      auto& go = s.Create("Box");
+      if (i == 1) go.transform().SetParent(&folder->transform());
+      const Rgb c = colours[i];
+      boxes[i] = &go.AddComponent<MeshRenderer>(engine::Meshes::UnitBox(),
+                                                 Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f));
+      boxes[i]->unlit = true;
+      go.transform().SetPosition(places[i]);
+    }
+    folder->SetActive(false);         // box 1 under a hidden folder from the start
+    boxes[2]->SetEnabled(false);      // box 2 switched off from the start
+  });
+  auto walked = [](const MeshRenderer* mr) {
+    const auto& active = engine::detail::ActiveMeshRenderers();
+    return std::find(active.begin(), active.end(), mr) != active.end();
+  };
+  const struct {
+    const char* step;
+    std::function<void()> apply;
+    bool shown[4];
+  } steps[] = {
+      {"as built", [] {}, {true, false, false, true}},
+      {"the folder shown", [&] { folder->SetActive(true); }, {true, true, false, true}},
+      {"the renderer switched on", [&] { boxes[2]->SetEnabled(true); }, {true, true, true, true}},
+      {"an object hidden", [&] { boxes[3]->gameObject().SetActive(false); },
+       {true, true, true, false}},
+      {"the folder hidden again", [&] { folder->SetActive(false); }, {true, false, true, false}},
+      {"the object shown again", [&] { boxes[3]->gameObject().SetActive(true); },
+       {true, false, true, true}},
+      {"a renderer switched off", [&] { boxes[0]->SetEnabled(false); },
+       {false, false, true, true}},
+  };
+  for (const auto& st : steps) {
+    st.apply();
+    h_.Frame();
+    const Frame f = Capture();
+    int shown = 0;
+    for (int i = 0; i < 4; ++i) {
+      shown += st.shown[i];
+      EXPECT_EQ(walked(boxes[i]), st.shown[i]) << st.step << ": box " << i;
+      EXPECT_EQ(Near(f.At(cam->WorldToScreenPoint(places[i])), colours[i], 10), st.shown[i])
+          << st.step << ": box " << i;
+    }
+    EXPECT_EQ(backend_->stats().meshInstances, shown) << st.step;
+  }
+  // A destroyed renderer leaves the walk with its object.
+  MeshRenderer* gone = boxes[3];
+  h_.engine().Destroy(gone->gameObject());
+  h_.Frame();
+  EXPECT_FALSE(walked(gone));
+  Capture();
+  EXPECT_EQ(backend_->stats().meshInstances, 1);
 }
 
 // A mesh's per-vertex tints multiply its renderer's colour; a mesh without tints drawn in the
