@@ -86,8 +86,24 @@ void ComponentPoolFactory::ReleaseAt(std::size_t index) {
   engine::GameObject* object = handle.get();
   if (object == nullptr) return;
   object->SetActive(false);
+  const auto outdated = std::find(_outdated.begin(), _outdated.end(), handle);
+  if (outdated != _outdated.end()) {
+    _outdated.erase(outdated);
+    engine::Destroy(*object);
+    return;
+  }
   if (_poolStorage != nullptr) object->transform().SetParent(_poolStorage, false);
   _pool.push_back(std::move(handle));
+}
+
+void ComponentPoolFactory::Renew() {
+  for (std::size_t i = 0; i < _pool.size(); ++i) {
+    if (engine::GameObject* object = _pool[i].get()) engine::Destroy(*object);
+  }
+  _pool.clear();
+  for (const Handle& h : _instances) {
+    if (h) _outdated.push_back(h);
+  }
 }
 
 void ComponentPoolFactory::ReleaseAllInstances() {

@@ -84,6 +84,11 @@ class ComponentPoolFactory : public engine::Behaviour, public IComponentPoolFact
   void PutInstancesToPool();
   void HideUnusedInstances();
 
+  // The template makes other instances now (the screens were laid out for a turned window):
+  // those at rest are destroyed and those in use are destroyed when given back, so every later
+  // Get makes a new one. The ones in use stay as they are until then.
+  void Renew();
+
  protected:
   void* Take(int32_t sublingIndex, Finder find) override;
   void ReleaseObject(engine::GameObject& object) override;
@@ -115,6 +120,8 @@ class ComponentPoolFactory : public engine::Behaviour, public IComponentPoolFact
   engine::Transform* _poolStorage = nullptr;
   std::vector<Handle> _instances;  // in use, in the order they were taken
   Queue _pool;
+  // In use when the pool was renewed: destroyed instead of kept when given back.
+  std::vector<Handle> _outdated;
 };
 
 }  // namespace Game::UI::Pool

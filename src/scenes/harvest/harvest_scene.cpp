@@ -11,6 +11,7 @@
 #include "harvest/flow/harvest_game_manager.hpp"
 #include "harvest/flow/harvest_keys.hpp"
 #include "harvest/hud/collectible_slot_view.hpp"
+#include "harvest/hud/game_play_hud.hpp"
 #include "harvest/hud/hint_texts.hpp"
 #include "harvest/hud/level_complete_hud.hpp"
 #include "harvest/level/camera_controller.hpp"
@@ -181,6 +182,17 @@ GameObject& BuildHudCanvas(Game::UI::GameView& gameView, HarvestGameManager& man
   // is on a phone, and the pause button would show through its shade.
   auto& hides = huds.levelComplete->gameObject().AddComponent<Game::UI::Hud::HidesWhileShown>();
   hides.hidden = {engine::Ref<GameObject>(&pause.gameObject())};
+  // Under the pause screen's shade the play screen's buttons take no taps, and the big banner
+  // the pause screen asks for would lie over the bottom ones: they go while it is up.
+  if (GameObject* pausePanel = manager.PausePanel.get()) {
+    auto* covers = pausePanel->GetComponent<Game::UI::Hud::HidesWhileShown>();
+    if (covers == nullptr) covers = &pausePanel->AddComponent<Game::UI::Hud::HidesWhileShown>();
+    covers->hidden = {engine::Ref<GameObject>(&pause.gameObject())};
+    for (ui::Button* b : {huds.gamePlay->SettingsButton(), huds.gamePlay->ShopButton(),
+                          huds.gamePlay->MenuButton()}) {
+      if (b != nullptr) covers->hidden.emplace_back(&b->gameObject());
+    }
+  }
   FrameForHud(camera);
   if (huds.tutorialPanel != nullptr) {
     manager.TutorialPanel = huds.tutorialPanel;
@@ -200,7 +212,7 @@ GameObject& BuildHudCanvas(Game::UI::GameView& gameView, HarvestGameManager& man
 // shape: the HUD canvas and the pause screen are made anew and every open HUD moves to its new
 // view as it was. The field, the vehicle, the level's cash and every state stay as they are;
 // only widgets are made. Popups already up keep their place on the overlay, which takes the
-// new reference.
+// new reference; the next upgrade offer is made anew.
 class ScreenTurn : public engine::Behaviour {
  public:
   // A smaller window is laid out again once it has kept its size this many frames, so a
@@ -212,7 +224,7 @@ class ScreenTurn : public engine::Behaviour {
 
   void Watch(GameObject& hudCanvas, GameObject& overlay, GameObject& pausePanel,
              Game::UI::GameView& gameView, HarvestGameManager& manager, CameraController& camera,
-             AdsController& ads) {
+             AdsController& ads, Game::UI::Pool::ComponentPoolFactory& upgradePopups) {
     _hudCanvas = &hudCanvas;
     _overlay = &overlay;
     _pausePanel = &pausePanel;
@@ -220,6 +232,7 @@ class ScreenTurn : public engine::Behaviour {
     _manager = &manager;
     _camera = &camera;
     _ads = &ads;
+    _upgradePopups = &upgradePopups;
     Remember();
   }
 
@@ -272,9 +285,10 @@ class ScreenTurn : public engine::Behaviour {
       }
       GameObject& pause = BuildPausePanel(overlay, *_manager);
       if (pauseIndex >= 0) pause.transform().SetSiblingIndex(pauseIndex);
-      pause.SetActive(paused);
       _pausePanel = &pause;
       GameObject& canvas = BuildHudCanvas(*_gameView, *_manager, *_camera, *_ads, overlay);
+      // Shown once the play screen it covers exists, so it puts that one's buttons away.
+      pause.SetActive(paused);
       if (GameObject* hint = _manager->TutorialPanel.get()) hint->SetActive(tutorialShown);
       if (ui::Text* line = _ads->_adsDebugText.get()) {
         line->SetText(debugText);
@@ -282,6 +296,8 @@ class ScreenTurn : public engine::Behaviour {
       }
       _hudCanvas = &canvas;
       engine::Destroy(*oldCanvas);
+      // The next upgrade offer is made for the new shape; one up now keeps its place.
+      if (auto* pool = _upgradePopups.get()) pool->Renew();
     };
     Injection::Context* context = Context();
     if (context != nullptr && context->Has(Game::Core::TypeOf<Game::Managers::HudManager>())) {
@@ -303,6 +319,7 @@ class ScreenTurn : public engine::Behaviour {
   HarvestGameManager* _manager = nullptr;
   CameraController* _camera = nullptr;
   AdsController* _ads = nullptr;
+  engine::Ref<Game::UI::Pool::ComponentPoolFactory> _upgradePopups;
   bool _builtPortrait = false;
   float _builtScale = 1;
   engine::Vec2 _lastSize{0, 0};
@@ -590,7 +607,8 @@ void BuildHarvestScene(engine::Scene& scene, const std::vector<Game::Level::Layo
   GameObject& hudCanvas =
       BuildHudCanvas(gameView, manager, cameraController, ads, overlay.transform());
   auto& turn = scene.Create("ScreenTurn").AddComponent<ScreenTurn>();
-  turn.Watch(hudCanvas, overlay, pausePanel, gameView, manager, cameraController, ads);
+  turn.Watch(hudCanvas, overlay, pausePanel, gameView, manager, cameraController, ads,
+             upgradePool);
 }
 
 }  // namespace harvest

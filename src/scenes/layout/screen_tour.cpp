@@ -5,6 +5,7 @@
 
 #include "harvest/flow/game_config.hpp"
 #include "harvest/level/slide_planner.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/input/input.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -52,6 +53,7 @@ class Tour {
         WaitForTap("PauseButton", 1800)) {
       Frames(60);
       Stop("harvest_play");
+      HarvestTurned();
       if (Tap("PauseButton") && WaitFor("PausePanel", 60)) {
         WaitForAd();
         Stop("harvest_pause");
@@ -192,6 +194,24 @@ class Tour {
       Key(k);
       Frames(90);  // the slide runs out
     }
+  }
+
+  // The harvest field turned between the two reference shapes while it is played: its screens
+  // are laid out again for the other shape and keep the rules there. Checked without a picture
+  // (the tour's surface keeps its size), and only where the other shape is one of the tour's.
+  void HarvestTurned() {
+    const int w = engine::Screen::width();
+    const int hgt = engine::Screen::height();
+    if (!((w == 1280 && hgt == 720) || (w == 720 && hgt == 1280))) return;
+    const std::string was = where_;
+    where_ = "harvest_play_turned";
+    engine::Screen::SetSize(hgt, w);
+    Frames(20);
+    if (!FindShown("PauseButton")) Fail("the turned field lost its play screen");
+    for (const Broken& b : CheckScreen()) Fail(b.Describe());
+    engine::Screen::SetSize(w, hgt);
+    Frames(20);
+    where_ = was;
   }
 
   const TourHooks& h_;

@@ -127,3 +127,29 @@ TEST_F(PoolFixture, DisposeDestroysEveryInstance) {
 }
 
 }  // namespace
+
+namespace {
+
+// Renewed (its template now makes other instances): the resting ones go at once, the one in
+// use stays until it is given back and then goes too, and every later Get makes a new one.
+TEST_F(PoolFixture, ARenewedPoolMakesEveryLaterInstanceAnew) {
+  Build(true, 2);
+  Popup* shown = pool->Get<Popup>();
+  ASSERT_NE(shown, nullptr);
+  pool->Renew();
+  harness.Frame();
+  EXPECT_EQ(Children(*storage), "") << "the one at rest is gone";
+  EXPECT_EQ(Children(*content), "popup1 ") << "the one in use stays";
+  pool->Release(*shown);
+  harness.Frame();
+  EXPECT_EQ(Children(*storage), "");
+  EXPECT_EQ(Children(*content), "");
+  Popup* next = pool->Get<Popup>();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(made, 3);
+  EXPECT_EQ(Children(*content), "popup3 ");
+  pool->Release(*next);
+  EXPECT_EQ(pool->Get<Popup>(), next) << "a new instance is pooled as before";
+}
+
+}  // namespace

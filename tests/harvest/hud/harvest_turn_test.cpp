@@ -207,6 +207,11 @@ TEST_P(HarvestTurnTest, TheScreensLayOutAgainAndTheRunGoesOnUnchanged) {
     }
     EXPECT_EQ(RunOf(scene), before);
     EXPECT_EQ(engine::Time::timeScale(), timeScale);
+    if (c.at == At::Paused) {
+      // Under the pause screen's shade and its banner the play screen's buttons are away.
+      EXPECT_EQ(layout::FindShown("MenuButton"), nullptr);
+      EXPECT_EQ(layout::FindShown("PauseButton"), nullptr);
+    }
     if (c.at == At::HintCard || c.at == At::Playing) {
       EXPECT_TRUE(rig->BoardInView()) << "the field framed clear of the HUD";
       EXPECT_EQ(rig->HudReference, engine::Vec2(w, hgt));
@@ -223,6 +228,8 @@ TEST_P(HarvestTurnTest, TheScreensLayOutAgainAndTheRunGoesOnUnchanged) {
     case At::Paused:
       ASSERT_TRUE(TapOn(h, "ResumeButton"));
       EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+      EXPECT_NE(layout::FindShown("MenuButton"), nullptr) << "back with play";
+      EXPECT_NE(layout::FindShown("PauseButton"), nullptr);
       break;
     case At::Garage:
       ASSERT_TRUE(TapOn(h, "BackButton"));
@@ -271,5 +278,58 @@ INSTANTIATE_TEST_SUITE_P(States, HarvestTurnTest,
                                          Case{"LevelComplete", At::LevelComplete, "NextButton"},
                                          Case{"Video", At::Video, "LevelCompleteHud"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A window made much smaller without turning: once it holds its new size the screens are laid
+// out again, so the minimums hold at the new scale; while it is being dragged they are not
+// built at every step.
+TEST(HarvestShrinkTest, AWindowMadeSmallerKeepsTheMinimumsOnceItHoldsItsSize) {
+  art::RegisterGameSprites();
+  std::unique_ptr<engine::PrefStore> store = engine::PrefStore::OpenMemory();
+  HarvestScene scene({kField}, *store);
+  auto& h = scene.harness();
+  engine::Prefs::SetInt("HarvestTutorial", 1);
+  h.Seconds(1.5);
+  Slide(scene, {1, 0});
+  h.Seconds(3.0);
+  const RunState before = RunOf(scene);
+  engine::ui::CanvasScaler* built = HudScaler();
+  for (int width : {1200, 1100, 1000, 900, 800, 700}) {
+    engine::Screen::SetSize(width, width * 9 / 16);
+    h.Frame();
+  }
+  EXPECT_EQ(HudScaler(), built) << "not built again while the size keeps changing";
+  engine::Screen::SetSize(640, 360);
+  h.Frames(10);
+  EXPECT_NE(HudScaler(), built) << "built again once the size held";
+  EXPECT_EQ(Problems(), "");
+  EXPECT_EQ(RunOf(scene), before);
+  engine::Screen::SetSize(1280, 720);
+}
+
+}  // namespace harvest_turn_test
+
+namespace harvest_turn_test {
+
+// The vehicle meets a crop it cannot cut and the upgrade offer comes up; the window turns: the
+// offer stays up, readable and closable, and the next offer is made for the new shape.
+TEST(HarvestTurnOfferTest, AnUpgradeOfferUpWhenTheWindowTurnsStaysUpAndCloses) {
+  art::RegisterGameSprites();
+  std::unique_ptr<engine::PrefStore> store = engine::PrefStore::OpenMemory();
+  HarvestScene scene({"crops: c=Corn p=Pumpkin\n#######\n#S.c.p#\n#######\n"}, *store);
+  auto& h = scene.harness();
+  engine::Prefs::SetInt("HarvestTutorial", 1);
+  h.Seconds(1.5);
+  Slide(scene, {1, 0});
+  ASSERT_TRUE(h.FramesUntil([] { return layout::FindShown("UpgradePopupClose") != nullptr; }, 120));
+  engine::Screen::SetSize(720, 1280);
+  h.Frames(5);
+  ASSERT_EQ(HudScaler()->referenceResolution(), engine::Vec2(720, 1280));
+  EXPECT_NE(layout::FindShown("UpgradePlayerPopup"), nullptr) << "the offer is still up";
+  EXPECT_EQ(Problems(true), "");
+  EXPECT_TRUE(TapOn(h, "UpgradePopupClose"));
+  h.Frames(5);
+  EXPECT_EQ(layout::FindShown("UpgradePlayerPopup"), nullptr) << "closed by its own button";
+  engine::Screen::SetSize(1280, 720);
+}
 
 }  // namespace harvest_turn_test
