@@ -11,6 +11,7 @@
 #include "harvest/flow/harvest_game_manager.hpp"
 #include "harvest/flow/harvest_keys.hpp"
 #include "harvest/hud/collectible_slot_view.hpp"
+#include "harvest/hud/game_menu_hud.hpp"
 #include "harvest/hud/game_play_hud.hpp"
 #include "harvest/hud/hint_texts.hpp"
 #include "harvest/hud/level_complete_hud.hpp"
@@ -193,10 +194,15 @@ GameObject& BuildHudCanvas(Game::UI::GameView& gameView, HarvestGameManager& man
       if (b != nullptr) covers->hidden.emplace_back(&b->gameObject());
     }
   }
+  // The garage is a screen of its own too: the pause button and the hint card would lie over
+  // its list and its buttons.
+  auto& garage = huds.gameMenu->gameObject().AddComponent<Game::UI::Hud::HidesWhileShown>();
+  garage.hidden = {engine::Ref<GameObject>(&pause.gameObject())};
   FrameForHud(camera);
   if (huds.tutorialPanel != nullptr) {
     manager.TutorialPanel = huds.tutorialPanel;
     hides.hidden.emplace_back(huds.tutorialPanel);
+    garage.hidden.emplace_back(huds.tutorialPanel);
     // The first field is framed whole above the hint card.
     camera.Hint = huds.tutorialPanel;
     camera.HintTop = huds.tutorialTop + 8;

@@ -207,6 +207,9 @@ TEST_P(HarvestTurnTest, TheScreensLayOutAgainAndTheRunGoesOnUnchanged) {
     }
     EXPECT_EQ(RunOf(scene), before);
     EXPECT_EQ(engine::Time::timeScale(), timeScale);
+    if (c.at == At::Garage) {
+      EXPECT_EQ(layout::FindShown("PauseButton"), nullptr) << "not over the garage";
+    }
     if (c.at == At::Paused) {
       // Under the pause screen's shade and its banner the play screen's buttons are away.
       EXPECT_EQ(layout::FindShown("MenuButton"), nullptr);
