@@ -84,6 +84,7 @@ class Tour {
             Stop("farm_pause");
             Back("Pausepanel");
           }
+          FarmTurned();
         }
       }
     }
@@ -178,6 +179,31 @@ class Tour {
     Tap(close);
     Frames(20);
     if (FindShown(panel)) Fail(fmt::format("\"{}\" left \"{}\" open", close, panel));
+  }
+
+  // The farm level turned to the other shape while it is played, then back: its HUD and its
+  // pause panel are laid out again for each and keep the rules there. Checked without a picture
+  // (the tour's surface keeps its size), at every size of the tour.
+  void FarmTurned() {
+    const int w = engine::Screen::width();
+    const int hgt = engine::Screen::height();
+    const std::string was = where_;
+    const auto check = [this](const char* at, const char* shown) {
+      where_ = at;
+      Frames(30);
+      if (!FindShown(shown)) Fail(fmt::format("the turned level lost its \"{}\"", shown));
+      for (const Broken& b : CheckScreen()) Fail(b.Describe());
+    };
+    engine::Screen::SetSize(hgt, w);
+    check("farm_hud_turned", "PauseBtn");
+    if (Tap("PauseBtn") && WaitFor("Pausepanel", 60)) {
+      WaitForAd();
+      check("farm_pause_turned", "Pausepanel");
+      Back("Pausepanel");
+    }
+    engine::Screen::SetSize(w, hgt);
+    check("farm_hud_turned_back", "PauseBtn");
+    where_ = was;
   }
 
   void PlayFirstField() {
