@@ -257,41 +257,68 @@ void main() {
 }
 )";
 
-// The sky behind an outdoor camera's world: one triangle over the whole view at the far
-// plane, drawn after the opaque things so only the pixels they left uncovered are shaded.
-// Each corner carries its ray through the far plane as a homogeneous point (linear across
-// the screen, so it interpolates exactly); the shade comes from the ray's height and how
-// close it passes the sun.
+// The sky behind an outdoor camera's world, drawn after the opaque things so only the pixels
+// they left uncovered are shaded. Its colour is worked out at the corners of a dome around the
+// camera: from the horizon's colour up to the zenith's by the square root of the height, so the
+// dome's rings lie evenly in that root (close together just above the horizon, where it changes
+// fastest) and a pixel between two rings gets what its own direction would. The dome lies just
+// inside the far plane, so nothing drawn can be behind it. The sun's glow and disc change far
+// too quickly for corners; they are worked out per pixel on a square around the sun, out to
+// where they are below a step of the screen's colours, and only that square pays for them (it
+// is off the screen whenever the sun is).
 constexpr const char* kSkyVs = R"(#version 300 es
-layout(location = 0) in vec2 aCorner;
-uniform highp mat4 uInvViewProj;
-out highp vec4 vRay;
+layout(location = 0) in vec3 aDir;
+uniform highp mat4 uViewProj;
+uniform highp vec3 uCameraPos;
+uniform highp float uRadius;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec3 vColor;
 void main() {
-  vRay = uInvViewProj * vec4(aCorner, 1.0, 1.0);
-  gl_Position = vec4(aCorner, 1.0, 1.0);
+  vColor = mix(uHorizon, uZenith, sqrt(clamp(aDir.y, 0.0, 1.0)));
+  gl_Position = uViewProj * vec4(uCameraPos + aDir * uRadius, 1.0);
 }
 )";
 
 constexpr const char* kSkyFs = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+// The sun's square: its corners are directions around the sun (`aCorner` across the square,
+// which spans kSunReach from its centre), added onto the dome's colour.
+constexpr const char* kSunVs = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+uniform highp mat4 uViewProj;
+uniform highp vec3 uCameraPos;
+uniform highp float uRadius;
+uniform highp vec3 uSunDir;  // towards the sun
+uniform highp vec3 uSunRight;
+uniform highp vec3 uSunUp;
+out highp vec3 vDir;
+void main() {
+  vDir = uSunDir + aCorner.x * uSunRight + aCorner.y * uSunUp;
+  gl_Position = uViewProj * vec4(uCameraPos + normalize(vDir) * uRadius, 1.0);
+}
+)";
+
+constexpr const char* kSunFs = R"(#version 300 es
 precision highp float;
-in highp vec4 vRay;
-uniform vec3 uCameraPos;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uSunDir;  // towards the sun
+in highp vec3 vDir;
+uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-  vec3 dir = normalize(vRay.xyz / vRay.w - uCameraPos);
-  float up = clamp(dir.y, 0.0, 1.0);
-  vec3 c = mix(uHorizon, uZenith, sqrt(up));
+  vec3 dir = normalize(vDir);
   float s = max(dot(dir, uSunDir), 0.0);
   float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
   float s64 = s16 * s16 * s16 * s16;
   // A glow around the sun and its disc, both fading out below the horizon.
   float above = smoothstep(-0.05, 0.05, dir.y);
-  c += uSunColor * (0.18 * s16 + 0.9 * smoothstep(0.9990, 0.9994, s) + 0.12 * s64) * above;
-  fragColor = vec4(c, 1.0);
+  fragColor = vec4(uSunColor * (0.18 * s16 + 0.9 * smoothstep(0.9990, 0.9994, s) + 0.12 * s64) *
+                   above, 1.0);
 }
 )";
 
@@ -581,9 +608,15 @@ struct Renderer::Impl {
     GLint screen, tex;
   } uu{}, gu{}, fu{};
   struct {
-    GLint invViewProj, cameraPos, zenith, horizon, sunDir, sunColor;
+    GLint viewProj, cameraPos, radius, zenith, horizon;
   } skyU{};
-  GLuint skyVao = 0, skyVbo = 0;
+  struct {
+    GLint viewProj, cameraPos, radius, sunDir, sunRight, sunUp, sunColor;
+  } sunU{};
+  GLuint sunProgram = 0;
+  // The dome's corners and triangles, then the sun's square (four corners, two triangles).
+  GLuint skyVao = 0, skyVbo = 0, skyIbo = 0, sunVao = 0, sunVbo = 0, sunIbo = 0;
+  GLsizei skyIndexCount = 0, sunIndexCount = 0;
   GLint contactViewProj = -1;
   GLuint contactVao = 0, contactVbo = 0;
   struct ContactInstance {
@@ -764,9 +797,14 @@ struct Renderer::Impl {
     glDeleteProgram(glyphProgram);
     glDeleteProgram(fillProgram);
     glDeleteProgram(skyProgram);
-    glDeleteBuffers(1, &skyVbo);
-    glDeleteVertexArrays(1, &skyVao);
-    skyVbo = skyVao = 0;
+    glDeleteProgram(sunProgram);
+    GLuint skyBuffers[] = {skyVbo, skyIbo, sunVbo, sunIbo};
+    glDeleteBuffers(4, skyBuffers);
+    GLuint skyVaos[] = {skyVao, sunVao};
+    glDeleteVertexArrays(2, skyVaos);
+    skyVbo = skyIbo = sunVbo = sunIbo = skyVao = sunVao = 0;
+    sunProgram = 0;
+    skyIndexCount = sunIndexCount = 0;
     glDeleteProgram(contactProgram);
     glDeleteBuffers(1, &contactVbo);
     glDeleteVertexArrays(1, &contactVao);
@@ -1151,49 +1189,149 @@ struct Renderer::Impl {
   bool EnsureSkyProgram() {
     if (skyBuilt == Built::No) {
       skyProgram = Link(kSkyVs, kSkyFs, "sky");
-      skyBuilt = skyProgram ? Built::Yes : Built::Failed;
-      if (skyProgram) {
-        skyU = {Loc(skyProgram, "uInvViewProj"), Loc(skyProgram, "uCameraPos"),
-                Loc(skyProgram, "uZenith"),      Loc(skyProgram, "uHorizon"),
-                Loc(skyProgram, "uSunDir"),      Loc(skyProgram, "uSunColor")};
+      sunProgram = skyProgram ? Link(kSunVs, kSunFs, "sun") : 0;
+      skyBuilt = skyProgram && sunProgram ? Built::Yes : Built::Failed;
+      if (skyBuilt == Built::Yes) {
+        skyU = {Loc(skyProgram, "uViewProj"), Loc(skyProgram, "uCameraPos"),
+                Loc(skyProgram, "uRadius"), Loc(skyProgram, "uZenith"),
+                Loc(skyProgram, "uHorizon")};
+        sunU = {Loc(sunProgram, "uViewProj"), Loc(sunProgram, "uCameraPos"),
+                Loc(sunProgram, "uRadius"),   Loc(sunProgram, "uSunDir"),
+                Loc(sunProgram, "uSunRight"), Loc(sunProgram, "uSunUp"),
+                Loc(sunProgram, "uSunColor")};
+        std::vector<Vec3> dirs;
+        std::vector<uint16_t> idx;
+        SkyDome(dirs, idx);
+        skyIndexCount = static_cast<GLsizei>(idx.size());
         glGenVertexArrays(1, &skyVao);
         glBindVertexArray(skyVao);
         glGenBuffers(1, &skyVbo);
         glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
-        const float corners[6] = {-1, -1, 3, -1, -1, 3};
-        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(Vec3)),
+                     dirs.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glGenBuffers(1, &skyIbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)),
+                     idx.data(), GL_STATIC_DRAW);
+        // The square as a grid, so it bends with the dome instead of cutting in front of far
+        // things.
+        std::vector<Vec2> grid;
+        std::vector<uint16_t> cells;
+        for (int y = 0; y <= kSunCells; ++y)
+          for (int x = 0; x <= kSunCells; ++x)
+            grid.push_back(Vec2(static_cast<float>(x), static_cast<float>(y)) *
+                               (2 * kSunReach / kSunCells) -
+                           Vec2(kSunReach));
+        for (int y = 0; y < kSunCells; ++y)
+          for (int x = 0; x < kSunCells; ++x) {
+            const auto i = static_cast<uint16_t>(y * (kSunCells + 1) + x);
+            const auto n = static_cast<uint16_t>(kSunCells + 1);
+            cells.insert(cells.end(), {i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + n + 1),
+                                       i, static_cast<uint16_t>(i + n + 1), static_cast<uint16_t>(i + n)});
+          }
+        sunIndexCount = static_cast<GLsizei>(cells.size());
+        glGenVertexArrays(1, &sunVao);
+        glBindVertexArray(sunVao);
+        glGenBuffers(1, &sunVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, sunVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(Vec2)),
+                     grid.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glGenBuffers(1, &sunIbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sunIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(cells.size() * sizeof(uint16_t)), cells.data(),
+                     GL_STATIC_DRAW);
         glBindVertexArray(0);
       }
     }
     return skyBuilt == Built::Yes;
   }
 
-  // After the opaque things: depth-tested at the far plane, so covered pixels are rejected
-  // before they are shaded.
+  // The sun's square reaches tan(40 degrees) from its centre: past 40 degrees from the sun its
+  // glow is below half a step of an 8-bit colour.
+  static constexpr float kSunReach = 0.8391f;
+  static constexpr int kSunCells = 8;
+
+  // Directions from the camera: a pole under it, a ring on the horizon, rings above it spaced
+  // in the square root of their height (the sky's blend), and the zenith.
+  static void SkyDome(std::vector<Vec3>& dirs, std::vector<uint16_t>& idx) {
+    // The root of each ring's height; the first band is split finer, since across a band the
+    // blend goes with the height itself and the root climbs steepest from the horizon.
+    constexpr float kRoots[] = {0, 0.02f, 0.05f, 0.1f, 0.2f, 0.3f, 0.4f,
+                                0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
+    constexpr int kSegments = 24, kRings = static_cast<int>(std::size(kRoots));
+    dirs.push_back(Vec3(0, -1, 0));
+    for (int ring = 0; ring < kRings; ++ring) {
+      const float t = kRoots[ring];
+      const float y = t * t, r = std::sqrt(1 - y * y);
+      for (int k = 0; k < kSegments; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / kSegments;
+        dirs.push_back(Vec3(r * std::cos(a), y, r * std::sin(a)));
+      }
+    }
+    dirs.push_back(Vec3(0, 1, 0));
+    const auto at = [](int ring, int k) {
+      return static_cast<uint16_t>(1 + ring * kSegments + (k % kSegments));
+    };
+    const auto top = static_cast<uint16_t>(dirs.size() - 1);
+    for (int k = 0; k < kSegments; ++k) {
+      idx.insert(idx.end(), {0, at(0, k), at(0, k + 1)});
+      for (int ring = 0; ring + 1 < kRings; ++ring)
+        idx.insert(idx.end(), {at(ring, k), at(ring + 1, k), at(ring + 1, k + 1), at(ring, k),
+                               at(ring + 1, k + 1), at(ring, k + 1)});
+      idx.insert(idx.end(), {at(kRings - 1, k), top, at(kRings - 1, k + 1)});
+    }
+  }
+
+  // After the opaque things, depth-tested and just inside the far plane, so covered pixels are
+  // rejected before they are shaded.
   void DrawSky(const Camera& cam, const Mat4& viewProj, Vec3 camPos) {
     if (!cam.sky.on || cam.orthographic || !EnsureSkyProgram()) return;
-    const Mat4 inv = glm::inverse(viewProj);
-    const Vec3 sun = -RenderSettings::LightDirection();
-    const Color sc = RenderSettings::LightColor();
+    const float radius = cam.farClipPlane * 0.999f;
     glUseProgram(skyProgram);
     currentVariant = -1;  // the blended batches after it pick their program again
-    glUniformMatrix4fv(skyU.invViewProj, 1, GL_FALSE, &inv[0][0]);
+    glUniformMatrix4fv(skyU.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     glUniform3f(skyU.cameraPos, camPos.x, camPos.y, camPos.z);
+    glUniform1f(skyU.radius, radius);
     glUniform3f(skyU.zenith, cam.sky.zenith.r, cam.sky.zenith.g, cam.sky.zenith.b);
     glUniform3f(skyU.horizon, cam.sky.horizon.r, cam.sky.horizon.g, cam.sky.horizon.b);
-    glUniform3f(skyU.sunDir, sun.x, sun.y, sun.z);
-    glUniform3f(skyU.sunColor, sc.r, sc.g, sc.b);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawElements(GL_TRIANGLES, skyIndexCount, GL_UNSIGNED_SHORT, nullptr);
+    ++stats.drawCalls;
+    // The sun's square, when any of it is in view (the sphere through its corners and the sun).
+    const Vec3 sun = -RenderSettings::LightDirection();
+    const float corner = std::sqrt(2.0f) * kSunReach, len = std::sqrt(1 + corner * corner);
+    if (SphereVisible(FrustumPlanes(viewProj), camPos + sun * radius * (1 + 1 / len) * 0.5f,
+                      radius * corner / len + radius * (1 - 1 / len) * 0.5f)) {
+      const Vec3 right = glm::normalize(glm::cross(
+          std::abs(sun.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0), sun));
+      const Vec3 up = glm::cross(sun, right);
+      const Color sc = RenderSettings::LightColor();
+      glUseProgram(sunProgram);
+      glUniformMatrix4fv(sunU.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+      glUniform3f(sunU.cameraPos, camPos.x, camPos.y, camPos.z);
+      glUniform1f(sunU.radius, radius);
+      glUniform3f(sunU.sunDir, sun.x, sun.y, sun.z);
+      glUniform3f(sunU.sunRight, right.x, right.y, right.z);
+      glUniform3f(sunU.sunUp, up.x, up.y, up.z);
+      glUniform3f(sunU.sunColor, sc.r, sc.g, sc.b);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE);
+      glBindVertexArray(sunVao);
+      glDrawElements(GL_TRIANGLES, sunIndexCount, GL_UNSIGNED_SHORT, nullptr);
+      glDisable(GL_BLEND);
+      ++stats.drawCalls;
+    }
     glBindVertexArray(0);
     glEnable(GL_CULL_FACE);
-    ++stats.drawCalls;
   }
 
   bool EnsureGlyphProgram() {

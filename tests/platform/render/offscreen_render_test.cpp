@@ -891,6 +891,75 @@ TEST_F(OffscreenRender, AnOutdoorCameraShadesItsSkyAndFadesFarThingsIntoTheHoriz
       << "a box past the fog's end is the horizon's colour";
 }
 
+// The sky is worked out at a dome's corners and, near the sun, per pixel: every pixel must
+// still be what its own direction gives, from the horizon's colour up to the zenith's by the
+// root of the height, with the sun's glow and disc around it.
+TEST_F(OffscreenRender, EveryPixelOfTheSkyIsTheColourOfItsDirection) {
+  const Color zenith = Color::Hex(0x5d9fe3), horizon = Color::Hex(0xcfe4f1);
+  Camera* cam = nullptr;
+  engine::Light* sun = nullptr;
+  h_.Build([&](engine::Scene& s) {
+    auto& go = s.Create("Camera");
+    go.SetTag("MainCamera");
+    cam = &go.AddComponent<Camera>();
+    cam->farClipPlane = 600;
+    cam->sky = {true, zenith, horizon, 90, 250};
+    auto& light = s.Create("Sun");
+    light.transform().SetRotation(engine::Rotation::Euler(25, -35, 0));
+    sun = &light.AddComponent<engine::Light>();
+  });
+  const Vec3 toSun = -engine::RenderSettings::LightDirection();
+  const Color sc = engine::RenderSettings::LightColor();
+  auto expected = [&](Vec3 d) {
+    auto smooth = [](float a, float b, float x) {
+      const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
+      return t * t * (3 - 2 * t);
+    };
+    const float up = std::sqrt(std::clamp(d.y, 0.0f, 1.0f));
+    const float s = std::max(glm::dot(d, toSun), 0.0f);
+    const float glow = 0.18f * std::pow(s, 16.0f) + 0.9f * smooth(0.9990f, 0.9994f, s) +
+                       0.12f * std::pow(s, 64.0f);
+    const float above = smooth(-0.05f, 0.05f, d.y);
+    const Color c(horizon.r + (zenith.r - horizon.r) * up + sc.r * glow * above,
+                  horizon.g + (zenith.g - horizon.g) * up + sc.g * glow * above,
+                  horizon.b + (zenith.b - horizon.b) * up + sc.b * glow * above);
+    return ToRgb(Color(std::min(c.r, 1.0f), std::min(c.g, 1.0f), std::min(c.b, 1.0f)));
+  };
+  const struct {
+    const char* view;
+    Vec3 forward;
+  } views[] = {
+      {"along the horizon", {0, 0, 1}},
+      {"a little up", {0.3f, 0.25f, 1}},
+      {"high up", {0, 3, 1}},
+      {"at the sun", toSun},
+      {"beside the sun", glm::normalize(toSun + Vec3(0.5f, -0.2f, 0))},
+  };
+  for (const auto& v : views) {
+    cam->transform().SetForward(v.forward);
+    h_.Frame();
+    const Frame f = Capture();
+    int worst = 0, checked = 0;
+    for (int y = 1; y < kHeight; y += 7)
+      for (int x = 1; x < kWidth; x += 7) {
+        const Vec3 d = cam->ScreenPointToRay(Vec2(x + 0.5f, y + 0.5f)).direction;
+        const float s = glm::dot(d, toSun);
+        if (s > 0.9986f && s < 0.9996f) continue;  // the disc's soft rim is under a pixel wide
+        const Rgb got = f.At(static_cast<float>(x), static_cast<float>(y)), want = expected(d);
+        worst = std::max({worst, std::abs(got.r - want.r), std::abs(got.g - want.g),
+                          std::abs(got.b - want.b)});
+        ++checked;
+      }
+    EXPECT_GT(checked, 1000) << v.view;
+    EXPECT_LE(worst, 3) << v.view;
+  }
+  // The sun's disc shows where it stands.
+  cam->transform().SetForward(toSun);
+  h_.Frame();
+  EXPECT_TRUE(Near(Capture().At(kWidth / 2.0f, kHeight / 2.0f), {255, 255, 255}, 6));
+  (void)sun;
+}
+
 TEST_F(OffscreenRender, AContactShadowDarkensTheGroundUnderItsObjectOnly) {
   Camera* cam = nullptr;
   engine::ContactShadow* contact = nullptr;
