@@ -10,8 +10,10 @@
 #include "platform/core/transform.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/event_system.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "menus/back_key.hpp"
 
 namespace {
 
@@ -59,9 +61,20 @@ std::vector<Selectable*> Candidates() {
   return out;
 }
 
-bool ArrowsNavigate() {
+// A text box is taking typed keys: the one the pointer selected, or the one the keys opened.
+bool Typing(const Selectable* focused) {
+  const auto editing = [](const GameObject* go) {
+    const auto* field = go ? go->GetComponent<engine::ui::InputField>() : nullptr;
+    return field != nullptr && field->isFocused();
+  };
+  const engine::ui::EventSystem* es = engine::ui::EventSystem::current();
+  return (es && editing(es->currentSelectedGameObject())) ||
+         (focused && editing(&focused->gameObject()));
+}
+
+bool OnField() {
   const int scene = engine::SceneManager::activeSceneIndex();
-  return scene != kFarmLevel && scene != kHarvestField;
+  return scene == kFarmLevel || scene == kHarvestField;
 }
 
 }  // namespace
@@ -95,9 +108,42 @@ void KeyNavigation::Update() {
     focused_ = nullptr;
 
   const bool shift = Input::GetKey(Key::Shift);
+  const bool arrow = Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::Down) ||
+                     Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::Right);
+  // Space presses on the menus only: on the fields it is the tractor's handbrake.
+  const bool press = Input::GetKeyDown(Key::Enter) || (!OnField() && Input::GetKeyDown(Key::Space));
+  const bool tab = Input::GetKeyDown(Key::Tab);
+  // On a field the arrows walk a panel only while one with a main button is up over it.
+  bool arrowsNavigate = !OnField();
+  Selectable* main = nullptr;
+  if (focused_.get() == nullptr && (tab || arrow || press)) {
+    main = Main(Candidates());
+    if (main && OnField()) arrowsNavigate = true;
+  } else if (OnField() && arrow) {
+    arrowsNavigate = Main(Candidates()) != nullptr;
+  }
+  // The first key on a screen with nothing focused finds its main button: Tab or an arrow shows
+  // the ring there, Enter presses it (a text box being typed in keeps its own Enter).
+  if (main != nullptr && (tab || (arrow && arrowsNavigate))) {
+    focused_ = main;
+    return;
+  }
+  // The Enter that ends typing in a text box (last frame or this) is the box's own.
+  if (main != nullptr && press && !typing_ && !Typing(focused_.get())) {
+    focused_ = main;
+    Press();
+    return;
+  }
+  // A menu panel without one (the settings, the profile): the first Enter shows the ring on
+  // its first button and presses nothing. On a field Enter is the game's own.
+  if (main == nullptr && press && focused_.get() == nullptr && !OnField() && !typing_ &&
+      !Typing(nullptr)) {
+    Move(Vec2(0), 1);
+    return;
+  }
   auto* slider = dynamic_cast<engine::ui::Slider*>(focused_.get());
-  if (Input::GetKeyDown(Key::Tab)) Move(Vec2(0), shift ? -1 : 1);
-  if (ArrowsNavigate()) {
+  if (tab) Move(Vec2(0), shift ? -1 : 1);
+  if (arrowsNavigate) {
     const bool sideways = Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::Right);
     if (slider && sideways) {
       const float step = slider->wholeNumbers() ? 1.0f : (slider->maxValue() - slider->minValue()) / 10;
@@ -113,7 +159,22 @@ void KeyNavigation::Update() {
   auto* field = dynamic_cast<engine::ui::InputField*>(focused_.get());
   const bool wasEditing = editing_;
   editing_ = field && field->isFocused();
-  if (Input::GetKeyDown(Key::Enter) && focused_ && !wasEditing && !editing_) Press();
+  if (press && focused_ && !wasEditing && !editing_) Press();
+}
+
+Selectable* KeyNavigation::Main(const std::vector<Selectable*>& candidates) {
+  Selectable* best = nullptr;
+  int bestRank = 0;
+  for (Selectable* s : candidates) {
+    const auto* mark = s->gameObject().GetComponent<MainButton>();
+    if (mark == nullptr || !mark->enabled()) continue;
+    if (best == nullptr || mark->rank > bestRank ||
+        (mark->rank == bestRank && ui_order::IsAbove(s->gameObject(), best->gameObject()))) {
+      best = s;
+      bestRank = mark->rank;
+    }
+  }
+  return best;
 }
 
 void KeyNavigation::Move(Vec2 direction, int step) {
@@ -164,6 +225,7 @@ void KeyNavigation::Press() {
 
 void KeyNavigation::LateUpdate() {
   Selectable* f = focused_.get();
+  typing_ = Typing(f);
   const bool shown = f != nullptr && f->gameObject().activeInHierarchy();
   const UiRect r = shown ? RectOf(*f) : UiRect{};
   constexpr float kWidth = 6, kGap = 2;

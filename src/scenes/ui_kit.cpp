@@ -6,6 +6,7 @@
 
 #include "menus/back_key.hpp"
 #include "menus/currency_manager.hpp"
+#include "menus/key_navigation.hpp"
 #include "menus/profile.hpp"
 #include "menus/text_fit.hpp"
 #include "platform/ads/ad_units.hpp"
@@ -163,6 +164,12 @@ engine::ui::Button& IconButton(Transform& parent, const std::string& name, const
   }
   AddButtonFeel(go);
   return b;
+}
+
+void Main(engine::ui::Button& button, int rank) {
+  auto* mark = button.GetComponent<MainButton>();
+  if (mark == nullptr) mark = &button.gameObject().AddComponent<MainButton>();
+  mark->rank = rank;
 }
 
 void Closable(GameObject& modal, std::vector<engine::ui::Button*> closeButtons, bool tapOutside) {

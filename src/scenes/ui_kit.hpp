@@ -74,6 +74,10 @@ engine::ui::Button& IconButton(engine::Transform& parent, const std::string& nam
 // builders that make buttons of their own call it on each.
 ButtonAnimation& AddButtonFeel(engine::GameObject& button);
 
+// Marks the button a screen or panel is for (its Play, Resume, Next, Claim): a key used on it
+// with nothing focused goes there first (`MainButton`); of two a tap reaches, the higher rank.
+void Main(engine::ui::Button& button, int rank = 0);
+
 // The back key closes `modal` by pressing the first of `closeButtons` that is shown and
 // interactable; with tapOutside a tap on the modal's own shade does too.
 void Closable(engine::GameObject& modal, std::vector<engine::ui::Button*> closeButtons,

@@ -80,3 +80,104 @@ TEST_F(KeyNavigationTest, KeysAloneReachAHarvestFieldAndComeBack) {
 }
 
 }  // namespace
+
+namespace {
+
+class FirstKeyTest : public KeyNavigationTest {};
+
+// No ring shows until a key is used; the first key on a screen goes to what the screen is for:
+// an arrow or Tab shows the ring on it, Enter presses it. A panel without such a button shows
+// the ring on its first one and presses nothing.
+TEST_F(FirstKeyTest, TheFirstKeyOnAScreenGoesToItsMainButton) {
+  engine::Prefs::SetInt("TutorialFinished", 1);
+  for (const engine::Key k : {engine::Key::Down, engine::Key::Tab, engine::Key::Right}) {
+    Open(1);
+    ASSERT_TRUE(WaitFor("MainMenuPanel"));
+    ASSERT_EQ(Focused(), "");
+    Key(k);
+    EXPECT_EQ(Focused(), "PlayButton") << static_cast<int>(k);
+  }
+
+  // Enter and Space with nothing focused press Play.
+  for (const engine::Key k : {engine::Key::Enter, engine::Key::Space}) {
+    Open(1);
+    ASSERT_TRUE(WaitFor("MainMenuPanel"));
+    Key(k);
+    EXPECT_TRUE(WaitFor("FarmCard", 300)) << static_cast<int>(k);
+  }
+
+  // On the mode screen the mode's first level, then Next once a level is picked.
+  ASSERT_FALSE(IsShown("NextButton"));
+  Key(engine::Key::Enter);
+  EXPECT_TRUE(IsShown("NextButton"));
+  EXPECT_EQ(Focused(), "Face");
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(WaitFor("MainMenuPanel", 300));
+
+  // The settings have no such button: the ring comes up, nothing changes.
+  ASSERT_TRUE(Click("SettingsButton"));
+  ASSERT_TRUE(WaitFor("SettingsPanel", 30));
+  Key(engine::Key::Enter);
+  EXPECT_NE(Focused(), "");
+  EXPECT_NE(scenes::layout::PathOf(KeyNavigation::Ensure().focused()->gameObject()).find("SettingsPanel"),
+            std::string::npos);
+  EXPECT_TRUE(IsShown("SettingsPanel"));
+  Key(engine::Key::Escape);
+  h_.Frames(5);
+
+  // The daily calendar's Claim takes the first Enter.
+  ASSERT_TRUE(Click("DailyRewardButton"));
+  ASSERT_TRUE(WaitFor("DailyPanel", 30));
+  const int coins = engine::Prefs::GetInt("Coins", 0);
+  Key(engine::Key::Enter);
+  h_.Frames(5);
+  EXPECT_GT(engine::Prefs::GetInt("Coins", 0), coins) << "the day's coins are paid";
+}
+
+// The Enter that ends typing a name is the name box's own: it saves the name and the menu
+// behind does not take it as a press of Play.
+TEST_F(FirstKeyTest, EnterInTheNameBoxSavesTheNameAndPressesNothingElse) {
+  Open(1, false);
+  ASSERT_TRUE(WaitFor("ChangenameBox", 30));
+  ASSERT_TRUE(Click("NameInput"));
+  engine::Input::AddText("Ada");
+  h_.Frame();
+  Key(engine::Key::Enter);
+  h_.Frames(10);
+  EXPECT_FALSE(IsShown("ChangenameBox"));
+  EXPECT_EQ(engine::Prefs::GetString("PlayerName", ""), "Ada");
+  h_.Frames(30);
+  EXPECT_TRUE(IsShown("MainMenuPanel"));
+  EXPECT_EQ(Scene(), 1) << "Play was not pressed";
+}
+
+// Over a harvest field the arrows steer; while the pause panel is up the first arrow finds
+// Resume and the first Enter resumes.
+TEST_F(FirstKeyTest, TheHarvestPausePanelTakesTheFirstKey) {
+  engine::Prefs::SetInt("TutorialFinished", 1);
+  Open(1);
+  ASSERT_TRUE(WaitFor("MainMenuPanel"));
+  ASSERT_TRUE(Click("PlayButton"));
+  ASSERT_TRUE(WaitFor("HarvestCard", 300));
+  ASSERT_TRUE(Click("HarvestButton"));
+  ASSERT_TRUE(h_.FramesUntil([&] {
+    auto* go = scenes::layout::FindShown("PauseButton");
+    return go && scenes::layout::Reachable(*go);
+  }, 1800));
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(WaitFor("PausePanel", 60));
+  ASSERT_EQ(Focused(), "");
+  Key(engine::Key::Down);
+  EXPECT_EQ(Focused(), "ResumeButton");
+  Key(engine::Key::Escape);
+  h_.Frames(5);
+  ASSERT_FALSE(IsShown("PausePanel"));
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(WaitFor("PausePanel", 60));
+  ASSERT_EQ(Focused(), "");
+  Key(engine::Key::Enter);
+  h_.Frames(5);
+  EXPECT_FALSE(IsShown("PausePanel")) << "Enter resumed";
+}
+
+}  // namespace

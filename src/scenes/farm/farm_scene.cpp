@@ -564,6 +564,7 @@ scenes::farm::HudBuilt BuildHud(UiManager& uim, const HudSource& source, GameObj
                              });
   // The back key resumes, as on the harvest field.
   kit::Closable(pause, {&resume}, false);
+  kit::Main(resume);
   kit::Button(pp.transform(), "RestartBtn", "Restart", Vec2(0.5f), Vec2(0, 0), Vec2(300, 70),
               pal::kButton, [] {
                 if (UiManager* u = Ui()) u->RestartBtnfn();
@@ -614,6 +615,7 @@ scenes::farm::HudBuilt BuildHud(UiManager& uim, const HudSource& source, GameObj
                                    if (UiManager* u = Ui()) u->NextBtnFn();
                                  })
                          .gameObject();
+  kit::Main(*next.GetComponent<engine::ui::Button>());
   GameObject& notice = Panel(wp.transform(), "Notice", Vec2(0.5f, 0), Vec2(0, 150), Vec2(440, 80),
                              Vec4(0.98f, 0.9f, 0.6f, 1));
   TextIn(notice, "Every level of this mode is done!", 24);

@@ -137,10 +137,10 @@ GameObject& BuildPausePanel(engine::Transform& overlay, HarvestGameManager& mana
   kit::Fill(card, engine::Vec4(1), "PanelCream");
   engine::Transform& c = card.transform();
   kit::Label(kit::Place(c, "Title", Vec2(0.5f, 1), Vec2(0, -55), Vec2(400, 70)), "Paused", 54);
-  MakeButton(c, "ResumeButton", "Resume", Vec2(0.5f), Vec2(0, 60), Vec2(320, 90),
-             Color::Hex(0x5cb840))
-      .onClick()
-      .AddListener([&manager] { manager.Resume(); });
+  auto& resume = MakeButton(c, "ResumeButton", "Resume", Vec2(0.5f), Vec2(0, 60), Vec2(320, 90),
+                            Color::Hex(0x5cb840));
+  resume.onClick().AddListener([&manager] { manager.Resume(); });
+  kit::Main(resume);
   MakeButton(c, "RestartButton", "Restart", Vec2(0.5f), Vec2(0, -50), Vec2(320, 90),
              Color::Hex(0xf59e21))
       .onClick()

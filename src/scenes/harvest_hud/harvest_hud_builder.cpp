@@ -599,9 +599,11 @@ Game::UI::Hud::LevelCompleteHudView& BuildLevelComplete(Transform& canvas,
   // Shown with the close button once the count has ended.
   home.button->gameObject().SetActive(false);
   layout.levelCompleteHomeButton = home.button;
-  view._closeButton.Reset(
+  Button* next =
       MakeButton(t, "NextButton", "Next", Vec2(0.5f, 0), Vec2(170, 70), Vec2(260, 90), kGreen, 40)
-          .button);
+          .button;
+  scenes::kit::Main(*next);
+  view._closeButton.Reset(next);
   return view;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/render/font.hpp"
 #include "platform/render/text_layout.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
@@ -27,6 +28,9 @@ using engine::ui::RectTransform;
 using engine::ui::UiRect;
 
 namespace {
+
+// The painted close mark every panel's way out wears.
+constexpr const char* kCloseSprite = "Close";
 
 // A pixel of slack everywhere: rounding in the layout is not a broken rule.
 constexpr float kSlack = 1.5f;
@@ -155,6 +159,115 @@ std::string Px(const UiRect& r) {
   return fmt::format("{:.0f},{:.0f} {:.0f}x{:.0f} px", r.x, r.y, r.width, r.height);
 }
 
+UiRect Intersection(const UiRect& a, const UiRect& b) {
+  const float x = std::max(a.x, b.x);
+  const float y = std::max(a.y, b.y);
+  return {x, y, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x),
+          std::max(0.0f, std::min(a.yMax(), b.yMax()) - y)};
+}
+
+// The nearest button a widget belongs to (itself or an ancestor), or null.
+const GameObject* ButtonOf(const GameObject& go) {
+  for (const Transform* t = &go.transform(); t != nullptr; t = t->parent())
+    for (auto* s : t->gameObject().GetComponents<engine::ui::Selectable>())
+      if (s->enabled()) return &t->gameObject();
+  return nullptr;
+}
+
+// What a list's mask lets show of the widget: the screen, cut to every mask above it.
+UiRect MaskedBy(const GameObject& go, UiRect r) {
+  for (const Transform* t = go.transform().parent(); t != nullptr; t = t->parent()) {
+    const auto* mask = t->gameObject().GetComponent<engine::ui::RectMask2D>();
+    if (mask != nullptr && mask->enabled())
+      r = Intersection(r, t->gameObject().GetComponent<RectTransform>()->GetWorldRect());
+  }
+  return r;
+}
+
+// A laid-out glyph's box is its distance-field cell: the ink and a margin of 5 of the font's 32
+// baked pixels on every side, where nothing is drawn.
+constexpr float kGlyphMargin = 5.0f / engine::FontFace::kBakeSize;
+// Round its ink each label keeps a tenth of its size clear (about the font's own gap between
+// lines): two labels closer than that read as one jumble even where no stroke crosses.
+constexpr float kInkRing = 0.1f;
+
+// The inked glyphs of a label with their ring, one box a glyph, in screen pixels, cut to its
+// masks.
+struct Inked {
+  size_t order;  // its place among the drawn widgets
+  const GameObject* go;
+  UiRect all;
+  std::vector<UiRect> glyphs;
+};
+
+bool InkOf(const GameObject& go, const RectTransform& rt, const engine::TextLayout& laid,
+           float fontSize, Inked& out) {
+  const UiRect r = rt.GetWorldRect();
+  const float ppu = PixelsPerUnit(rt);
+  const float margin = (kGlyphMargin - kInkRing) * fontSize;
+  out.glyphs.clear();
+  Vec2 lo(std::numeric_limits<float>::max());
+  Vec2 hi = -lo;
+  for (const engine::LaidQuad& q : laid.quads) {
+    if (q.kind != engine::LaidQuad::Kind::Glyph) continue;
+    Vec2 qlo(std::numeric_limits<float>::max());
+    Vec2 qhi = -qlo;
+    for (const Vec2& c : q.corners) {
+      qlo = glm::min(qlo, c);
+      qhi = glm::max(qhi, c);
+    }
+    qlo += margin;
+    qhi -= margin;
+    if (qhi.x <= qlo.x || qhi.y <= qlo.y) continue;
+    UiRect g{r.x + qlo.x * ppu, r.y + qlo.y * ppu, (qhi.x - qlo.x) * ppu, (qhi.y - qlo.y) * ppu};
+    g = MaskedBy(go, g);
+    if (g.width <= 0 || g.height <= 0) continue;
+    out.glyphs.push_back(g);
+    lo = glm::min(lo, Vec2(g.x, g.y));
+    hi = glm::max(hi, Vec2(g.xMax(), g.yMax()));
+  }
+  if (out.glyphs.empty()) return false;
+  out.all = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  return true;
+}
+
+// Where two labels' glyphs cross, the box of the crossing; empty when none does.
+UiRect GlyphsCross(const Inked& a, const Inked& b) {
+  UiRect crossing{0, 0, 0, 0};
+  if (OverlapArea(a.all, b.all) <= 0) return crossing;
+  for (const UiRect& ga : a.glyphs) {
+    if (OverlapArea(ga, b.all) <= 0) continue;
+    for (const UiRect& gb : b.glyphs) {
+      const UiRect i = Intersection(ga, gb);
+      if (i.width < 1 || i.height < 1) continue;
+      if (crossing.width <= 0) {
+        crossing = i;
+      } else {
+        const float x = std::min(crossing.x, i.x), y = std::min(crossing.y, i.y);
+        crossing = {x, y, std::max(crossing.xMax(), i.xMax()) - x,
+                    std::max(crossing.yMax(), i.yMax()) - y};
+      }
+    }
+  }
+  return crossing;
+}
+
+// An opaque card, drawn over the lower label, hides where the two cross: the upper one is
+// written on it and the lower one is not seen there.
+bool HiddenUnder(const std::vector<GameObject*>& widgets, const Inked& lower, const Inked& upper,
+                 const UiRect& where) {
+  for (size_t k = lower.order + 1; k <= upper.order && k < widgets.size(); ++k) {
+    const GameObject* go = widgets[k];
+    if (IsUnder(*lower.go, *go)) continue;
+    const auto* image = go->GetComponent<engine::ui::Image>();
+    if (image == nullptr || !image->enabled() || image->color().a < 0.9f || Alpha(*go) < 0.9f)
+      continue;
+    if (image->sprite() == nullptr && image->color().a < 0.99f) continue;
+    if (Inside(where, go->GetComponent<RectTransform>()->GetWorldRect())) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string PathOf(const GameObject& go) {
@@ -198,7 +311,9 @@ std::vector<Broken> CheckScreen() {
     UiRect r;
   };
   std::vector<Target> targets;  // interactive and reachable, in draw order
-  for (GameObject* go : widgets) {
+  std::vector<Inked> inked;     // the labels' glyphs, in draw order
+  for (size_t order = 0; order < widgets.size(); ++order) {
+    GameObject* go = widgets[order];
     auto* rt = go->GetComponent<RectTransform>();
     if (rt == nullptr || Alpha(*go) <= 0.01f) continue;
     const UiRect r = rt->GetWorldRect();
@@ -234,6 +349,10 @@ std::vector<Broken> CheckScreen() {
                                    text->text().substr(0, 24), laid.extent.x, laid.extent.y,
                                    p.size.x, p.size.y)});
       // Written on a panel or band, the words stay on it: half on, half off is unreadable.
+      if (!Turned(*go) && Alpha(*go) > 0.05f) {
+        Inked ink{order, go, {}, {}};
+        if (InkOf(*go, *rt, laid, text->fontSize(), ink)) inked.push_back(std::move(ink));
+      }
       UiRect glyphs;
       const GameObject* panel = PanelOf(*go);
       if (panel != nullptr && !Turned(*go) && GlyphBox(*rt, laid, glyphs)) {
@@ -260,6 +379,53 @@ std::vector<Broken> CheckScreen() {
   if (BackKeyClose* top = BackKeyClose::TopMost()) {
     const auto at = std::find(widgets.begin(), widgets.end(), &top->gameObject());
     if (at != widgets.end()) firstSeen = static_cast<size_t>(at - widgets.begin());
+  }
+
+  // Two labels written over each other, where the player sees both: not the words of one
+  // button (its caption and its badge are laid out together), and not where the upper one
+  // stands on a card that hides the lower.
+  for (size_t i = 0; i < inked.size(); ++i) {
+    const Inked& a = inked[i];
+    if (a.order < firstSeen) continue;
+    for (size_t j = i + 1; j < inked.size(); ++j) {
+      const Inked& b = inked[j];
+      if (IsUnder(*a.go, *b.go) || IsUnder(*b.go, *a.go)) continue;
+      const GameObject* button = ButtonOf(*a.go);
+      if (button != nullptr && button == ButtonOf(*b.go)) continue;
+      const UiRect crossing = GlyphsCross(a, b);
+      if (crossing.width <= 0 || HiddenUnder(widgets, a, b, crossing)) continue;
+      const auto* ta = a.go->GetComponent<engine::ui::Text>();
+      const auto* tb = b.go->GetComponent<engine::ui::Text>();
+      out.push_back({"text over text", PathOf(*b.go),
+                     fmt::format("\"{}\" over \"{}\" ({}) at {}", tb->text().substr(0, 24),
+                                 ta->text().substr(0, 24), PathOf(*a.go), Px(crossing))});
+    }
+  }
+
+  // Under an open panel's shade no second close mark shows: the player would take the dimmed
+  // one for a way out. Only where the panel's own card hides it is it not seen.
+  if (firstSeen > 0) {
+    const GameObject& top = BackKeyClose::TopMost()->gameObject();
+    for (size_t k = 0; k < firstSeen; ++k) {
+      const GameObject* go = widgets[k];
+      const auto* image = go->GetComponent<engine::ui::Image>();
+      if (!SeenImage(*go) || image->sprite() == nullptr || image->sprite()->name != kCloseSprite)
+        continue;
+      const UiRect r = go->GetComponent<RectTransform>()->GetWorldRect();
+      const UiRect seen = Intersection(r, screen);
+      if (seen.width <= 0 || seen.height <= 0) continue;
+      bool hidden = false;
+      for (size_t c = firstSeen; c < widgets.size() && !hidden; ++c) {
+        const GameObject* card = widgets[c];
+        if (!IsUnder(*card, top) || !SeenImage(*card)) continue;
+        const auto* cardImage = card->GetComponent<engine::ui::Image>();
+        const UiRect cr = card->GetComponent<RectTransform>()->GetWorldRect();
+        hidden = cardImage->color().a >= 0.9f && !FullScreen(cr, screen) &&
+                 Inside(seen, cr);
+      }
+      if (!hidden)
+        out.push_back({"close mark behind", PathOf(*go), Px(r) + " under " + PathOf(top)});
+    }
   }
 
   // Two buttons over each other, or a picture drawn over a button.
@@ -301,13 +467,24 @@ std::vector<Broken> CheckScreen() {
       if (text == nullptr || !text->enabled() || text->text().empty() || Alpha(*go) <= 0.05f)
         continue;
       const UiRect r = go->GetComponent<RectTransform>()->GetWorldRect();
+      const float smaller = std::min(r.width * r.height, t.r.width * t.r.height);
+      if (OverlapArea(r, t.r) <= 0.25f * smaller) continue;
       // A caption under another panel's shade is not seen.
       const GameObject* hit = engine::ui::Raycast(r.center());
       if (hit && !IsUnder(*hit, *t.go) && !IsUnder(*go, *hit) && ui_order::IsAbove(*hit, *go))
         continue;
-      const float smaller = std::min(r.width * r.height, t.r.width * t.r.height);
-      if (OverlapArea(r, t.r) > 0.25f * smaller)
-        out.push_back({"overlap", PathOf(*go), "text across " + PathOf(*t.go)});
+      // Wholly under a button drawn over it, it is hidden, not across it; under a panel's
+      // shade that the button stands over, it is dimmed with the screen it belongs to.
+      if (ui_order::IsAbove(*t.go, *go)) {
+        if (Inside(r, t.r)) continue;
+        const bool shaded = std::any_of(widgets.begin(), widgets.end(), [&](GameObject* w) {
+          return w != go && !IsUnder(*go, *w) && SeenImage(*w) &&
+                 FullScreen(w->GetComponent<RectTransform>()->GetWorldRect(), screen) &&
+                 ui_order::IsAbove(*w, *go) && ui_order::IsAbove(*t.go, *w);
+        });
+        if (shaded) continue;
+      }
+      out.push_back({"overlap", PathOf(*go), "text across " + PathOf(*t.go)});
     }
   }
 

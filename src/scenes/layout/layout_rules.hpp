@@ -1,7 +1,8 @@
 // The rules every screen and panel keeps at every window size, checked on the widgets as they
 // are laid out this frame: nothing off screen or cut, no two buttons over each other (and no
-// picture over a button), no text below the readable minimum, no button below the touch
-// minimum, and a way out of the top-most panel. Headless: it reads geometry and font metrics,
+// picture over a button), no two labels' glyphs over each other, no text below the readable
+// minimum, no button below the touch minimum, and a way out of the top-most panel with no
+// second close mark seen behind it. Headless: it reads geometry and font metrics,
 // never pixels.
 #pragma once
 
@@ -24,7 +25,7 @@ class OwnsScreen : public engine::Behaviour {};
 // The minimums are the kit's (`kit::kMinTextPx`, `kit::kMinTouchPx`).
 struct Broken {
   // "off screen", "clipped", "across its panel", "overlap", "shows through", "field covered", "against the ad",
-  // "small text", "small target", "no way out"
+  // "small text", "small target", "no way out", "text over text", "close mark behind"
   std::string rule;
   std::string widget;  // the widget's path under its canvas
   std::string detail;

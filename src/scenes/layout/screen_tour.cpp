@@ -23,13 +23,12 @@ class Tour {
   explicit Tour(const TourHooks& hooks) : h_(hooks) {}
 
   TourResult Run() {
-    // A returning player: every menu button is open (a first run holds all but Play back).
-    engine::Prefs::SetInt("TutorialFinished", 1);
     if (!WaitFor("MainMenuPanel", 900)) return Done();
     if (WaitFor("ChangenameBox", 30)) {
       Stop("name_box");
       Tap("SaveNameButton");
     }
+    if (!FirstRunMenu()) return Done();
     Stop("main_menu");
     Panel("settings", "SettingsButton", "SettingsPanel", "SettingsCloseButton");
     Panel("profile", "ProfileButton", "ProfilePanel", "ProfileCloseButton");
@@ -204,6 +203,16 @@ class Tour {
     engine::Screen::SetSize(w, hgt);
     check("farm_hud_turned_back", "PauseBtn");
     where_ = was;
+  }
+
+  // The first run's menu, with its hint over Play; then the player comes back to the menu a
+  // returning player, every button open (a first run holds all but Play back).
+  bool FirstRunMenu() {
+    Stop("main_menu_first_run");
+    engine::Prefs::SetInt("TutorialFinished", 1);
+    if (!Tap("PlayButton") || !WaitFor("FarmCard", 300)) return false;
+    Back("FarmCard");
+    return WaitFor("MainMenuPanel", 300);
   }
 
   void PlayFirstField() {

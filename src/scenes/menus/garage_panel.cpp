@@ -149,6 +149,7 @@ GarageParts BuildGarage(Scene& scene, Transform& canvasRoot,
   back2.gameObject().SetActive(false);
   auto& go = Button(p, "GarageNextButton", "Next", Vec2(1, 0), Vec2(-150, 60), Vec2(240, 84),
                     palette::kButtonGo, [c] { c->Next(); });
+  Main(go);
 
   GameObject& warning = Place(p, "BuyWarning", Vec2(0.5f), Vec2(0, 0), Vec2(560, 130));
   Fill(warning, Vec4(1), "PanelDark");

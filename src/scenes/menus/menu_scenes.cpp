@@ -239,20 +239,24 @@ void BuildMainMenu(Scene& scene) {
   // Upright, the title stays clear of the gear in the corner above it.
   Title(mp, "Furrow", portrait ? -230 : -150, 110, portrait ? 440 : 700);
   CurrencyBar(mp, Vec2(1, 1), Vec2(-205, -48));
+  // On a wide screen the pictures flank Play, below the line under the title: that line is
+  // wide at the largest text size and must not run across them.
   const float decoX = portrait ? 220 : 330;
-  const float decoY = portrait ? 250 : 40;
-  Fill(Place(mp, "Tractor", Vec2(0.5f), Vec2(-decoX, decoY), Vec2(170)), Vec4(1), "Tractor")
+  const float decoY = portrait ? 250 : 0;
+  const Vec2 decoSize(portrait ? 170 : 150);
+  Fill(Place(mp, "Tractor", Vec2(0.5f), Vec2(-decoX, decoY), decoSize), Vec4(1), "Tractor")
       .SetPreserveAspect(true);
-  Fill(Place(mp, "Harvester", Vec2(0.5f), Vec2(decoX, decoY), Vec2(170)), Vec4(1), "Harvester")
+  Fill(Place(mp, "Harvester", Vec2(0.5f), Vec2(decoX, decoY), decoSize), Vec4(1), "Harvester")
       .SetPreserveAspect(true);
   for (const char* n : {"Tractor", "Harvester"})
     mp.Find(n)->gameObject().GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
-  Button(mp, "PlayButton", "Play", Vec2(0.5f), Vec2(0, 20), Vec2(360, 110), palette::kButtonGo,
-         [m] { m->Playbtn(); });
+  Main(Button(mp, "PlayButton", "Play", Vec2(0.5f), Vec2(0, 20), Vec2(360, 110),
+              palette::kButtonGo, [m] { m->Playbtn(); }));
   const float linkX = portrait ? 170 : 200;
-  auto& rate = Button(mp, "RateUsButton", "Rate us", Vec2(0.5f), Vec2(-linkX, -110), Vec2(300, 76),
+  const float linkY = portrait ? -110 : -122;
+  auto& rate = Button(mp, "RateUsButton", "Rate us", Vec2(0.5f), Vec2(-linkX, linkY), Vec2(300, 76),
                       palette::kButtonAlt, [m] { m->RateUs(); });
-  auto& more = Button(mp, "MoreGamesButton", "More games", Vec2(0.5f), Vec2(linkX, -110),
+  auto& more = Button(mp, "MoreGamesButton", "More games", Vec2(0.5f), Vec2(linkX, linkY),
                       Vec2(300, 76), palette::kButtonAlt, [m] { m->MoreGames(); });
 
   // Garage, daily reward and spin wheel: a column at the left, or a row under the links.
@@ -328,7 +332,9 @@ void BuildMainMenu(Scene& scene) {
   toggle._panel = &settingsPanel;
   toggle._btnImage = &gearIconImg;
   toggle._settingBtnSprite = Sprites::Get("Settings");
-  toggle._closeBtnSprite = Sprites::Get("Close");
+  // The gear stays a gear while its panel is open: under the shade a close mark would read as
+  // a second way out next to the card's own.
+  toggle._closeBtnSprite = Sprites::Get("Settings");
   gearBtn.onClick().AddListener([t] {
     menus::PlaySound("BtnClick");
     t->OnSettingsBtn();
@@ -398,6 +404,8 @@ void BuildModeScreen(Scene& scene) {
 
   auto& next = Button(root, "NextButton", "Next", Vec2(1, 0), Vec2(-150, 60), Vec2(240, 84),
                       palette::kButtonGo, [m] { m->Nextbtn(); });
+  // The keys go to Next once a level is picked, and to the mode's first level before.
+  Main(next, 1);
   next.gameObject().SetActive(false);
   GameObject* nextGo = &next.gameObject();
 
@@ -440,6 +448,7 @@ void BuildModeScreen(Scene& scene) {
       auto& btn = btnGo.AddComponent<engine::ui::Button>();
       btn.SetTargetGraphic(&img);
       AddButtonFeel(btnGo);
+      if (id == 0) Main(btn);
       auto& text =
           Label(Box(btnGo.transform(), "Label", Vec2(0, 0.42f), Vec2(1), Vec2(6, 0), Vec2(-6, -6)),
                 "", 28, palette::kWhite);

@@ -122,6 +122,7 @@ ProfileParts BuildProfile(Scene& scene, Transform& menuPanel, Transform& canvasR
                         a->SaveName();
                         boxPtr->SetActive(false);
                       });
+  Main(save);
   // The box asks a question: the back key answers it with the name shown, as Save does.
   Closable(box, {&save}, false);
   // Enter in the box saves as well.

@@ -1,11 +1,14 @@
 // Layout and wiring of the reward panels.
 #include "scenes/rewards/reward_panels.hpp"
 
+#include "menus/text_fit.hpp"
+
 #include <string>
 #include <vector>
 
 #include "menus/currency_manager.hpp"
 #include "menus/scene_flow.hpp"
+#include "menus/text_fit.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/render/sprite.hpp"
@@ -88,6 +91,15 @@ engine::ui::Button& IconButton(Transform& parent, const std::string& name, const
   if (auto* labelGo = t.Find("Label")) {
     auto* rt = labelGo->gameObject().GetComponent<engine::ui::RectTransform>();
     rt->SetOffsetMin(Vec2(size.y * 0.9f, 4));
+    // One line beside the icon: a longer caption (the video's "loading" line) steps down to
+    // fit rather than breaking into two that fill the button to its edges.
+    if (auto* text = labelGo->gameObject().GetComponent<engine::ui::Text>()) {
+      text->SetWrap(false);
+      auto* fit = text->GetComponent<TextFit>();
+      if (fit == nullptr) fit = &labelGo->gameObject().AddComponent<TextFit>();
+      fit->wanted = text->fontSize();
+      fit->least = std::max(24.0f, MinTextUnits());
+    }
   }
   Icon(t, "Icon", sprite, Vec2(0, 0.5f), Vec2(size.y * 0.55f, 0), Vec2(size.y * 0.7f));
   AddButtonFeel(b.gameObject());
@@ -227,8 +239,9 @@ GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager
   GameObject& side = Place(c, "SpinControls", Vec2(0.5f), portrait ? Vec2(0, -320) : Vec2(300, -20),
                            Vec2(460, 520));
   Transform& s = side.transform();
-  TextAt(s, "TimerCaption", "Next free spin in", Vec2(0.5f, 1), Vec2(0, -40), Vec2(440, 44), 30);
-  auto& timer = TextAt(s, "SpinTimer", "", Vec2(0.5f, 1), Vec2(0, -92), Vec2(440, 56), 44,
+  // The caption and the time keep a line's gap at the largest text size.
+  TextAt(s, "TimerCaption", "Next free spin in", Vec2(0.5f, 1), Vec2(0, -34), Vec2(440, 44), 30);
+  auto& timer = TextAt(s, "SpinTimer", "", Vec2(0.5f, 1), Vec2(0, -98), Vec2(440, 58), 44,
                        Vec4(0.75f, 0.33f, 0.05f, 1));
   SpinManager* m = &spin;
   auto& free = IconButton(s, "FreeSpinButton", "Free spin!", "Star", Vec2(0, 60), Vec2(380, 100),
@@ -236,11 +249,13 @@ GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager
                             menus::PlaySound("BtnClick");
                             m->UseFreeSpin();
                           });
+  Main(free, 1);
   auto& paid = IconButton(s, "SpinButton", "Spin  100", "Coin", Vec2(0, 60), Vec2(380, 100),
                           palette::kButton, [m] {
                             menus::PlaySound("BtnClick");
                             m->UsePaidSpin();
                           });
+  Main(paid);
   GameObject& poor = Place(s, "NotEnoughCoins", Vec2(0.5f), Vec2(0, -12), Vec2(440, 40));
   Label(poor, "You need 100 coins for a spin", 26, Vec4(0.8f, 0.16f, 0.12f, 1));
   poor.SetActive(false);
@@ -277,6 +292,7 @@ GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager
                            menus::PlaySound("BtnClick");
                            popupPtr->SetActive(false);
                          });
+  Main(collect);
   Closable(popup, collect, false);
   popup.SetActive(false);
 
@@ -362,6 +378,7 @@ RewardBox& BuildRewardBox(Transform& root) {
                       menus::PlaySound("BtnClick");
                       b->OK();
                     });
+  Main(ok);
 
   box.cardsFoundText = &counter;
   box.CharacterCard = &character;
@@ -421,6 +438,7 @@ DailyRewards& BuildGift(Transform& root, Transform& servicesRoot) {
                          menus::PlaySound("BtnClick");
                          uiPtr->Claim();
                        });
+  Main(claim);
   auto& giftClose = CloseButton(c, "GiftCloseButton", [uiPtr] {
     menus::PlaySound("BtnClick");
     uiPtr->CloseDailyRewardPopup();
@@ -484,6 +502,7 @@ GameObject& BuildDailyPanel(Transform& root, DailyRewardManager*& calendarOut,
                          menus::PlaySound("BtnClick");
                          cal->Claim();
                        });
+  Main(claim);
   GameObject& waiting = Place(c, "RemainingTime", Vec2(0.5f), Vec2(0, claimY), Vec2(600, 96));
   TextAt(waiting.transform(), "Caption", "Next reward in", Vec2(0.5f, 1), Vec2(0, -16),
          Vec2(600, 36), 28);
