@@ -230,8 +230,9 @@ GameObject& BuildSpinPanel(Transform& root, SpinManager& spin, RewardedAdManager
   GameObject& card = Card(panel.transform(), "SpinCard",
                           portrait ? Vec2(680, 1230) : Vec2(1160, 680), Vec2(0, -10));
   Transform& c = card.transform();
-  TextAt(c, "Title", "Lucky Wheel", Vec2(0.5f, 1), Vec2(0, -48), Vec2(portrait ? 420 : 600, 70),
-         54);
+  // Wide, the title stands right of the wallet, clear of it at the largest text size.
+  TextAt(c, "Title", "Lucky Wheel", Vec2(0.5f, 1), portrait ? Vec2(0, -48) : Vec2(40, -48),
+         Vec2(portrait ? 420 : 480, 70), 54);
   Wallet(c, portrait ? Vec2(340, -124) : Vec2(200, -48));
 
   SpinWheel& wheel = BuildWheel(c, data, portrait ? Vec2(0, 195) : Vec2(-215, -20));
