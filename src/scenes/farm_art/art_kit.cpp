@@ -34,6 +34,12 @@ const engine::MeshPtr& RoundCone() {
   return m;
 }
 
+// A ring the size of a hand: a steering wheel, a hitch's eye.
+const engine::MeshPtr& LowTorus() {
+  static const engine::MeshPtr m = engine::Meshes::Torus(0.5f, 0.15f, 16, 8);
+  return m;
+}
+
 const engine::MeshPtr& MeshOf(Shape shape) {
   switch (shape) {
     case kRoundSphere:
@@ -54,6 +60,8 @@ const engine::MeshPtr& MeshOf(Shape shape) {
       return engine::Meshes::UnitSphere();
     case kTorus:
       return engine::Meshes::UnitTorus();
+    case kLowTorus:
+      return LowTorus();
     default:
       return engine::Meshes::UnitBox();
   }

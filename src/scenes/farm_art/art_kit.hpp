@@ -24,7 +24,8 @@ enum Shape {
   kRoundCone,
   kLowSphere,
   kLowCylinder,
-  kLowCone
+  kLowCone,
+  kLowTorus
 };
 
 // An empty placed child.

@@ -192,7 +192,7 @@ GameObject& GrainTrolley(Transform& t, Transform** fx) {
   GameObject& root = Node(t, "GrainTrolley", Vec3(0));
   Transform& r = root.transform();
   Part(r, "Drawbar", Vec3(0, 0.0f, -0.7f), Vec3(0.14f, 0.12f, 1.4f), p::kDarkSteel);
-  Part(r, "Eye", Vec3(0, 0.0f, 0), Vec3(0.2f, 0.08f, 0.2f), p::kSteel, kTorus);
+  Part(r, "Eye", Vec3(0, 0.0f, 0), Vec3(0.2f, 0.08f, 0.2f), p::kSteel, kLowTorus);
   Part(r, "Bed", Vec3(0, 0.35f, -3.0f), Vec3(2.0f, 0.15f, 3.6f), p::kDarkSteel);
   for (float x : {-0.98f, 0.98f})
     Part(r, "Side", Vec3(x, 0.85f, -3.0f), Vec3(0.08f, 0.9f, 3.6f), kImplementRed);
@@ -209,7 +209,7 @@ GameObject& AnimalTrolley(Transform& t, Transform** fx) {
   GameObject& root = Node(t, "AnimalTrolley", Vec3(0));
   Transform& r = root.transform();
   Part(r, "Drawbar", Vec3(0, 0.0f, -0.7f), Vec3(0.14f, 0.12f, 1.4f), p::kDarkSteel);
-  Part(r, "Eye", Vec3(0, 0.0f, 0), Vec3(0.2f, 0.08f, 0.2f), p::kSteel, kTorus);
+  Part(r, "Eye", Vec3(0, 0.0f, 0), Vec3(0.2f, 0.08f, 0.2f), p::kSteel, kLowTorus);
   Part(r, "Floor", Vec3(0, 0.3f, -3.1f), Vec3(2.1f, 0.15f, 3.8f), p::kDarkWood);
   GameObject& bed = Node(r, "Bed", Vec3(0, 0.38f, -3.1f));
   (void)bed;
@@ -370,13 +370,14 @@ GameObject& BuildFarmer(Transform& parent) {
     PartRot(shoulder.transform(), "Arm", Vec3(side * 0.02f, -0.25f, 0), Vec3(0.11f, 0.55f, 0.11f),
             p::kShirt, kCylinder, Vec3(0, 0, side * 10.0f));
     Part(shoulder.transform(), "Hand", Vec3(side * 0.05f, -0.54f, 0), Vec3(0.1f, 0.1f, 0.1f),
-         p::kSkin, kSphere);
+         p::kSkin, kLowSphere);
   }
   Part(t, "Torso", Vec3(0, 1.15f, 0), Vec3(0.44f, 0.6f, 0.28f), p::kShirt, kCylinder);
   Part(t, "Overalls", Vec3(0, 0.92f, 0.01f), Vec3(0.46f, 0.3f, 0.3f), p::kDenim, kCylinder);
   Part(t, "Bib", Vec3(0, 1.15f, 0.14f), Vec3(0.26f, 0.3f, 0.04f), p::kDenim);
-  Part(t, "Head", Vec3(0, 1.62f, 0), Vec3(0.3f, 0.32f, 0.3f), p::kSkin, kSphere);
-  Part(t, "Nose", Vec3(0, 1.6f, 0.15f), Vec3(0.07f, 0.07f, 0.07f), Color::Hex(0xe8a888), kSphere);
+  Part(t, "Head", Vec3(0, 1.62f, 0), Vec3(0.3f, 0.32f, 0.3f), p::kSkin, kRoundSphere);
+  Part(t, "Nose", Vec3(0, 1.6f, 0.15f), Vec3(0.07f, 0.07f, 0.07f), Color::Hex(0xe8a888),
+       kLowSphere);
   Part(t, "HatBrim", Vec3(0, 1.75f, 0), Vec3(0.55f, 0.03f, 0.55f), p::kStraw, kCylinder);
   Part(t, "HatCrown", Vec3(0, 1.84f, 0), Vec3(0.3f, 0.18f, 0.3f), p::kStraw, kCylinder);
   Part(t, "HatBand", Vec3(0, 1.78f, 0), Vec3(0.31f, 0.04f, 0.31f), p::kShirt, kCylinder);

@@ -149,7 +149,7 @@ void Fender(engine::Transform& root, const TractorSpec& s, float side) {
 void Lights(engine::Transform& root, const TractorSpec& s, float y, float z) {
   for (float side : {-1.0f, 1.0f}) {
     engine::GameObject& lamp = Part(root, "Lamp", Vec3(side * s.bodySize.x * 0.32f, y, z),
-                                    Vec3(0.16f, 0.16f, 0.08f), Color::Hex(0xfff4c2), kSphere);
+                                    Vec3(0.16f, 0.16f, 0.08f), Color::Hex(0xfff4c2), kLowSphere);
     (void)lamp;
   }
 }
@@ -205,7 +205,7 @@ void Cab(engine::Transform& root, const TractorSpec& s, const Look& look) {
               palette::kTyre, kCylinder, Vec3(-35, 0, 0));
   (void)column;
   PartRot(root, "SteeringWheel", s.seat + Vec3(0, 0.52f, 0.42f), Vec3(0.42f, 0.42f, 0.42f),
-          palette::kTyre, kTorus, Vec3(-55, 0, 0));
+          palette::kTyre, kLowTorus, Vec3(-55, 0, 0));
   const float top = c.y + z.y * 0.5f;
   if (look.cab == kOpenFrame) {
     // A hoop over the seat.
@@ -237,7 +237,7 @@ void Cab(engine::Transform& root, const TractorSpec& s, const Look& look) {
   Part(root, "RoofDome", Vec3(0, top + 0.1f, c.z), Vec3(z.x * 1.02f, 0.2f, z.z * 1.02f), s.body,
        kSphere);
   Part(root, "Beacon", Vec3(z.x * 0.3f, top + 0.25f, c.z - z.z * 0.3f), Vec3(0.14f, 0.14f, 0.14f),
-       Color::Hex(0xff9f1c), kSphere);
+       Color::Hex(0xff9f1c), kLowSphere);
   Part(root, "CabBase", Vec3(0, c.y - z.y * 0.45f, c.z), Vec3(z.x, 0.15f, z.z), s.body);
   Lights(root, s, top - 0.08f, c.z + z.z * 0.55f);
 }
@@ -287,11 +287,11 @@ engine::GameObject& BuildDriver(engine::Transform& parent, Vec3 hip) {
     PartRot(d, "Arm", Vec3(side * 0.22f, 0.45f, 0.2f), Vec3(0.11f, 0.42f, 0.11f), palette::kShirt,
             kCylinder, Vec3(60, 0, 0));
     Part(d, "Hand", Vec3(side * 0.16f, 0.42f, 0.42f), Vec3(0.1f, 0.1f, 0.1f), palette::kSkin,
-         kSphere);
+         kLowSphere);
   }
   Part(d, "Torso", Vec3(0, 0.35f, 0), Vec3(0.42f, 0.6f, 0.28f), palette::kShirt, kCylinder);
   Part(d, "Overalls", Vec3(0, 0.15f, 0.01f), Vec3(0.44f, 0.22f, 0.3f), palette::kDenim, kCylinder);
-  Part(d, "Head", Vec3(0, 0.8f, 0), Vec3(0.28f, 0.3f, 0.28f), palette::kSkin, kSphere);
+  Part(d, "Head", Vec3(0, 0.8f, 0), Vec3(0.28f, 0.3f, 0.28f), palette::kSkin, kRoundSphere);
   Part(d, "HatBrim", Vec3(0, 0.92f, 0), Vec3(0.5f, 0.03f, 0.5f), palette::kStraw, kCylinder);
   Part(d, "HatCrown", Vec3(0, 1.0f, 0), Vec3(0.27f, 0.16f, 0.27f), palette::kStraw, kCylinder);
   return driver;

@@ -2,11 +2,15 @@
 // bring the full round shapes or a shadow each back into the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "scenes/farm_art/farm_models.hpp"
+#include "scenes/farm_art/tractor_models.hpp"
 #include "support/harness.hpp"
 
 namespace art = scenes::farm_art;
@@ -42,6 +46,34 @@ TEST_F(FarmArtDetailTest, PatchesAndMarksCastNoShadowAndUseCoarseShapes) {
       EXPECT_LE(mr->mesh->triangleCount(), fullSphere / 4);
     }
   }
+}
+
+// What is seen up close every moment of play, the tractors, their driver and the farmer, has
+// small parts too (lamps, a beacon, hands, a nose, a steering wheel): a part a hand across
+// takes no more corners than its size can show, so a round one costs at most a third of a
+// full sphere, and a head at most a half.
+TEST_F(FarmArtDetailTest, TheTractorsAndTheFarmersSmallRoundPartsTakeCornersForTheirSize) {
+  std::vector<GameObject*> models;
+  h_.Build([&](engine::Scene& s) {
+    for (int i = 0; i < art::kTractorCount; ++i) {
+      GameObject& spot = s.Create("Spot");
+      models.push_back(&art::BuildTractorModel(spot.transform(), i));
+      models.push_back(&art::BuildDriver(spot.transform(), Vec3(0, 1, 0)));
+    }
+    models.push_back(&art::BuildFarmer(s.Create("Yard").transform()));
+  });
+  const int fullSphere = engine::Meshes::UnitSphere()->triangleCount();
+  int small = 0;
+  for (GameObject* model : models)
+    for (MeshRenderer* mr : model->GetComponentsInChildren<MeshRenderer>(true)) {
+      const Vec3 size = mr->transform().lossyScale() * (mr->mesh->boundsMax - mr->mesh->boundsMin);
+      const float across = std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)});
+      if (across > 0.45f || mr->mesh->triangleCount() <= 12) continue;  // big parts; boxes
+      SCOPED_TRACE(mr->gameObject().name());
+      ++small;
+      EXPECT_LE(mr->mesh->triangleCount(), across <= 0.25f ? fullSphere / 3 : fullSphere / 2);
+    }
+  EXPECT_GT(small, 10);
 }
 
 // A field's cost follows its patches, not its plants: every stage layer draws one or two shared
