@@ -50,6 +50,7 @@ void UpgradePlayerPopupView::Initialize(const Config::CollectibleConfig& collect
     if (widget != nullptr) widget->gameObject().SetActive(shown);
   };
   _isNeedToBuyNewPlayer = isNeedToBuyNewPlayer;
+  _collectible = &collectibleConfig;
   show(_upgradePlayerText, !isNeedToBuyNewPlayer);
   show(_upgradeButton, !isNeedToBuyNewPlayer);
   show(_buyPlayerText, isNeedToBuyNewPlayer);
@@ -150,14 +151,37 @@ void NotificationPopupModule::CreateUpgradePlayerPopup(Collectibles::Collectible
   if (!IsNotificationTime()) return;
   if (_view.UpgradePlayerPopupPool == nullptr) return;
   _removeUpgradePlayerPopupTime = engine::Time::time() + _upgradePlayerPopupDuration;
+  ShowUpgradePlayerPopup(collectible.Config(), isNeededNewPlayer);
+}
+
+UpgradePlayerPopupView* NotificationPopupModule::ShowUpgradePlayerPopup(
+    const Config::CollectibleConfig& collectible, bool isNeededNewPlayer) {
   UpgradePlayerPopupView* popup = _view.UpgradePlayerPopupPool->Get<UpgradePlayerPopupView>();
-  if (popup == nullptr) return;
-  popup->Initialize(collectible.Config(), isNeededNewPlayer);
+  if (popup == nullptr) return nullptr;
+  popup->Initialize(collectible, isNeededNewPlayer);
   popup->ON_UPGRADE_OR_BUY_BUTTON_CLICK.Add(
       ClickHandler::Of<&NotificationPopupModule::OnUpgradeOrBuyButtonClick>(this));
   popup->ON_CLOSE_BUTTON_CLICK.Add(
       ClickHandler::Of<&NotificationPopupModule::RemoveUpgradePlayerPopup>(this));
   _popupsUpgradePlayer.push_back(popup);
+  return popup;
+}
+
+void NotificationPopupModule::RemakeUpgradePlayerPopups() {
+  if (_view.UpgradePlayerPopupPool == nullptr) return;
+  struct Offer {
+    const Config::CollectibleConfig* collectible;
+    bool buy;
+  };
+  std::vector<Offer> offers;
+  for (UpgradePlayerPopupView* popup : _popupsUpgradePlayer) {
+    if (popup->Collectible() != nullptr) {
+      offers.push_back({popup->Collectible(), popup->IsNeedToBuyNewPlayer()});
+    }
+  }
+  // Given back without the notification time moving: it is the same offer, drawn anew.
+  while (!_popupsUpgradePlayer.empty()) RemoveUpgradePlayerPopup(*_popupsUpgradePlayer.front());
+  for (const Offer& offer : offers) ShowUpgradePlayerPopup(*offer.collectible, offer.buy);
 }
 
 std::string NotificationPopupModule::FormatNotificationTime(engine::DateTime time) {

@@ -79,6 +79,8 @@ class UpgradePlayerPopupView : public engine::Behaviour {
 
   // The popup asks for a new vehicle, not an upgrade of the one in play.
   bool IsNeedToBuyNewPlayer() const { return _isNeedToBuyNewPlayer; }
+  // The crop it was shown for; none before its first Initialize.
+  const Config::CollectibleConfig* Collectible() const { return _collectible; }
   UI::Hud::CollectibleSlotView* _collectibleSlot = nullptr;
 
   void Initialize(const Config::CollectibleConfig& collectibleConfig, bool isNeedToBuyNewPlayer);
@@ -93,6 +95,7 @@ class UpgradePlayerPopupView : public engine::Behaviour {
   engine::Vec3 _initPosition{0, 0, 0};
   bool _wired = false;
   bool _isNeedToBuyNewPlayer = false;
+  const Config::CollectibleConfig* _collectible = nullptr;
 };
 
 class NotificationPopupModuleView : public engine::Behaviour {
@@ -118,10 +121,17 @@ class NotificationPopupModule : public Module<NotificationPopupModuleView> {
     return _popupsUpgradePlayer;
   }
 
+  // The screens were laid out again for a turned window: an offer that is up is made again
+  // from its pool (renewed, so for the new shape) for the same crop, for the time it had left.
+  void RemakeUpgradePlayerPopups();
+
  private:
   void CreateCashPopup(PickUpItem::PickUpItemController& itemController);
   void CreateUpgradePlayerPopup(Collectibles::CollectibleView& collectible,
                                 bool isSupportedByPlayer, bool isNeededNewPlayer);
+  // Takes an offer from the pool for the crop and wires it; none when the pool has none.
+  UpgradePlayerPopupView* ShowUpgradePlayerPopup(const Config::CollectibleConfig& collectible,
+                                                 bool isNeededNewPlayer);
   bool IsNotificationTime();
   // The stored moment of the last upgrade-or-buy popup; none when absent or unreadable.
   static std::optional<engine::DateTime> LoadNotificationTime();

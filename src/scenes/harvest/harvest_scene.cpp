@@ -8,6 +8,7 @@
 #include "harvest/core/game_view.hpp"
 #include "harvest/core/hud_manager.hpp"
 #include "harvest/flow/game_start_behaviour.hpp"
+#include "harvest/flow/game_states.hpp"
 #include "harvest/flow/harvest_game_manager.hpp"
 #include "harvest/flow/harvest_keys.hpp"
 #include "harvest/hud/collectible_slot_view.hpp"
@@ -217,8 +218,8 @@ GameObject& BuildHudCanvas(Game::UI::GameView& gameView, HarvestGameManager& man
 // readable and touch minimums no longer hold, gets its screens built again at once for its
 // shape: the HUD canvas and the pause screen are made anew and every open HUD moves to its new
 // view as it was. The field, the vehicle, the level's cash and every state stay as they are;
-// only widgets are made. Popups already up keep their place on the overlay, which takes the
-// new reference; the next upgrade offer is made anew.
+// only widgets are made. Cash popups already flying finish on the overlay, which takes the new
+// reference; an upgrade offer up is made again for the new shape.
 class ScreenTurn : public engine::Behaviour {
  public:
   // A smaller window is laid out again once it has kept its size this many frames, so a
@@ -302,7 +303,7 @@ class ScreenTurn : public engine::Behaviour {
       }
       _hudCanvas = &canvas;
       engine::Destroy(*oldCanvas);
-      // The next upgrade offer is made for the new shape; one up now keeps its place.
+      // Upgrade offers are made for the new shape from now on (one up now too, below).
       if (auto* pool = _upgradePopups.get()) pool->Renew();
     };
     Injection::Context* context = Context();
@@ -310,6 +311,19 @@ class ScreenTurn : public engine::Behaviour {
       context->Get<Game::Managers::HudManager>().Relayout(rebuild);
     } else {
       rebuild();
+    }
+    RemakeOffers(context);
+  }
+
+  // An upgrade offer up in play is made again for the new shape.
+  static void RemakeOffers(Injection::Context* context) {
+    using States = Game::States::GameStateManager;
+    if (context == nullptr || !context->Has(Game::Core::TypeOf<States>())) return;
+    auto* play = dynamic_cast<Game::States::GamePlayState*>(context->Get<States>().Current());
+    if (play == nullptr) return;
+    for (const auto& module : play->LevelModules()) {
+      if (auto* popups = dynamic_cast<G::NotificationPopup::NotificationPopupModule*>(module.get()))
+        popups->RemakeUpgradePlayerPopups();
     }
   }
 

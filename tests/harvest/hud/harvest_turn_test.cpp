@@ -313,22 +313,34 @@ TEST(HarvestShrinkTest, AWindowMadeSmallerKeepsTheMinimumsOnceItHoldsItsSize) {
 
 namespace harvest_turn_test {
 
-// The vehicle meets a crop it cannot cut and the upgrade offer comes up; the window turns: the
-// offer stays up, readable and closable, and the next offer is made for the new shape.
+// The vehicle meets a crop it cannot cut and the upgrade offer comes up; the window turns, and
+// then is made much smaller: each time the offer is made again for the new shape, for the same
+// crop, and stays up, readable and closable.
 TEST(HarvestTurnOfferTest, AnUpgradeOfferUpWhenTheWindowTurnsStaysUpAndCloses) {
   art::RegisterGameSprites();
   std::unique_ptr<engine::PrefStore> store = engine::PrefStore::OpenMemory();
-  HarvestScene scene({"crops: c=Corn p=Pumpkin\n#######\n#S.c.p#\n#######\n"}, *store);
+  // Corn is for a higher level of the first vehicle; the wheat below keeps the field going.
+  HarvestScene scene({"crops: w=Wheat c=Corn\n#######\n#S.c..#\n#.#####\n#w#####\n#######\n"},
+                     *store);
   auto& h = scene.harness();
   engine::Prefs::SetInt("HarvestTutorial", 1);
   h.Seconds(1.5);
   Slide(scene, {1, 0});
   ASSERT_TRUE(h.FramesUntil([] { return layout::FindShown("UpgradePopupClose") != nullptr; }, 120));
-  engine::Screen::SetSize(720, 1280);
-  h.Frames(5);
-  ASSERT_EQ(HudScaler()->referenceResolution(), engine::Vec2(720, 1280));
-  EXPECT_NE(layout::FindShown("UpgradePlayerPopup"), nullptr) << "the offer is still up";
-  EXPECT_EQ(Problems(true), "");
+  h.Seconds(0.5);
+  for (const auto& [w, hgt] : {std::pair{720, 1280}, std::pair{360, 640}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+    engine::GameObject* before = layout::FindShown("UpgradePlayerPopup");
+    ASSERT_NE(before, nullptr);
+    engine::Screen::SetSize(w, hgt);
+    h.Seconds(0.6);  // a smaller window waits for its size to hold; the offer pops in again
+    EXPECT_EQ(HudScaler()->referenceResolution(), engine::Vec2(720, 1280));
+    engine::GameObject* after = layout::FindShown("UpgradePlayerPopup");
+    ASSERT_NE(after, nullptr) << "the offer is still up";
+    EXPECT_NE(after, before) << "made again for the new shape";
+    EXPECT_NE(layout::FindShown("UpgradeButton"), nullptr) << "for the same crop: an upgrade";
+    EXPECT_EQ(Problems(true), "");
+  }
   EXPECT_TRUE(TapOn(h, "UpgradePopupClose"));
   h.Frames(5);
   EXPECT_EQ(layout::FindShown("UpgradePlayerPopup"), nullptr) << "closed by its own button";
