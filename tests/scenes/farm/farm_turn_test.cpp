@@ -43,6 +43,7 @@ struct TurnCase {
   State state;
   int mode = 0;
   int scheme = 0;  // the driving controls shown
+  bool mouse = false;  // the pedal held by the mouse instead of a finger
 };
 void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 
@@ -110,6 +111,23 @@ class FarmTurn : public FarmLevelTest, public ::testing::WithParamInterface<Turn
     engine::Screen::SetSize(1280, 720);
   }
 
+  // Holds the control that drives forward, by a finger or the mouse.
+  static void Press(const TurnCase& c) {
+    if (c.mouse) {
+      Input::SetPointer(ForwardSpot(c.scheme));
+      Input::PointerDown(0, ForwardSpot(c.scheme));
+    } else {
+      Input::TouchDown(1, ForwardSpot(c.scheme));
+    }
+  }
+  static void Lift(const TurnCase& c) {
+    if (c.mouse) {
+      Input::PointerUp(0, Input::mousePosition());
+    } else {
+      Input::TouchUp(1, Vec2(0));
+    }
+  }
+
   // Drives into the zone at `where` until its button shows.
   bool DriveToButton(engine::GameObject* zone, const char* button) {
     if (!zone) return false;
@@ -139,7 +157,7 @@ class FarmTurn : public FarmLevelTest, public ::testing::WithParamInterface<Turn
     switch (c.state) {
       case State::Driving:
         // A little way on the scheme's own controls, the driving finger still down at the turn.
-        Input::TouchDown(1, ForwardSpot(c.scheme));
+        Press(c);
         pilot_.Wait(1.5);
         ASSERT_GT(engine::OnScreenControls::Read().throttle, 0.5f);
         break;
@@ -227,9 +245,9 @@ TEST_P(FarmTurn, TheInterfaceLaysOutForTheNewScreenAndTheRunGoesOn) {
     for (const auto& b : scenes::layout::CheckScreen()) ADD_FAILURE() << b.Describe();
     if (c.state == State::Driving) {
       // Lifted and pressed again where the control now is, it drives.
-      Input::TouchUp(1, Vec2(0));
+      Lift(c);
       pilot_.Frame();
-      Input::TouchDown(1, ForwardSpot(c.scheme));
+      Press(c);
       pilot_.Wait(0.3);
       EXPECT_GT(engine::OnScreenControls::Read().throttle, 0.5f);
     }
@@ -281,6 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{"DrivingTilt", State::Driving, 0, 1},
                       TurnCase{"DrivingWheel", State::Driving, 0, 2},
                       TurnCase{"DrivingStick", State::Driving, 0, 3},
+                      TurnCase{"DrivingButtonsByMouse", State::Driving, 0, 0, true},
                       TurnCase{"ZoneButton", State::ZoneButton},
                       TurnCase{"Refuelling", State::Refuelling, 2},
                       TurnCase{"Paused", State::Paused}, TurnCase{"Settings", State::Settings},
