@@ -42,6 +42,16 @@ GameObject& GuideArrow(Transform& zone, Color color) {
   return arrow;
 }
 
+// Makes a tall part of a zone's building solid: the chase camera comes in front of what its
+// view of the tractor meets, and a roof or tower without a body let the camera look at it
+// instead of the tractor (the fuel canopy as the tractor drove out, the silo's drum). `size` is
+// in the part's own units; only parts above the tallest cab or beside the driving way are made
+// so, so no tractor's way changes.
+void Roof(GameObject& building, const char* part, Vec3 size) {
+  if (Transform* t = building.transform().Find(part))
+    t->gameObject().AddComponent<engine::BoxCollider>(size);
+}
+
 // One zone: its trigger, the thing that stands there, the ground marking and its arrow.
 GameObject& BuildZone(Transform& level, const ZoneData& z) {
   GameObject& zone = Placed(level, "Zone " + z.id, z.at);
@@ -62,13 +72,13 @@ GameObject& BuildZone(Transform& level, const ZoneData& z) {
     }
     case ZoneKind::Fuel: {
       art::BuildZoneMark(t, z.size, Color::Hex(0x2f9e6e));
-      art::BuildFuelStation(t);
+      Roof(art::BuildFuelStation(t), "Canopy", Vec3(1));
       zone.AddComponent<FuelFilling>().Arrow = &GuideArrow(t, Color::Hex(0x2fd08e));
       break;
     }
     case ZoneKind::Repair: {
       art::BuildZoneMark(t, z.size, Color::Hex(0x3d7cc9));
-      art::BuildRepairStation(t);
+      Roof(art::BuildRepairStation(t), "Roof", Vec3(1));
       zone.AddComponent<RepairFilling>().Arrow = &GuideArrow(t, Color::Hex(0x5aa0f0));
       break;
     }
@@ -98,7 +108,8 @@ GameObject& BuildZone(Transform& level, const ZoneData& z) {
     }
     case ZoneKind::Unload: {
       art::BuildZoneMark(t, z.size, Color::Hex(0xd64541));
-      art::BuildSilo(t);
+      // The shared cylinder is two units tall; the box keeps within the round drum's faces.
+      Roof(art::BuildSilo(t), "Tower/Drum", Vec3(0.85f, 2, 0.85f));
       zone.AddComponent<GrainDrain>().Arrow = &GuideArrow(t, Color::Hex(0xff6a5a));
       break;
     }

@@ -447,10 +447,11 @@ GameObject& BuildFuelStation(Transform& parent) {
   GameObject& s = Node(parent, "FuelStation", Vec3(0));
   Transform& t = s.transform();
   Part(t, "Slab", Vec3(0, 0.04f, 0), Vec3(6, 0.08f, 6), Color::Hex(0xb8b2a6));
+  // The roof stands clear of the tallest cab (3.75 m), which went up through it at 3.64 m.
   for (float x : {-2.6f, 2.6f})
-    Part(t, "Pillar", Vec3(x, 1.9f, 0), Vec3(0.25f, 3.8f, 0.25f), p::kWhite, kCylinder);
-  Part(t, "Canopy", Vec3(0, 3.9f, 0), Vec3(6.2f, 0.35f, 3.4f), Color::Hex(0x2f9e6e));
-  Part(t, "CanopyTrim", Vec3(0, 3.7f, 0), Vec3(6.3f, 0.12f, 3.5f), p::kArrow);
+    Part(t, "Pillar", Vec3(x, 2.3f, 0), Vec3(0.25f, 4.6f, 0.25f), p::kWhite, kCylinder);
+  Part(t, "Canopy", Vec3(0, 4.7f, 0), Vec3(6.2f, 0.35f, 3.4f), Color::Hex(0x2f9e6e));
+  Part(t, "CanopyTrim", Vec3(0, 4.5f, 0), Vec3(6.3f, 0.12f, 3.5f), p::kArrow);
   GameObject& pump = Node(t, "Pump", Vec3(3.3f, 0, 0));
   Part(pump.transform(), "Body", Vec3(0, 0.8f, 0), Vec3(0.7f, 1.6f, 0.5f), Color::Hex(0xd64541));
   Part(pump.transform(), "Top", Vec3(0, 1.65f, 0), Vec3(0.72f, 0.2f, 0.52f), p::kWhite);
