@@ -40,6 +40,18 @@ OrderKey KeyOf(const engine::GameObject& go) {
   return key;
 }
 
+// The ad network's full-screen ad stands over every screen on a canvas of its own; like a
+// phone's, it takes the back key for itself.
+constexpr const char* kFullScreenAdCanvas = "House ad";
+
+bool FullScreenAdUp() {
+  for (const engine::ui::Canvas* c : engine::ui::Canvas::all())
+    if (c->isRootCanvas() && c->enabled() && c->gameObject().activeInHierarchy() &&
+        c->gameObject().name() == kFullScreenAdCanvas)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 namespace ui_order {
@@ -105,6 +117,11 @@ void BackKeyClose::Update() {
   if (handledFrame_ == frame && handledRun_ == run) return;
   handledFrame_ = frame;
   handledRun_ = run;
+  // The press that closes a full-screen ad closes only the ad.
+  if (FullScreenAdUp()) {
+    handledClosed_ = true;
+    return;
+  }
   BackKeyClose* top = TopMost();
   // Escape opened this panel a moment ago in this frame (the farm level's pause, which toggles
   // on the key): closing it again at once would swallow the press.

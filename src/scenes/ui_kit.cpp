@@ -122,6 +122,14 @@ Text& Label(GameObject& go, const std::string& text, float size, Vec4 color, Tex
   return t;
 }
 
+void OneLine(Text& label, float least) {
+  label.SetWrap(false);
+  auto* fit = label.GetComponent<TextFit>();
+  if (fit == nullptr) fit = &label.gameObject().AddComponent<TextFit>();
+  fit->wanted = label.fontSize();
+  fit->least = std::max(least, MinTextUnits());
+}
+
 engine::ui::Button& Button(Transform& parent, const std::string& name, const std::string& label,
                            Vec2 anchor, Vec2 offset, Vec2 size, Vec4 color,
                            std::function<void()> onClick) {

@@ -59,6 +59,10 @@ std::string ButtonSprite(Vec4 color);
 // readable minimum).
 void SetLabelSize(engine::ui::Text& label, float size);
 
+// Keeps a label on one line: where its box is too narrow for it at its size (a longer caption,
+// the largest text size) it steps down to fit, not below `least` or the readable minimum.
+void OneLine(engine::ui::Text& label, float least);
+
 // A rounded button with a label; onClick runs when it is clicked. The one button maker of
 // the game: the harvest screens and the farm level make theirs with it too.
 engine::ui::Button& Button(engine::Transform& parent, const std::string& name,

@@ -426,6 +426,11 @@ void BuildModeScreen(Scene& scene) {
              Vec4(1), kModePictures[k]);
     picture.SetRaycastTarget(false);
     picture.SetPreserveAspect(true);
+    // The name stands right of its picture, on one line at every text size.
+    if (auto* caption = b.gameObject().transform().Find("Label")) {
+      caption->gameObject().GetComponent<engine::ui::RectTransform>()->SetOffsetMin(Vec2(42, 4));
+      OneLine(*caption->gameObject().GetComponent<engine::ui::Text>(), 20);
+    }
   }
 
   const float col = portrait ? 132 : 145;
@@ -442,7 +447,8 @@ void BuildModeScreen(Scene& scene) {
           Place(grid.transform(), "Mode" + std::to_string(g) + "Level" + std::to_string(id),
                 Vec2(0.5f), at, Vec2(124, 116));
       GameObject& outline = Box(cell.transform(), "Outline", Vec2(0), Vec2(1), Vec2(-8), Vec2(8));
-      Fill(outline, Vec4(1, 0.84f, 0.1f, 1), "RoundedRect").SetRaycastTarget(false);
+      // Green as a picked mode's button is: the keys' focus ring is yellow and must show on it.
+      Fill(outline, palette::kButtonGo, "RoundedRect").SetRaycastTarget(false);
       auto& img = Fill(Box(cell.transform(), "Face", Vec2(0), Vec2(1)), Vec4(1), "ButtonOrange");
       auto& btnGo = img.gameObject();
       auto& btn = btnGo.AddComponent<engine::ui::Button>();
@@ -452,6 +458,8 @@ void BuildModeScreen(Scene& scene) {
       auto& text =
           Label(Box(btnGo.transform(), "Label", Vec2(0, 0.42f), Vec2(1), Vec2(6, 0), Vec2(-6, -6)),
                 "", 28, palette::kWhite);
+      // "Level 10" stays one line above its padlock.
+      OneLine(text, 20);
       GameObject& lock = Box(btnGo.transform(), "Lock", Vec2(0), Vec2(1));
       Fill(lock, Vec4(0.15f, 0.12f, 0.1f, 0.55f), "RoundedRect").SetRaycastTarget(false);
       Fill(Place(lock.transform(), "Icon", Vec2(0.5f, 0.28f), Vec2(0), Vec2(46)), Vec4(1), "Lock")

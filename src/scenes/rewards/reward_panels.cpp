@@ -1,7 +1,6 @@
 // Layout and wiring of the reward panels.
 #include "scenes/rewards/reward_panels.hpp"
 
-#include "menus/text_fit.hpp"
 
 #include <string>
 #include <vector>
@@ -93,13 +92,7 @@ engine::ui::Button& IconButton(Transform& parent, const std::string& name, const
     rt->SetOffsetMin(Vec2(size.y * 0.9f, 4));
     // One line beside the icon: a longer caption (the video's "loading" line) steps down to
     // fit rather than breaking into two that fill the button to its edges.
-    if (auto* text = labelGo->gameObject().GetComponent<engine::ui::Text>()) {
-      text->SetWrap(false);
-      auto* fit = text->GetComponent<TextFit>();
-      if (fit == nullptr) fit = &labelGo->gameObject().AddComponent<TextFit>();
-      fit->wanted = text->fontSize();
-      fit->least = std::max(24.0f, MinTextUnits());
-    }
+    if (auto* text = labelGo->gameObject().GetComponent<engine::ui::Text>()) OneLine(*text, 24);
   }
   Icon(t, "Icon", sprite, Vec2(0, 0.5f), Vec2(size.y * 0.55f, 0), Vec2(size.y * 0.7f));
   AddButtonFeel(b.gameObject());

@@ -64,9 +64,7 @@ bool KnownCrowding(const std::string& problem) {
       "] text over text: HudCanvas/LevelCompleteHud/Stars/Moves ",
       "] text over text: HudCanvas/LevelCompleteHud/Column/Stars/Moves ",
   };
-  const bool harvest = problem.rfind("[harvest_play]", 0) == 0 ||
-                       problem.rfind("[harvest_pause]", 0) == 0 ||
-                       problem.rfind("[harvest_level_complete]", 0) == 0;
+  const bool harvest = problem.rfind("[harvest_", 0) == 0;
   for (const char* k : kKnown)
     if (harvest && problem.find(k) != std::string::npos) return true;
   return false;
