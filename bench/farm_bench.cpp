@@ -234,6 +234,7 @@ void BM_FarmFrameOffscreen(benchmark::State& state) {
   state.counters["meshes"] = stats.meshInstances;
   state.counters["ui_batches"] = stats.uiBatches;
   state.counters["ui_vertices"] = stats.uiVertices;
+  state.counters["ui_cached_items"] = stats.uiCachedItems;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetLabel(engine::QualitySettings::current().name + (walking ? " walking" : " driving"));

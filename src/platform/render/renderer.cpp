@@ -754,9 +754,14 @@ struct Renderer::Impl {
     int width = 0, height = 0;
     size_t items = 0;                  // leading draw items in the picture; 0: none
     std::vector<uint64_t> signatures;  // what they were when it was drawn
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the pixels it covers
+    // The pixels it covers: the boxes of its items, those that meet merged into one.
+    struct Rect {
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    std::vector<Rect> rects;
     bool opaque = false;  // an opaque fill under everything covers them: put on unblended
   } uiCache;
+  std::vector<UiCache::Rect> uiRects;  // scratch for the next picture's boxes
   std::vector<uint64_t> uiSignatures, uiLastSignatures;
   size_t uiLastStable = 0;
   // The interface program in use (0 pictures, 1 text, 2 plain fills) and which of them have
@@ -1895,38 +1900,62 @@ struct Renderer::Impl {
     if (usable && !grown) return c.items;
     if (!usable) c.items = 0;
     if (take == 0) return c.items;
-    Vec2 lo(1e30f), hi(-1e30f);
+    // The items' boxes, each merged with any it meets (a panel and its text are one box; the
+    // corners of a heads-up display stay apart), so the picture goes on as a few quads over
+    // what it holds instead of one over the whole screen.
     float area = 0;
+    uiRects.clear();
     for (size_t i = 0; i < take; ++i) {
       if (spans[i].indexEnd == spans[i].firstIndex) continue;
-      lo = glm::min(lo, spans[i].lo);
-      hi = glm::max(hi, spans[i].hi);
-      // A plain fill's pixel costs about half a picture's.
-      area += spans[i].plain ? 0.5f * spans[i].area : spans[i].area;
+      // A plain fill's pixel costs about half a picture's, a text's about twice (its glyphs
+      // are many small quads under the distance-field shader: 30 against 12 ns of llvmpipe's
+      // time a pixel on the farm's interface).
+      bool text = false;
+      for (uint32_t b = spans[i].firstBatch; b < spans[i].batchEnd && !text; ++b)
+        text = ui.batches()[b].glyphs;
+      area += spans[i].area * (spans[i].plain ? 0.5f : text ? 2.0f : 1.0f);
+      UiCache::Rect r{std::clamp(static_cast<int>(std::floor(spans[i].lo.x)), 0, width),
+                      std::clamp(static_cast<int>(std::floor(spans[i].lo.y)), 0, height),
+                      std::clamp(static_cast<int>(std::ceil(spans[i].hi.x)), 0, width),
+                      std::clamp(static_cast<int>(std::ceil(spans[i].hi.y)), 0, height)};
+      if (r.x1 > r.x0 && r.y1 > r.y0) uiRects.push_back(r);
     }
-    const int x0 = std::clamp(static_cast<int>(std::floor(lo.x)), 0, width);
-    const int y0 = std::clamp(static_cast<int>(std::floor(lo.y)), 0, height);
-    const int x1 = std::clamp(static_cast<int>(std::ceil(hi.x)), 0, width);
-    const int y1 = std::clamp(static_cast<int>(std::ceil(hi.y)), 0, height);
-    const float box =
-        static_cast<float>(std::max(0, x1 - x0)) * static_cast<float>(std::max(0, y1 - y0));
-    // An opaque fill over the whole box (a screen's backdrop) makes the picture opaque there.
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t a = 0; a < uiRects.size() && !merged; ++a)
+        for (size_t b = a + 1; b < uiRects.size() && !merged; ++b) {
+          UiCache::Rect& p = uiRects[a];
+          const UiCache::Rect& q = uiRects[b];
+          if (p.x0 > q.x1 || q.x0 > p.x1 || p.y0 > q.y1 || q.y0 > p.y1) continue;
+          p = {std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1),
+               std::max(p.y1, q.y1)};
+          uiRects.erase(uiRects.begin() + static_cast<std::ptrdiff_t>(b));
+          merged = true;
+        }
+    }
+    float box = 0;
+    for (const UiCache::Rect& r : uiRects)
+      box += static_cast<float>(r.x1 - r.x0) * static_cast<float>(r.y1 - r.y0);
+    // An opaque fill over the whole of a single box (a screen's backdrop) makes the picture
+    // opaque there.
     bool opaque = false;
-    for (size_t i = 0; i < take && !opaque; ++i)
-      opaque = spans[i].opaqueRect && spans[i].lo.x <= static_cast<float>(x0) &&
-               spans[i].lo.y <= static_cast<float>(y0) &&
-               spans[i].hi.x >= static_cast<float>(x1) && spans[i].hi.y >= static_cast<float>(y1);
-    // The quad costs about one picture layer of its size (blended; less when opaque): a picture
-    // of sparse widgets or of one plain backdrop would cost more than they do.
+    if (uiRects.size() == 1) {
+      const UiCache::Rect& r = uiRects[0];
+      for (size_t i = 0; i < take && !opaque; ++i)
+        opaque = spans[i].opaqueRect && spans[i].lo.x <= static_cast<float>(r.x0) &&
+                 spans[i].lo.y <= static_cast<float>(r.y0) &&
+                 spans[i].hi.x >= static_cast<float>(r.x1) &&
+                 spans[i].hi.y >= static_cast<float>(r.y1);
+    }
+    // The quads cost about one picture layer of their size (blended; less when opaque): a
+    // picture of one plain backdrop, or of widgets that barely overlap, would cost more than
+    // they do.
     const float kWorth = opaque ? 1.2f : 1.5f;
     if (box <= 0 || area < kWorth * box) return c.items;
     if (!EnsureUiCacheTarget(width, height)) return 0;
     c.items = take;
     c.signatures.assign(uiSignatures.begin(), uiSignatures.begin() + static_cast<std::ptrdiff_t>(take));
-    c.x0 = x0;
-    c.y0 = y0;
-    c.x1 = x1;
-    c.y1 = y1;
+    c.rects = uiRects;
     c.opaque = opaque;
     redraw = true;
     return take;
@@ -2008,9 +2037,12 @@ struct Renderer::Impl {
     const UiCache& c = uiCache;
     if (cached > 0) {
       const float w = static_cast<float>(width), h = static_cast<float>(height);
-      composite = ui.AddLooseQuad(Vec2(c.x0, c.y0), Vec2(c.x1, c.y1),
-                                  Vec2(static_cast<float>(c.x0) / w, static_cast<float>(c.y0) / h),
-                                  Vec2(static_cast<float>(c.x1) / w, static_cast<float>(c.y1) / h));
+      composite = static_cast<uint32_t>(ui.indices().size());
+      for (const UiCache::Rect& r : c.rects) {
+        const Vec2 lo(static_cast<float>(r.x0), static_cast<float>(r.y0));
+        const Vec2 hi(static_cast<float>(r.x1), static_cast<float>(r.y1));
+        ui.AddLooseQuad(lo, hi, lo / Vec2(w, h), hi / Vec2(w, h));
+      }
     }
 
     glViewport(0, 0, width, height);
@@ -2051,7 +2083,7 @@ struct Renderer::Impl {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, c.texture);
       if (c.opaque) glDisable(GL_BLEND);
-      glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * c.rects.size()), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<size_t>(composite) * 4));
       glEnable(GL_BLEND);
       ++stats.drawCalls;

@@ -569,6 +569,48 @@ TEST_F(OffscreenRender, ACounterChangingEveryFrameOverAStillScreenLeavesItsPictu
   }
 }
 
+// A heads-up display is small widgets spread over the screen's edges: too sparse for one
+// picture over the whole screen, but each corner's layers (a panel and its label) cost more
+// than one picture over that corner, so they are cached and put on as a quad a corner.
+TEST_F(OffscreenRender, AHeadsUpDisplayInTheCornersIsCachedAndPutOnAsAQuadACorner) {
+  Image card4(4, 4);
+  engine::Painter(card4).Clear(Color(1, 1, 1));
+  const engine::Sprite* card = engine::Sprites::Register("TestCard", card4);
+  Camera* cam = nullptr;
+  const Vec2 corners[4] = {{6, 6}, {kWidth - 86.0f, 6}, {6, kHeight - 46.0f},
+                           {kWidth - 86.0f, kHeight - 46.0f}};
+  h_.Build([&](engine::Scene& s) {
+    cam = &AddCamera(s, {0, 0, -5}, Color(0, 0, 1));
+    auto& canvas = engine::ui::CreateCanvas("Canvas").transform();
+    for (Vec2 at : corners) {
+      auto& panel = Widget(canvas, at.x, at.y, 80, 40).AddComponent<engine::ui::Image>();
+      panel.SetSprite(card);
+      panel.SetColor({1, 0, 0, 1});
+      auto& label = Widget(canvas, at.x + 4, at.y + 4, 72, 32).AddComponent<engine::ui::Text>();
+      label.SetFontSize(24);
+      label.SetColor({1, 1, 1, 1});
+      label.SetText("Wm");
+    }
+  });
+  for (int i = 0; i < 3; ++i) h_.Frame();
+  Frame f = Capture();
+  EXPECT_EQ(backend_->stats().uiCachedItems, 8) << "every corner's panel and label";
+  EXPECT_EQ(backend_->stats().uiBatches, 1) << "the four quads in one draw";
+  auto corner = [&](const Frame& g, Vec2 at) { return g.At(at.x + 2, at.y + 2); };
+  for (Vec2 at : corners) EXPECT_TRUE(Near(corner(f, at), {255, 0, 0}, 10));
+  auto whiteText = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+  EXPECT_GT(f.Count(6, 6, 86, 46, whiteText), 20) << "the label over its panel";
+  EXPECT_TRUE(Near(f.At(kWidth / 2.0f, kHeight / 2.0f), {0, 0, 255}, 10));
+  // The scene between the corners is drawn live under the picture.
+  cam->backgroundColor = Color(1, 1, 0);
+  h_.Frame();
+  f = Capture();
+  EXPECT_EQ(backend_->stats().uiCachedItems, 8) << "the widgets did not change";
+  EXPECT_TRUE(Near(f.At(kWidth / 2.0f, kHeight / 2.0f), {255, 255, 0}, 10));
+  EXPECT_TRUE(Near(f.At(kWidth / 2.0f, 10), {255, 255, 0}, 10)) << "between two corners";
+  for (Vec2 at : corners) EXPECT_TRUE(Near(corner(f, at), {255, 0, 0}, 10));
+}
+
 TEST_F(OffscreenRender, ACachedInterfaceLetsTheSceneUnderItShowThroughAsItChanges) {
   Image card4(4, 4);
   engine::Painter(card4).Clear(Color(1, 1, 1));
