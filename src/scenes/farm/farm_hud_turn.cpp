@@ -13,6 +13,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/vehicle/on_screen_controls.hpp"
+#include "scenes/ui_kit.hpp"
 
 namespace scenes::farm {
 
@@ -165,15 +166,25 @@ void HudRelayOut::Awake() {
   // Woken as the scene's build ends: the interface was just made for this screen.
   width_ = engine::Screen::width();
   height_ = engine::Screen::height();
+  textSize_ = kit::TextSizePercent();
 }
 
 void HudRelayOut::Update() {
-  if (engine::Screen::width() != width_ || engine::Screen::height() != height_) RelayOut();
+  if (engine::Screen::width() != width_ || engine::Screen::height() != height_) {
+    RelayOut();
+    return;
+  }
+  // The text size is picked in the settings panel; read only while it is open.
+  const UiManager* ui = UiManager::Instance.get();
+  if (ui && ui->SettingPanel && ui->SettingPanel->activeInHierarchy() &&
+      kit::TextSizePercent() != textSize_)
+    RelayOut();
 }
 
 void HudRelayOut::RelayOut() {
   width_ = engine::Screen::width();
   height_ = engine::Screen::height();
+  textSize_ = kit::TextSizePercent();
   if (!rebuild) return;
   const HudCarry carry = HudCarry::Capture(built.canvases);
   // The videos' object waits here while the old canvases go, and joins the new overlay.

@@ -77,9 +77,10 @@ class HudCarry {
   Marker marker_;
 };
 
-// Watches the screen during the level and, when its size changes, builds the interface again
-// for it in place of the old one (`rebuild` makes the new one and wires the managers to it),
-// with the run's state carried over and every finger let go.
+// Watches the screen during the level and, when its size changes (or the text size is changed in
+// the level's settings), builds the interface again for it in place of the old one (`rebuild`
+// makes the new one and wires the managers to it), with the run's state carried over and every
+// finger let go.
 class HudRelayOut : public engine::Behaviour {
  public:
   HudBuilt built;
@@ -97,6 +98,7 @@ class HudRelayOut : public engine::Behaviour {
  private:
   int width_ = -1;
   int height_ = -1;
+  int textSize_ = 100;
 };
 
 }  // namespace scenes::farm

@@ -307,3 +307,39 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+class FarmTextSize : public FarmLevelTest {};
+
+// A text size picked in the level's own settings takes effect at once, the settings still open
+// over the paused level, and the rules hold at it.
+TEST_F(FarmTextSize, PickedInTheLevelsSettingsItTakesEffectAtOnce) {
+  ASSERT_TRUE(Open(0, 0));
+  GameManager::Instance->DoorOpen();
+  ASSERT_TRUE(pilot_.Until([] { return IsShown("VehicleUi"); }, 3));
+  pilot_.Wait(1);
+  // The task card's "Task" title: a label the card's fitting leaves at its size.
+  const auto titleSize = [] {
+    engine::GameObject* card = UiManager::Instance->ObjectiveImg.get();
+    engine::Transform* t = card ? card->transform().Find("Title") : nullptr;
+    auto* text = t ? t->gameObject().GetComponent<engine::ui::Text>() : nullptr;
+    return text ? text->fontSize() : 0.0f;
+  };
+  const float title = titleSize();
+  ASSERT_GT(title, 0.0f);
+  const std::string objective = TextOf(UiManager::Instance->ObjectiveText);
+  ASSERT_TRUE(pilot_.Click("SettingBtn"));
+  ASSERT_TRUE(pilot_.Click("TextSize2"));
+  pilot_.Wait(0.5);
+  EXPECT_TRUE(IsShown("SettingPanel"));
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_GE(titleSize(), title * 1.4f) << "the task card's title kept its size";
+  EXPECT_EQ(TextOf(UiManager::Instance->ObjectiveText), objective);
+  for (const auto& b : scenes::layout::CheckScreen()) ADD_FAILURE() << b.Describe();
+  ASSERT_TRUE(pilot_.Click("SettingsCloseButton"));
+  EXPECT_TRUE(IsShown("VehicleUi"));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+}  // namespace
