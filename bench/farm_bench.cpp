@@ -190,6 +190,29 @@ void BM_FarmFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_FarmFrameHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1200);
 
+// The window turned between landscape and portrait every frame (a window dragged through sizes
+// does as much): each frame builds the level's interface again for the new shape and carries
+// the run's state over, on top of the frame itself (BM_FarmFrameHeadless).
+void BM_FarmFrameTurningHeadless(benchmark::State& state) {
+  FarmRig rig(false);
+  if (!rig.Ready()) {
+    state.SkipWithError("the farm level did not come up with its 400 patches");
+    return;
+  }
+  for (int i = 0; i < 60; ++i) rig.eng().RunFrame(kFrame);
+  bool tall = false;
+  for (auto _ : state) {
+    tall = !tall;
+    engine::Screen::SetSize(tall ? 720 : 1280, tall ? 1280 : 720);
+    rig.eng().RunFrame(kFrame);
+  }
+  engine::Screen::SetSize(1280, 720);
+}
+BENCHMARK(BM_FarmFrameTurningHeadless)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(120);
+
 double ProcessCpuSeconds() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
