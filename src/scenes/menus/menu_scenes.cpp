@@ -392,7 +392,8 @@ void BuildModeScreen(Scene& scene) {
   Backdrop(root);
   auto& mode = scene.Create("ModeManager").AddComponent<ModeManager>();
   ModeManager* m = &mode;
-  Title(root, "Choose a mode", portrait ? -150 : -55, 64);
+  // Wide, the title keeps left of the wallet in the corner at the largest text size.
+  Title(root, "Choose a mode", portrait ? -150 : -55, 64, portrait ? 700 : 460);
   CurrencyBar(root, Vec2(1, 1), Vec2(-205, -48));
 
   // The farm career: a mode, then one of its levels.

@@ -452,8 +452,9 @@ GameObject& BuildDailyPanel(Transform& root, DailyRewardManager*& calendarOut,
   GameObject& card = Card(panel.transform(), "DailyCard",
                           portrait ? Vec2(680, 1080) : Vec2(1160, 620), Vec2(0, -10));
   Transform& c = card.transform();
-  TextAt(c, "Title", "Daily Rewards", Vec2(0.5f, 1), Vec2(0, -50), Vec2(portrait ? 440 : 600, 70),
-         54);
+  // Wide, the title stands right of the wallet, clear of it at the largest text size.
+  TextAt(c, "Title", "Daily Rewards", Vec2(0.5f, 1), portrait ? Vec2(0, -50) : Vec2(40, -50),
+         Vec2(portrait ? 440 : 480, 70), 54);
   Wallet(c, portrait ? Vec2(340, -126) : Vec2(200, -50));
   auto& calendar = panel.AddComponent<DailyRewardManager>();
   calendarOut = &calendar;
