@@ -1905,6 +1905,9 @@ struct Renderer::Impl {
     // what it holds instead of one over the whole screen.
     float area = 0;
     uiRects.clear();
+    auto meet = [](const UiCache::Rect& p, const UiCache::Rect& q) {
+      return p.x0 <= q.x1 && q.x0 <= p.x1 && p.y0 <= q.y1 && q.y0 <= p.y1;
+    };
     for (size_t i = 0; i < take; ++i) {
       if (spans[i].indexEnd == spans[i].firstIndex) continue;
       // A plain fill's pixel costs about half a picture's, a text's about twice (its glyphs
@@ -1918,20 +1921,21 @@ struct Renderer::Impl {
                       std::clamp(static_cast<int>(std::floor(spans[i].lo.y)), 0, height),
                       std::clamp(static_cast<int>(std::ceil(spans[i].hi.x)), 0, width),
                       std::clamp(static_cast<int>(std::ceil(spans[i].hi.y)), 0, height)};
-      if (r.x1 > r.x0 && r.y1 > r.y0) uiRects.push_back(r);
-    }
-    for (bool merged = true; merged;) {
-      merged = false;
-      for (size_t a = 0; a < uiRects.size() && !merged; ++a)
-        for (size_t b = a + 1; b < uiRects.size() && !merged; ++b) {
-          UiCache::Rect& p = uiRects[a];
-          const UiCache::Rect& q = uiRects[b];
-          if (p.x0 > q.x1 || q.x0 > p.x1 || p.y0 > q.y1 || q.y0 > p.y1) continue;
-          p = {std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1),
-               std::max(p.y1, q.y1)};
-          uiRects.erase(uiRects.begin() + static_cast<std::ptrdiff_t>(b));
-          merged = true;
+      if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;
+      // The groups so far never meet; the new box takes in every group it meets, looking
+      // again from the start each time it grows, so the list stays a short walk an item.
+      for (size_t k = 0; k < uiRects.size();) {
+        if (!meet(uiRects[k], r)) {
+          ++k;
+          continue;
         }
+        const UiCache::Rect& q = uiRects[k];
+        r = {std::min(r.x0, q.x0), std::min(r.y0, q.y0), std::max(r.x1, q.x1), std::max(r.y1, q.y1)};
+        uiRects[k] = uiRects.back();
+        uiRects.pop_back();
+        k = 0;
+      }
+      uiRects.push_back(r);
     }
     float box = 0;
     for (const UiCache::Rect& r : uiRects)
