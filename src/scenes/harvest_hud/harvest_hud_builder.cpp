@@ -2,6 +2,7 @@
 // canvas. Views are wired to their widgets here exactly as the mediators expect them.
 #include "scenes/harvest_hud/harvest_hud_builder.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "harvest/hud/collectible_slot_view.hpp"
@@ -16,6 +17,7 @@
 #include "harvest/hud/settings_hud.hpp"
 #include "harvest/hud/shop_hud.hpp"
 #include "harvest/hud/splash_screen_hud.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/input_hint.hpp"
@@ -403,12 +405,34 @@ Game::UI::Hud::PlayersHudView& BuildGarage(Transform& canvas) {
   view._container.Reset(&RectOf(content));
   view._playerSlotPrefab = PlayerSlotPrefab();
 
-  // The preview spot, seen by the menu's camera: right half, slightly tilted toward the camera.
+  // The preview spot, seen by the menu's camera and slightly tilted toward it: the vehicle
+  // turns in the stage the list leaves free (right of it, or under it upright), between the
+  // actions and the top bar. The stage is placed in this canvas' own units, which grow past the
+  // reference on a screen of another shape, so the vehicle never reaches into the list.
+  const float ppu = scenes::kit::PixelsPerUnit();
+  const Vec2 canvasSize(static_cast<float>(engine::Screen::width()) / ppu,
+                        static_cast<float>(engine::Screen::height()) / ppu);
+  constexpr float kGap = 12;
+  constexpr float kActionsTop = 120;
+  const float stageLeft = portrait ? kGap : 584 + kGap;
+  const float stageTop = portrait ? 700 - kGap : canvasSize.y - 84 - kGap;
+  const Vec2 stageMin(stageLeft, kActionsTop + kGap);
+  const Vec2 stageMax(canvasSize.x - kGap, stageTop);
+  // The largest vehicle's sweep about its pivot, in units of the preview at scale 1: the
+  // pivot stands low in it, the canopy high above.
+  constexpr float kSweepHalfWidth = 310;
+  constexpr float kSweepBelow = 90;
+  constexpr float kSweepAbove = 435;
+  const float fit = std::min({1.0f, (stageMax.x - stageMin.x) / (2 * kSweepHalfWidth),
+                              (stageMax.y - stageMin.y) / (kSweepBelow + kSweepAbove)});
+  const Vec2 pivot(0.5f * (stageMin.x + stageMax.x),
+                   0.5f * (stageMin.y + stageMax.y) + 0.5f * (kSweepBelow - kSweepAbove) * fit);
   GameObject& spawn = GameObject::Create("SpawnPlace", &t);
-  spawn.transform().SetLocalPosition(
-      portrait ? engine::Vec3(0, kPreviewStageHeight - 260, 0)
-               : engine::Vec3(300, kPreviewStageHeight - 120, 0));
+  spawn.transform().SetLocalPosition(engine::Vec3(pivot.x - 0.5f * canvasSize.x,
+                                                  kPreviewStageHeight + pivot.y - 0.5f * canvasSize.y,
+                                                  0));
   spawn.transform().SetLocalEulerAngles(engine::Vec3(20, 180, 0));
+  spawn.transform().SetLocalScale(engine::Vec3(fit));
   view._spawnPlace.Reset(&spawn);
 
   // Actions on the clicked vehicle, under the preview.

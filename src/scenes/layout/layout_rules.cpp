@@ -16,6 +16,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -184,6 +185,41 @@ UiRect MaskedBy(const GameObject& go, UiRect r) {
   return r;
 }
 
+// A widget in a scroll list that the list can bring into view: inside the list's content along
+// the axes it scrolls, inside the list's own box along the others, with the list on screen.
+// Such a widget is judged by the part its list's mask lets show now (none, scrolled away).
+bool ScrollsIntoView(const GameObject& go, const UiRect& r) {
+  for (const Transform* t = go.transform().parent(); t != nullptr; t = t->parent()) {
+    const auto* scroll = t->gameObject().GetComponent<engine::ui::ScrollRect>();
+    if (scroll == nullptr || !scroll->enabled()) continue;
+    const RectTransform* content = scroll->content();
+    const RectTransform* view = scroll->viewport();
+    if (content == nullptr || view == nullptr || !IsUnder(go, content->gameObject())) continue;
+    const UiRect c = content->GetWorldRect();
+    const UiRect v = view->GetWorldRect();
+    const auto within = [](float lo, float hi, float outerLo, float outerHi) {
+      return lo >= outerLo - kSlack && hi <= outerHi + kSlack;
+    };
+    const UiRect& alongX = scroll->horizontal() ? c : v;
+    const UiRect& alongY = scroll->vertical() ? c : v;
+    return within(r.x, r.xMax(), alongX.x, alongX.xMax()) &&
+           within(r.y, r.yMax(), alongY.y, alongY.yMax()) && Inside(v, Screen());
+  }
+  return false;
+}
+
+bool Empty(const UiRect& r) { return r.width <= kSlack || r.height <= kSlack; }
+
+// A picture over the whole screen hides what lies under it: a panel's shade, or a picture
+// drawn by a camera of its own (the harvest garage's turning preview).
+bool CoversScreen(const GameObject& go, const UiRect& screen) {
+  if (!FullScreen(go.GetComponent<RectTransform>()->GetWorldRect(), screen)) return false;
+  if (SeenImage(go)) return true;
+  const auto* raw = go.GetComponent<engine::ui::RawImage>();
+  return raw != nullptr && raw->enabled() && raw->texture() != nullptr && raw->color().a > 0.9f &&
+         Alpha(go) > 0.9f;
+}
+
 // A laid-out glyph's box is its distance-field cell: the ink and a margin of 5 of the font's 32
 // baked pixels on every side, where nothing is drawn.
 constexpr float kGlyphMargin = 5.0f / engine::FontFace::kBakeSize;
@@ -323,8 +359,10 @@ std::vector<Broken> CheckScreen() {
     const bool seenImage = image && image->enabled() && image->color().a > 0.01f;
     auto* sel = Interactive(*go);
 
-    if ((sel || seenText || seenImage) && !Turned(*go) && !Inside(r, screen))
-      out.push_back({"off screen", PathOf(*go), Px(r)});
+    if ((sel || seenText || seenImage) && !Turned(*go)) {
+      const UiRect seen = ScrollsIntoView(*go, r) ? MaskedBy(*go, r) : r;
+      if (!Empty(seen) && !Inside(seen, screen)) out.push_back({"off screen", PathOf(*go), Px(r)});
+    }
 
     if (seenText) {
       const float ppu = PixelsPerUnit(*rt);
@@ -359,8 +397,10 @@ std::vector<Broken> CheckScreen() {
         const UiRect pr = panel->GetComponent<RectTransform>()->GetWorldRect();
         // Its box, or the glyphs where they spill past it, half on and half off the panel.
         const UiRect inked = Shrunk(glyphs, give * ppu);
-        const UiRect box = Inside(inked, r) ? r : inked;
-        if (!FullScreen(pr, screen) && OverlapArea(box, pr) > 0 && !Inside(box, pr))
+        UiRect box = Inside(inked, r) ? r : inked;
+        // In a scroll list, only what its mask lets show is on the panel or off it.
+        if (ScrollsIntoView(*go, r)) box = MaskedBy(*go, box);
+        if (!Empty(box) && !FullScreen(pr, screen) && OverlapArea(box, pr) > 0 && !Inside(box, pr))
           out.push_back({"across its panel", PathOf(*go),
                          fmt::format("\"{}\" at {} on {} at {}", text->text().substr(0, 24),
                                      Px(glyphs), PathOf(*panel), Px(pr))});
@@ -370,7 +410,8 @@ std::vector<Broken> CheckScreen() {
     if (sel != nullptr && Reachable(*go)) {
       if (r.width + kSlack < kMinTouchPx || r.height + kSlack < kMinTouchPx)
         out.push_back({"small target", PathOf(*go), Px(r)});
-      targets.push_back({go, r});
+      // Overlaps are judged on what a list's mask lets show of a button scrolled half away.
+      targets.push_back({go, MaskedBy(*go, r)});
     }
   }
 
@@ -451,7 +492,7 @@ std::vector<Broken> CheckScreen() {
       if (image == nullptr || !image->enabled() || image->color().a <= 0.05f || Alpha(*go) <= 0.05f)
         continue;
       if (image->raycastTarget()) continue;  // a pointer target over it: the tap test saw it
-      const UiRect r = go->GetComponent<RectTransform>()->GetWorldRect();
+      const UiRect r = MaskedBy(*go, go->GetComponent<RectTransform>()->GetWorldRect());
       if (r.width >= screen.width - kSlack && r.height >= screen.height - kSlack) continue;
       if (OverlapArea(r, t.r) > 0.05f * t.r.width * t.r.height)
         out.push_back({"overlap", PathOf(*t.go), "covered by " + PathOf(*go)});
@@ -466,7 +507,8 @@ std::vector<Broken> CheckScreen() {
       auto* text = go->GetComponent<engine::ui::Text>();
       if (text == nullptr || !text->enabled() || text->text().empty() || Alpha(*go) <= 0.05f)
         continue;
-      const UiRect r = go->GetComponent<RectTransform>()->GetWorldRect();
+      const UiRect r = MaskedBy(*go, go->GetComponent<RectTransform>()->GetWorldRect());
+      if (Empty(r)) continue;
       const float smaller = std::min(r.width * r.height, t.r.width * t.r.height);
       if (OverlapArea(r, t.r) <= 0.25f * smaller) continue;
       // A caption under another panel's shade is not seen.
@@ -530,8 +572,7 @@ std::vector<Broken> CheckScreen() {
     Vec2 hi;
     bool shaded = false;
     for (GameObject* go : widgets)
-      if (SeenImage(*go) && FullScreen(go->GetComponent<RectTransform>()->GetWorldRect(), screen))
-        shaded = true;
+      if (go->GetComponent<RectTransform>() != nullptr && CoversScreen(*go, screen)) shaded = true;
     if (!shaded && camera->BoardOnScreen(lo, hi)) {
       const UiRect board{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
       std::vector<const GameObject*> covering;

@@ -53,6 +53,7 @@ class Tour {
       Frames(60);
       Stop("harvest_play");
       HarvestTurned();
+      HarvestGarage();
       if (Tap("PauseButton") && WaitFor("PausePanel", 60)) {
         WaitForAd();
         Stop("harvest_pause");
@@ -247,6 +248,13 @@ class Tour {
     engine::Screen::SetSize(w, hgt);
     Frames(20);
     where_ = was;
+  }
+
+  // The harvest garage, through the field's own Garage button: closed by the back key, then
+  // by its Back button, and the field takes taps again.
+  void HarvestGarage() {
+    Panel("harvest_garage", "MenuButton", "PlayersHud", "BackButton");
+    WaitForTap("PauseButton", 120);
   }
 
   const TourHooks& h_;

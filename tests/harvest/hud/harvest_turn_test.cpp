@@ -200,10 +200,9 @@ TEST_P(HarvestTurnTest, TheScreensLayOutAgainAndTheRunGoesOnUnchanged) {
     ASSERT_NE(HudScaler(), nullptr);
     EXPECT_EQ(HudScaler()->referenceResolution(), engine::Vec2(w, hgt)) << "laid out for the shape";
     EXPECT_NE(layout::FindShown(c.shown), nullptr) << c.shown << " is still up";
-    // The garage's list keeps the checker's other rules at no size (its slots scroll
-    // under a mask); the ad's own screen is not the game's.
+    // The ad's own screen is not the game's.
     if (c.at != At::Video) {
-      EXPECT_EQ(Problems(c.at == At::Garage), "");
+      EXPECT_EQ(Problems(), "");
     }
     EXPECT_EQ(RunOf(scene), before);
     EXPECT_EQ(engine::Time::timeScale(), timeScale);

@@ -33,7 +33,7 @@ TEST_P(ScreenTourTest, EveryScreenAndPanelOpensClosesAndKeepsTheRules) {
   hooks.frame = [this] { h_.Frame(); };
   const scenes::layout::TourResult r = scenes::layout::RunScreenTour(hooks);
   for (const char* stop : {"main_menu_first_run", "main_menu", "settings", "profile", "daily_rewards", "daily_gift",
-                           "lucky_wheel", "garage", "mode_screen", "harvest_play", "harvest_pause",
+                           "lucky_wheel", "garage", "mode_screen", "harvest_play", "harvest_garage", "harvest_pause",
                            "farm_intro", "farm_hud", "farm_pause"})
     EXPECT_NE(std::find(r.stops.begin(), r.stops.end(), stop), r.stops.end()) << stop;
   EXPECT_TRUE(r.problems.empty()) << Joined(r.problems);
