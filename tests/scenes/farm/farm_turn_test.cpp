@@ -1,8 +1,8 @@
 // The farm level's interface when the window turns or changes size during play: in every state
-// of a level (the intro, on foot, driving with each scheme's on-screen controls, a zone's button
-// up, a tank filling, paused, the settings open, the win panel) the interface is laid out for the
-// new screen at once and keeps every layout rule, nothing of the run changes, and a finger that
-// held a pedal lets go.
+// of a level (the intro, on foot, getting in under the fade, driving with each scheme's on-screen
+// controls, a zone's button up, a tank filling, paused, the settings open, the win panel) the
+// interface is laid out for the new screen at once and keeps every layout rule, nothing of the
+// run changes, and a finger that held a pedal lets go.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -36,7 +36,7 @@ using engine::Vec3;
 using farm_test::FarmLevelTest;
 using testing_support::IsShown;
 
-enum class State { Intro, OnFoot, Driving, ZoneButton, Refuelling, Paused, Settings, Won };
+enum class State { Intro, OnFoot, GettingIn, Driving, ZoneButton, Refuelling, Paused, Settings, Won };
 
 struct TurnCase {
   const char* name;
@@ -66,6 +66,7 @@ struct RunState {
   float timeScale = 1;
   int coins = 0;
   float fuel = 0;
+  float fade = 0;  // the black cover's opacity
   Vec3 tractor{0};
 };
 
@@ -82,6 +83,8 @@ RunState ReadRun() {
     r.progress = TextOf(ui->ObjectiveProgress);
     r.reward = TextOf(ui->RewardText);
     r.fuel = ui->FuelFillImg ? ui->FuelFillImg->fillAmount() : -1;
+    if (ui->FadeSprite)
+      if (auto* g = ui->FadeSprite->GetComponent<engine::ui::CanvasGroup>()) r.fade = g->alpha();
   }
   if (LevelManager* lm = LevelManager::Instance.get()) r.objectiveIndex = lm->targetcount;
   r.driver = gm && gm->IsDriver;
@@ -150,6 +153,11 @@ class FarmTurn : public FarmLevelTest, public ::testing::WithParamInterface<Turn
     pilot_.Wait(1);
     if (c.state == State::OnFoot) return;
     GameManager::Instance->DoorOpen();
+    // Turned under the fade that takes the farmer into the tractor.
+    if (c.state == State::GettingIn) {
+      pilot_.Wait(0.4);
+      return;
+    }
     ASSERT_TRUE(pilot_.Until([] { return IsShown("VehicleUi"); }, 3));
     pilot_.Wait(1);
     LevelManager* lm = LevelManager::Instance.get();
@@ -240,8 +248,12 @@ TEST_P(FarmTurn, TheInterfaceLaysOutForTheNewScreenAndTheRunGoesOn) {
       EXPECT_EQ(farm_test::Pilot::Tractor()->GetComponentInChildren<engine::VehicleController>()->lastInput().throttle,
                 0.0f);
     }
-    // Once the panels have settled, every rule of the layout checker holds.
-    pilot_.Wait(0.5);
+    // The fade goes on where it was (a few frames of its one-second clip at most).
+    pilot_.Frame();
+    EXPECT_NEAR(ReadRun().fade, before.fade, 0.35f) << "the fade jumped";
+    // Once the panels have settled (the task card pops up again as the farmer gets in), every
+    // rule of the layout checker holds.
+    pilot_.Wait(1.0);
     for (const auto& b : scenes::layout::CheckScreen()) ADD_FAILURE() << b.Describe();
     if (c.state == State::Driving) {
       // Lifted and pressed again where the control now is, it drives.
@@ -254,6 +266,13 @@ TEST_P(FarmTurn, TheInterfaceLaysOutForTheNewScreenAndTheRunGoesOn) {
   }
   // The run carries on from the last turn.
   switch (c.state) {
+    case State::GettingIn: {
+      EXPECT_TRUE(IsShown("VehicleUi"));
+      engine::GameObject* fade = UiManager::Instance->FadeSprite.get();
+      ASSERT_NE(fade, nullptr);
+      EXPECT_EQ(fade->GetComponent<engine::ui::CanvasGroup>()->alpha(), 0.0f) << "the fade stuck";
+      break;
+    }
     case State::Intro:
       EXPECT_TRUE(pilot_.Until([] { return IsShown("Farmer") && !IsShown("CutScene"); }, 30));
       break;
@@ -295,6 +314,7 @@ TEST_P(FarmTurn, TheInterfaceLaysOutForTheNewScreenAndTheRunGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     EveryState, FarmTurn,
     ::testing::Values(TurnCase{"Intro", State::Intro}, TurnCase{"OnFoot", State::OnFoot},
+                      TurnCase{"GettingIn", State::GettingIn},
                       TurnCase{"DrivingButtons", State::Driving, 0, 0},
                       TurnCase{"DrivingTilt", State::Driving, 0, 1},
                       TurnCase{"DrivingWheel", State::Driving, 0, 2},
