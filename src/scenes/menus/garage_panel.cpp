@@ -37,9 +37,11 @@ void Part(GameObject& root, const MeshPtr& mesh, Color colour, Vec3 at, Vec3 sca
 ui::Image& RatingBar(Transform& card, const std::string& name, const std::string& caption, Vec2 at,
                      float width) {
   GameObject& row = Place(card, name + "Row", Vec2(0.5f, 1), at, Vec2(width, 64));
-  Label(Box(row.transform(), "Caption", Vec2(0, 0.55f), Vec2(1, 1)), caption, 24, palette::kInk,
-        TextAnchor::MiddleLeft);
-  GameObject& track = Box(row.transform(), "Track", Vec2(0, 0), Vec2(1, 0.5f));
+  // The caption's box reaches up into the gap over the row, so its descenders stay off the
+  // bar at the largest text size.
+  Label(Box(row.transform(), "Caption", Vec2(0, 0.45f), Vec2(1, 1), Vec2(0, 2), Vec2(0, 5)),
+        caption, 24, palette::kInk, TextAnchor::MiddleLeft);
+  GameObject& track = Box(row.transform(), "Track", Vec2(0, 0), Vec2(1, 0.42f));
   Fill(track, Vec4(1), "BarBack");
   auto& fill =
       Fill(Box(track.transform(), name, Vec2(0), Vec2(1), Vec2(3), Vec2(-3)), Vec4(1), "BarFill");

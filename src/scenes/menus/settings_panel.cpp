@@ -31,7 +31,7 @@ std::string TiltCaption() { return settings::HasMotionSensor() ? "Tilt" : "Tilt\
 GameObject& RowTitle(Transform& card, const std::string& text, float y, bool portrait) {
   GameObject& go = portrait
                        ? Place(card, text + "Title", Vec2(0.5f, 1),
-                               Vec2(0, y + TouchSize(Vec2(56)).y * 0.5f + 18), Vec2(560, 36))
+                               Vec2(0, y + TouchSize(Vec2(56)).y * 0.5f + 24), Vec2(560, 40))
                        : Place(card, text + "Title", Vec2(0, 1), Vec2(125, y), Vec2(210, 50));
   Label(go, text, 28, palette::kInk, portrait ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft);
   return go;
