@@ -1,4 +1,4 @@
-// The harvest garage at every window shape, opened by the field's own Garage button: each
+// The harvest garage at every window shape and text size, opened by the field's own Garage button: each
 // vehicle's turning preview stands whole on screen and clear of the list, the action buttons and
 // the title, at every angle of its turn, and every layout rule holds with each vehicle on show.
 #include <gtest/gtest.h>
@@ -7,14 +7,18 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "harvest/hud/game_menu_hud.hpp"
 #include "harvest/hud/players_hud.hpp"
 #include "harvest/level/harvest_scene_fixture.hpp"
+#include "platform/prefs/prefs.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "scenes/art/sprites.hpp"
 #include "scenes/layout/layout_rules.hpp"
+#include "scenes/ui_kit.hpp"
 
 namespace garage_frame_test {
 
@@ -23,6 +27,7 @@ namespace layout = scenes::layout;
 
 struct Shape {
   int width, height;
+  int textPercent;
 };
 
 // The box the preview's parts take on screen, over a whole turn of the vehicle.
@@ -75,11 +80,15 @@ class GarageFrameTest : public ::testing::TestWithParam<Shape> {
 
 TEST_P(GarageFrameTest, EachVehicleTurnsClearOfTheListAndEveryRuleHolds) {
   const Shape s = GetParam();
+  // Read when the screens are built.
+  engine::Prefs::Use(store_.get());
+  engine::Prefs::SetInt(scenes::kit::kTextSizeKey, s.textPercent);
   harvest_test::HarvestScene scene({"crops: w=Wheat\n#####\n#S.w#\n#####\n"}, *store_);
   auto& h = scene.harness();
   engine::Prefs::SetInt("HarvestTutorial", 1);
   engine::Screen::SetSize(s.width, s.height);
   h.Seconds(1.5);
+  ASSERT_EQ(scenes::kit::TextSizePercent(), s.textPercent);
   engine::GameObject* opener = layout::FindShown("MenuButton");
   ASSERT_NE(opener, nullptr);
   ASSERT_TRUE(layout::Reachable(*opener));
@@ -130,13 +139,20 @@ TEST_P(GarageFrameTest, EachVehicleTurnsClearOfTheListAndEveryRuleHolds) {
   EXPECT_NE(Problems().find("field covered: HudCanvas/PlayersHud/List"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(SevenShapes, GarageFrameTest,
-                         testing::Values(Shape{1280, 720}, Shape{1920, 1080}, Shape{800, 600},
-                                         Shape{2340, 1080}, Shape{720, 1280}, Shape{540, 1170},
-                                         Shape{390, 844}),
+std::vector<Shape> Shapes() {
+  std::vector<Shape> out;
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{800, 600},
+                             std::pair{2340, 1080}, std::pair{720, 1280}, std::pair{540, 1170},
+                             std::pair{390, 844}})
+    for (int percent : scenes::kit::kTextSizes) out.push_back({w, h, percent});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(SevenShapesThreeTextSizes, GarageFrameTest, testing::ValuesIn(Shapes()),
                          [](const testing::TestParamInfo<Shape>& i) {
                            return std::to_string(i.param.width) + "x" +
-                                  std::to_string(i.param.height);
+                                  std::to_string(i.param.height) + "Text" +
+                                  std::to_string(i.param.textPercent);
                          });
 
 }  // namespace garage_frame_test

@@ -12,6 +12,8 @@
 
 #include "menus/menu_fixture.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/ui/scroll_rect.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace {
@@ -126,6 +128,48 @@ TEST_F(LayoutRulesTest, ASecondCloseMarkUnderAPanelsShadeIsReportedUnlessTheCard
     } else {
       EXPECT_EQ(marks, std::vector<std::string>{"close mark behind: Screen/Toggle"});
     }
+  }
+}
+
+// A masked list of labels, one scrolled far below the screen, one half under the mask's lower
+// edge and one across the list's side: a list that scrolls to the first two shows the player no
+// fault there (the mask cuts them, a drag brings them in), the one across its side is cut
+// whichever way the list scrolls; in a list that cannot scroll up and down the first two are
+// faults as well.
+TEST_F(LayoutRulesTest, AScrollListsMaskedLabelsAreJudgedByWhatTheListCanShow) {
+  struct Case {
+    const char* what;
+    bool vertical;
+    std::vector<std::string> broken;
+  };
+  const std::vector<Case> cases = {
+      {"a list that scrolls up and down", true, {"across its panel: Screen/List/Content/Side"}},
+      {"a list that scrolls sideways only",
+       false,
+       {"off screen: Screen/List/Content/Far", "across its panel: Screen/List/Content/Edge",
+        "across its panel: Screen/List/Content/Side"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> broken;
+    for (const std::string& b : BrokenOn([&c](Transform& s) {
+           // 500x300 at the screen's middle; its content runs 1200 units down from its top.
+           engine::GameObject& list = kit::Place(s, "List", Vec2(0.5f), Vec2(0), Vec2(500, 300));
+           kit::Fill(list, Vec4(0.1f, 0.13f, 0.19f, 1));
+           list.AddComponent<engine::ui::RectMask2D>();
+           auto& scroll = list.AddComponent<engine::ui::ScrollRect>();
+           engine::GameObject& content =
+               kit::Place(list.transform(), "Content", Vec2(0.5f, 1), Vec2(0, -600), Vec2(500, 1200));
+           scroll.SetContent(content.GetComponent<engine::ui::RectTransform>());
+           scroll.SetVertical(c.vertical);
+           scroll.SetHorizontal(!c.vertical);
+           Words(content.transform(), "Far", "Tumbleweed", Vec2(0, -500), Vec2(240, 40), 30);
+           Words(content.transform(), "Edge", "Meadowlark", Vec2(0, 300), Vec2(240, 40), 30);
+           Words(content.transform(), "Side", "Sprout", Vec2(250, 450), Vec2(240, 40), 30);
+         }))
+      if (b.rfind("off screen", 0) == 0 || b.rfind("across its panel", 0) == 0)
+        broken.push_back(b);
+    EXPECT_EQ(broken, c.broken);
   }
 }
 
