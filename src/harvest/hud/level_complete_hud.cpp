@@ -95,14 +95,10 @@ void LevelCompleteHudView::SetStars(int32_t stars, int32_t moves, int32_t par) {
 
 LevelCompleteHudMediator::~LevelCompleteHudMediator() = default;
 
-void LevelCompleteHudMediator::Show() {
-  LevelCompleteHudView& view = *View();
-  Domain::GameModel& model = _gameManager->Model;
-
-  _cashPopupAnchor = engine::Vec2(0.5f, 0.4f);
+// While the count runs only the progress shows; the offers and the way out come when it ends.
+void LevelCompleteHudMediator::ShowCountOnly(LevelCompleteHudView& view) {
   view.SetCashLvlPopupAnchor(_cashPopupAnchor);
   view.SetCashLvlLostPopupAnchor(_cashPopupAnchor);
-
   SetShown(view._playerProgressText, true);
   SetShown(view._adsCashLvlButton, false);
   SetShown(view._adsCashLvlLostButton, false);
@@ -111,6 +107,14 @@ void LevelCompleteHudMediator::Show() {
   SetShown(view._selectedText, false);
   SetShown(view._closeButton, false);
   SetShown(view._buyPlayerButton, false);
+}
+
+void LevelCompleteHudMediator::Show() {
+  LevelCompleteHudView& view = *View();
+  Domain::GameModel& model = _gameManager->Model;
+
+  _cashPopupAnchor = engine::Vec2(0.5f, 0.4f);
+  ShowCountOnly(view);
 
   _playerConfig = nullptr;
   for (const Config::PlayerConfig& player : _config->Players) {
@@ -214,16 +218,7 @@ void LevelCompleteHudMediator::Rehome(IHud* view, bool shown) {
 
 void LevelCompleteHudMediator::Redraw() {
   LevelCompleteHudView& view = *View();
-  view.SetCashLvlPopupAnchor(_cashPopupAnchor);
-  view.SetCashLvlLostPopupAnchor(_cashPopupAnchor);
-  SetShown(view._playerProgressText, true);
-  SetShown(view._adsCashLvlButton, false);
-  SetShown(view._adsCashLvlLostButton, false);
-  SetShown(view._adsGetPlayerButton, false);
-  SetShown(view._selectPlayerButton, false);
-  SetShown(view._selectedText, false);
-  SetShown(view._closeButton, false);
-  SetShown(view._buyPlayerButton, false);
+  ShowCountOnly(view);
   SetShown(view._homeButton, false);
   view.SetPlayer(_playerConfig);
   if (_levelView != nullptr) {

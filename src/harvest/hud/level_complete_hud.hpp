@@ -120,6 +120,7 @@ class LevelCompleteHudMediator : public Core::UI::Mediator<LevelCompleteHudView>
   // Draws the whole screen from this showing's state: the count where it stands, and once it
   // has ended the offers as they stand.
   void Redraw();
+  void ShowCountOnly(LevelCompleteHudView& view);
   void OnUpdate();
   void OnComplete();
   void UpdateCashLvlVisibility();
