@@ -159,7 +159,8 @@ void KeyNavigation::Update() {
   auto* field = dynamic_cast<engine::ui::InputField*>(focused_.get());
   const bool wasEditing = editing_;
   editing_ = field && field->isFocused();
-  if (press && focused_ && !wasEditing && !editing_) Press();
+  // Keys typed into a text box the pointer opened (a space in a name) press nothing.
+  if (press && focused_ && !wasEditing && !editing_ && !typing_ && !Typing(nullptr)) Press();
 }
 
 Selectable* KeyNavigation::Main(const std::vector<Selectable*>& candidates) {

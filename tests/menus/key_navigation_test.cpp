@@ -142,10 +142,20 @@ TEST_F(FirstKeyTest, EnterInTheNameBoxSavesTheNameAndPressesNothingElse) {
   ASSERT_TRUE(Click("NameInput"));
   engine::Input::AddText("Ada");
   h_.Frame();
+  // A space typed in the box, with the ring on the box's Save, types a space and presses nothing.
+  Key(engine::Key::Tab);
+  ASSERT_EQ(Focused(), "SaveNameButton");
+  ASSERT_TRUE(Click("NameInput"));
+  engine::Input::AddText(" L");
+  engine::Input::SetKey(engine::Key::Space, true);
+  h_.Frame();
+  engine::Input::SetKey(engine::Key::Space, false);
+  h_.Frame();
+  EXPECT_TRUE(IsShown("ChangenameBox")) << "the space pressed Save";
   Key(engine::Key::Enter);
   h_.Frames(10);
   EXPECT_FALSE(IsShown("ChangenameBox"));
-  EXPECT_EQ(engine::Prefs::GetString("PlayerName", ""), "Ada");
+  EXPECT_EQ(engine::Prefs::GetString("PlayerName", ""), "Ada L");
   h_.Frames(30);
   EXPECT_TRUE(IsShown("MainMenuPanel"));
   EXPECT_EQ(Scene(), 1) << "Play was not pressed";
