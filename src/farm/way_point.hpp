@@ -3,11 +3,14 @@
 // distance in metres and fades out when the tractor is close.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/callback_list.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
+#include "platform/ui/ui_types.hpp"
 
 namespace engine {
 class Camera;
@@ -42,6 +45,10 @@ class WayPoint : public engine::Behaviour {
   engine::Ref<engine::GameObject> HideOnClamp;
   engine::Ref<engine::ui::CanvasGroup> Group;
   engine::Vec3 offset{0, 0, 0};
+  // The interface a pin at the screen's edge keeps clear of: every shown widget under these
+  // that takes touches (the top row's buttons, the task card, the driving controls). A pin
+  // under a button cannot be read, and one over it takes the eye from the button.
+  std::vector<engine::Ref<engine::GameObject>> KeepClearOf;
   OnClamp onClamp;
   float ClampDirection = -1;
   float Distance = 0;
@@ -61,6 +68,12 @@ class WayPoint : public engine::Behaviour {
   void ComputeBounds();
   // Puts the marker where the objective is now at once (a new screen, a marker built anew).
   void Settle();
+  // The screen boxes of the widgets the pin keeps clear of that are shown now.
+  const std::vector<engine::ui::UiRect>& ClearBoxes() const;
+  // Where the pin goes for the edge place (x, y): slid along its edge (or round its corner) to
+  // the nearest place where neither it nor its distance touches a box; as it was when no
+  // place on its edges is free.
+  engine::Vec2 ClearOfBoxes(engine::Vec2 at) const;
 
  private:
   // Projection, placement (eased by `ease`, 1 at once) and distance.
@@ -68,6 +81,11 @@ class WayPoint : public engine::Behaviour {
   int boundsWidth_ = -1;
   int boundsHeight_ = -1;
   char distanceText_[24] = {};
+  void CollectBoxes(const engine::GameObject& object) const;
+  // Kept between steps so placing the pin allocates nothing once they have grown.
+  mutable std::vector<engine::ui::UiRect> boxes_;
+  mutable std::vector<float> xs_, ys_;
+  mutable std::vector<engine::Vec2> places_;
 };
 
 }  // namespace Quorrel

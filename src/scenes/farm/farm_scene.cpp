@@ -353,6 +353,12 @@ void BuildMarker(Transform& canvas, UiManager& uim, engine::Camera& camera) {
   wp.HideOnClamp = &onScreen;
   wp.Group = &group;
   wp.offset = Vec3(0, 3, 0);
+  // Whatever of these is shown at the moment, at the screen's size of the moment.
+  wp.KeepClearOf = {uim.PauseBtn,     uim.SettingBtn,    uim.ObjectiveImg,    uim.CropImgObj,
+                    uim.DoorBtn,      uim.AttachBtn,     uim.TransportBtn,    uim.FuelBtn,
+                    uim.RepairBtn,    uim.GrainFillOutBtn, uim.PloughBtn,     uim.StopPloghBtn,
+                    uim.HarvestBtn,   uim.StopHarvestBtn, uim.VehicleUi,      uim.TpsBtn};
+  if (uim.MachineIconImg) wp.KeepClearOf.push_back(&uim.MachineIconImg->gameObject());
   // The listener lives in the marker's own event, so it never outlives the marker; a bare
   // pointer also keeps the copy the event makes per call inside the function's own storage.
   Quorrel::WayPoint* self = &wp;
