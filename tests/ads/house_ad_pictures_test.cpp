@@ -273,4 +273,58 @@ TEST(HouseAdPanel, PictureAndTextsFitEveryScreenShape) {
   engine::Application::ResetToDefaults();
 }
 
+// The banner strips are house ads too: each shows a painted picture of another part of the game
+// beside (in the tall box, above) its title, the picture and the words apart inside the strip.
+TEST(HouseAdBanners, StripsShowAnotherPartsPictureAndTitle) {
+  engine::Application::ResetToDefaults();
+  art::RegisterGameSprites();
+  Harness h;
+  engine::LocalAdSettings settings;
+  settings.failureShare = 0;
+  settings.fillDelaySeconds = 0.2f;
+  settings.houseAd = CrossPromotion::HouseAd();
+  settings.houseAds = CrossPromotion::HouseAds();
+  engine::LocalAdNetwork net(h.engine(), settings);
+  net.Install();
+  net.SetPartOnScreen([] { return std::string("farm"); });
+  auto strip = net.units().CreateBannerView(
+      "unit/strip", engine::AdSize::CurrentOrientationAnchoredAdaptive(engine::Screen::width()),
+      engine::AdPosition::Bottom);
+  auto box = net.units().CreateBannerView("unit/box", engine::AdSize::MediumRectangle(),
+                                          engine::AdPosition::BottomLeft);
+  strip->LoadAd({});
+  box->LoadAd({});
+  h.Seconds(0.4);
+  h.Frame();
+  engine::ui::UpdateLayout();
+  const auto strips = net.bannerStrips();
+  ASSERT_EQ(strips.size(), 2u);
+  const auto rectOf = [](engine::Transform& t) {
+    return t.gameObject().GetComponent<engine::ui::RectTransform>()->GetWorldRect();
+  };
+  for (engine::GameObject* go : strips) {
+    SCOPED_TRACE(go->name());
+    engine::Transform* picture = go->transform().Find("Picture");
+    ASSERT_NE(picture, nullptr) << "a plain coloured strip";
+    const engine::Sprite* sprite = picture->gameObject().GetComponent<engine::ui::Image>()->sprite();
+    ASSERT_NE(sprite, nullptr);
+    const engine::HouseAdContent* shown = nullptr;
+    for (const auto& ad : settings.houseAds)
+      if (engine::Sprites::Find(ad.sprite) == sprite) shown = &ad;
+    ASSERT_NE(shown, nullptr) << "the picture is no house ad's";
+    EXPECT_NE(shown->part, "farm") << shown->title << " shown in its own part";
+    auto* label = go->transform().Find("Label")->gameObject().GetComponent<engine::ui::Text>();
+    EXPECT_EQ(label->text(), "AD  " + shown->title);
+    const engine::ui::UiRect s = rectOf(go->transform());
+    const engine::ui::UiRect p = rectOf(*picture);
+    const engine::ui::UiRect l = rectOf(label->transform());
+    EXPECT_TRUE(p.x >= s.x && p.xMax() <= s.xMax() && p.y >= s.y && p.yMax() <= s.yMax());
+    const bool apart = p.xMax() <= l.x + 0.5f || l.xMax() <= p.x + 0.5f ||
+                       p.yMax() <= l.y + 0.5f || l.yMax() <= p.y + 0.5f;
+    EXPECT_TRUE(apart) << "the title over its picture";
+  }
+  engine::AdNetworks::Uninstall();
+  engine::Application::ResetToDefaults();
+}
+
 }  // namespace

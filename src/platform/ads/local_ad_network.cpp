@@ -230,6 +230,7 @@ struct LocalAdNetwork::Strip {
   uint64_t bannerId = 0;
   Ref<GameObject> object;
   Ref<ui::Text> label;
+  std::string title;      // the house ad the strip shows
   double restoreAt = -1;  // real time at which a press's notice gives way to the ad again
 };
 
@@ -451,7 +452,7 @@ void LocalAdNetwork::PollInput() {
   for (Strip& strip : strips_) {
     if (strip.restoreAt >= 0 && now() >= strip.restoreAt) {
       strip.restoreAt = -1;
-      if (strip.label) strip.label->SetText("AD  " + settings_.houseAd.title);
+      if (strip.label) strip.label->SetText("AD  " + strip.title);
     }
   }
   SyncBannerStrips();
@@ -465,7 +466,7 @@ void LocalAdNetwork::BannerPressed(uint64_t bannerId) {
   Log::Info("Ad banner pressed: opening " + (link.empty() ? std::string("nothing") : link));
   const bool opened = !link.empty() && Application::OpenURL(link);
   if (it->label) {
-    it->label->SetText(opened ? "Opening " + settings_.houseAd.title + "..."
+    it->label->SetText(opened ? "Opening " + it->title + "..."
                               : std::string("This ad has no page to open"));
   }
   it->restoreAt = now() + kBannerNoticeSeconds;
@@ -568,12 +569,30 @@ void LocalAdNetwork::SyncBannerStrips() {
     rt.SetPivot(a);
     rt.SetSizeDelta({static_cast<float>(b->size().width), static_cast<float>(b->size().height)});
     rt.SetAnchoredPosition({0, 0});
-    go.AddComponent<ui::Image>().SetColor(Darker(settings_.houseAd.accent, 0.8f));
-    ui::Text& label = Label(go, "Label", "AD  " + settings_.houseAd.title, 20,
-                            ui::TextAnchor::MiddleCenter, {0.02f, 0.0f}, {0.98f, 1.0f});
+    // A strip shows a house ad as the full-screen one does: its painted picture beside (on a
+    // tall box, above) its title, never the part of the game the player is in.
+    const HouseAdContent& content = NextHouseAd(partOnScreen_ ? partOnScreen_() : std::string());
+    go.AddComponent<ui::Image>().SetColor(Darker(content.accent, 0.8f));
+    const bool tall = b->size().height >= 2 * b->size().width / 3;
+    Vec2 labelMin{0.02f, 0.0f};
+    if (const Sprite* art = content.sprite.empty() ? nullptr : Sprites::Find(content.sprite)) {
+      GameObject& picture = ui::CreateWidget("Picture", &go.transform());
+      if (tall) {
+        Stretch(picture, {0.04f, 0.26f}, {0.96f, 0.96f});
+      } else {
+        Stretch(picture, {0.01f, 0.06f}, {0.3f, 0.94f});
+      }
+      auto& img = picture.AddComponent<ui::Image>();
+      img.SetSprite(art);
+      img.SetPreserveAspect(true);
+      img.SetRaycastTarget(false);
+      labelMin = tall ? Vec2{0.02f, 0.0f} : Vec2{0.31f, 0.0f};
+    }
+    ui::Text& label = Label(go, "Label", "AD  " + content.title, 20, ui::TextAnchor::MiddleCenter,
+                            labelMin, {0.98f, tall && !content.sprite.empty() ? 0.26f : 1.0f});
     go.AddComponent<ui::Button>().onClick().AddListener(
         [this, id = b->id()] { BannerPressed(id); });
-    ordered.push_back({b->id(), &go, &label});
+    ordered.push_back({b->id(), &go, &label, content.title});
   }
   strips_ = std::move(ordered);
   // Later banners draw over earlier ones, as later views sit above earlier
