@@ -460,3 +460,20 @@ TEST_F(Controls, ThePlayersControlsDriveTheTractorWithKeysAndWithEachScheme) {
     EXPECT_GT(row.sign * std::atan2(f.x, f.z) * Mathf::Rad2Deg, 10) << row.what;
   }
 }
+
+namespace {
+// A held pedal shows it is held: its picture takes the held tint while pressed, and drops it
+// when let go.
+TEST_F(OnScreen, AHeldPedalLooksHeld) {
+  Scheme(0);
+  auto* img = FindObject("Accelerator")->GetComponent<engine::ui::Image>();
+  const engine::Vec4 before = img->tint();
+  Press(Centre("Accelerator"));
+  h.Frame(kDt);
+  EXPECT_EQ(OnScreenControls::Read().throttle, 1);
+  EXPECT_NE(img->tint(), before);
+  Release();
+  h.Frame(kDt);
+  EXPECT_EQ(img->tint(), before);
+}
+}  // namespace
