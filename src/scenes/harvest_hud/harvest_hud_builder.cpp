@@ -318,7 +318,9 @@ GameObject& BuildTutorial(Transform& canvas, HarvestHudLayout& layout) {
   // Between the bottom corner buttons; upright, the hint wraps to three lines and the card
   // stands above them. The field keeps clear of the card (`tutorialTop`).
   const bool portrait = scenes::kit::Portrait();
-  const Vec2 size = portrait ? Vec2(560, 220) : Vec2(660, 150);
+  // Two lines of hint at the largest text size fill their box to the brim, so a gap under
+  // the title keeps the title's descenders off the hint's first line.
+  const Vec2 size = portrait ? Vec2(560, 230) : Vec2(660, 164);
   const float bottom = portrait ? 120 : 24;
   layout.tutorialTop = bottom + size.y;
   GameObject& card =
@@ -330,7 +332,7 @@ GameObject& BuildTutorial(Transform& canvas, HarvestHudLayout& layout) {
   titleBox.AddComponent<engine::ui::InputHint>(HarvestHints::Title());
   GameObject& hint = Node(card.transform(), "Hint", Vec2(0), Vec2(1));
   RectOf(hint).SetOffsetMin(Vec2(30, 12));
-  RectOf(hint).SetOffsetMax(Vec2(-30, -66));
+  RectOf(hint).SetOffsetMax(Vec2(-30, -76));
   Write(hint, HarvestHints::HowToDrive().keys, 24, kWhite);
   hint.AddComponent<engine::ui::InputHint>(HarvestHints::HowToDrive());
   // Arrows at both ends of the card.
@@ -527,8 +529,9 @@ CashBand BuildCashBand(Transform& parent, const std::string& name, float bottom,
   Write(captionBox, caption, 22, kInk);
   Icon(At(popup.transform(), "Icon", Vec2(0, 0.5f), Vec2(50, 0), Vec2(60)), "CashIcon");
   GameObject& amount = Node(popup.transform(), "Amount", Vec2(0), Vec2(1));
-  RectOf(amount).SetOffsetMin(Vec2(96, 6));
-  RectOf(amount).SetOffsetMax(Vec2(-16, -34));
+  // Kept a few units under the caption: at the largest text size both fill their boxes.
+  RectOf(amount).SetOffsetMin(Vec2(96, 2));
+  RectOf(amount).SetOffsetMax(Vec2(-16, -40));
   band.text = &Write(amount, "0", 48, kWhite, TextAnchor::MiddleCenter, true);
   band.video = MakeButton(holder.transform(), "VideoButton", videoLabel, Vec2(0.72f, 0.4f), Vec2(0),
                           Vec2(portrait ? 250 : 270, 84), kBlue, 30)
@@ -547,13 +550,14 @@ Game::UI::Hud::LevelCompleteHudView& BuildLevelComplete(Transform& canvas,
   Transform& t = scenes::kit::Portrait()
                      ? At(root.transform(), "Column", Vec2(0.5f), Vec2(0), Vec2(720, 1180)).transform()
                      : root.transform();
-  Label(At(t, "Title", Vec2(0.5f, 1), Vec2(0, -24),
+  Label(At(t, "Title", Vec2(0.5f, 1), Vec2(0, -12),
            Vec2(scenes::kit::Portrait() ? 660 : 800, 80), Vec2(0.5f, 1))
             .transform(),
         "Text", "Level Complete!", 64, kGold, TextAnchor::MiddleCenter, true);
 
-  // Stars under the title, with the slides it took against the field's par.
-  GameObject& stars = At(t, "Stars", Vec2(0.5f, 1), Vec2(0, -100), Vec2(560, 50), Vec2(0.5f, 1));
+  // Stars under the title, with the slides it took against the field's par, a gap between:
+  // at the largest text size the title's glyphs reach past its box.
+  GameObject& stars = At(t, "Stars", Vec2(0.5f, 1), Vec2(0, -106), Vec2(560, 50), Vec2(0.5f, 1));
   view._starsHolder.Reset(&stars);
   for (int i = 0; i < 3; ++i) {
     GameObject& star = At(stars.transform(), "Star" + std::to_string(i), Vec2(0, 0.5f),

@@ -55,25 +55,11 @@ namespace {
 
 class LargeTextTourTest : public menus_test::MenuTest, public testing::WithParamInterface<Shape> {};
 
-// The harvest screens' own labels that crowd each other at the largest text size, not yet
-// laid out again for it: each line goes when its screen is mended, and any other broken rule,
-// or one of these on another screen, still fails.
-bool KnownCrowding(const std::string& problem) {
-  static const char* kKnown[] = {
-      "] text over text: HudCanvas/TutorialPanel/Card/Hint ",
-      "] text over text: HudCanvas/LevelCompleteHud/Stars/Moves ",
-      "] text over text: HudCanvas/LevelCompleteHud/Column/Stars/Moves ",
-  };
-  const bool harvest = problem.rfind("[harvest_", 0) == 0;
-  for (const char* k : kKnown)
-    if (harvest && problem.find(k) != std::string::npos) return true;
-  return false;
-}
-
 // At the largest text size every label still fits its box: grown where there is room, given
 // back where there is none, never below the layout's own size, and no two labels crowd each
 // other (the first run's hint under the title on a wide screen, the wheel's timer under its
-// caption).
+// caption, the harvest tutorial's hint under its title, the level-complete moves under
+// "Level Complete!", the cash bands' amounts under their captions on a large screen).
 TEST_P(LargeTextTourTest, EveryScreenKeepsTheRulesAtTheLargestTextSize) {
   engine::Screen::SetSize(GetParam().width, GetParam().height);
   engine::Prefs::SetInt(scenes::kit::kTextSizeKey, 150);
@@ -82,14 +68,13 @@ TEST_P(LargeTextTourTest, EveryScreenKeepsTheRulesAtTheLargestTextSize) {
   hooks.frame = [this] { h_.Frame(); };
   const scenes::layout::TourResult r = scenes::layout::RunScreenTour(hooks);
   EXPECT_GE(r.stops.size(), 12u);
-  std::vector<std::string> problems;
-  for (const std::string& p : r.problems)
-    if (!KnownCrowding(p)) problems.push_back(p);
-  EXPECT_TRUE(problems.empty()) << Joined(problems);
+  EXPECT_TRUE(r.problems.empty()) << Joined(r.problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(ThreeShapes, LargeTextTourTest,
-                         testing::Values(Shape{1280, 720}, Shape{800, 600}, Shape{390, 844}),
+INSTANTIATE_TEST_SUITE_P(SevenShapes, LargeTextTourTest,
+                         testing::Values(Shape{1280, 720}, Shape{1920, 1080}, Shape{800, 600},
+                                         Shape{2340, 1080}, Shape{720, 1280}, Shape{540, 1170},
+                                         Shape{390, 844}),
                          [](const testing::TestParamInfo<Shape>& i) {
                            return std::to_string(i.param.width) + "x" +
                                   std::to_string(i.param.height);
