@@ -30,6 +30,17 @@ using testing_support::Harness;
 
 namespace {
 
+// The local network as the game sets it up, with the shipped house ads, filling every load
+// quickly.
+engine::LocalAdSettings ShippedHouseAds() {
+  engine::LocalAdSettings settings;
+  settings.failureShare = 0;
+  settings.fillDelaySeconds = 0.2f;
+  settings.houseAd = CrossPromotion::HouseAd();
+  settings.houseAds = CrossPromotion::HouseAds();
+  return settings;
+}
+
 // Mean difference per channel, 0 (same) to 1.
 double Difference(const engine::Image& a, const engine::Image& b) {
   double sum = 0;
@@ -170,11 +181,7 @@ TEST(HouseAdChoice, RealNetworkNeverShowsThePlayersPartNorTheSameAdTwice) {
   engine::Application::ResetToDefaults();
   art::RegisterGameSprites();
   Harness h;
-  engine::LocalAdSettings settings;
-  settings.failureShare = 0;
-  settings.fillDelaySeconds = 0.2f;
-  settings.houseAd = CrossPromotion::HouseAd();
-  settings.houseAds = CrossPromotion::HouseAds();
+  const engine::LocalAdSettings settings = ShippedHouseAds();
   engine::LocalAdNetwork net(h.engine(), settings);
   net.Install();
   std::string part;
@@ -230,11 +237,7 @@ TEST(HouseAdPanel, PictureAndTextsFitEveryScreenShape) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
     engine::Screen::SetSize(w, hgt);
     Harness h;
-    engine::LocalAdSettings settings;
-    settings.failureShare = 0;
-    settings.fillDelaySeconds = 0.2f;
-    settings.houseAd = CrossPromotion::HouseAd();
-    settings.houseAds = CrossPromotion::HouseAds();
+    const engine::LocalAdSettings settings = ShippedHouseAds();
     engine::LocalAdNetwork net(h.engine(), settings);
     net.Install();
     AdsManager* m = nullptr;
@@ -279,11 +282,7 @@ TEST(HouseAdBanners, StripsShowAnotherPartsPictureAndTitle) {
   engine::Application::ResetToDefaults();
   art::RegisterGameSprites();
   Harness h;
-  engine::LocalAdSettings settings;
-  settings.failureShare = 0;
-  settings.fillDelaySeconds = 0.2f;
-  settings.houseAd = CrossPromotion::HouseAd();
-  settings.houseAds = CrossPromotion::HouseAds();
+  const engine::LocalAdSettings settings = ShippedHouseAds();
   engine::LocalAdNetwork net(h.engine(), settings);
   net.Install();
   net.SetPartOnScreen([] { return std::string("farm"); });
