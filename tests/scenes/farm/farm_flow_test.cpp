@@ -17,6 +17,7 @@
 #include "platform/prefs/prefs.hpp"
 #include "scenes/build_table.hpp"
 #include "scenes/farm/farm_level_data.hpp"
+#include "scenes/farm/farm_level_fixture.hpp"
 #include "scenes/farm/farm_pilot.hpp"
 
 using namespace engine;
@@ -31,25 +32,8 @@ struct LevelCase {
   const char* kind;
 };
 
-class FarmFlow : public ::testing::TestWithParam<LevelCase> {
+class FarmFlow : public farm_test::FarmLevelBase<::testing::TestWithParam<LevelCase>> {
  protected:
-  void SetUp() override {
-    AppController::ResetForTests();
-    Screen::SetSize(1280, 720);
-    store_ = PrefStore::OpenMemory();
-    Prefs::Use(store_.get());
-    ads_ = std::make_unique<testing_support::FakeAdNetworks>(h_.engine());
-    h_.engine().SetBuildTable(scenes::BuildTable());
-  }
-  void TearDown() override {
-    pilot_.ReleaseAll();
-    h_.engine().LoadSceneNow([](engine::Scene&) {});
-    ads_.reset();
-    Prefs::Use(nullptr);
-    Time::SetTimeScale(1);
-    AppController::ResetForTests();
-  }
-
   scenes::farm::LevelData Data(int mode, int level) {
     const auto modes = scenes::farm::LoadModes();
     return scenes::farm::LoadLevel(scenes::farm::LevelName(modes, mode, level));
@@ -58,11 +42,6 @@ class FarmFlow : public ::testing::TestWithParam<LevelCase> {
   Vec3 ZoneAt(const scenes::farm::LevelData& d, const std::string& id) {
     return d.Zone(id)->at.position;
   }
-
-  testing_support::Harness h_;
-  Pilot pilot_{h_};
-  std::unique_ptr<testing_support::FakeAdNetworks> ads_;
-  std::unique_ptr<PrefStore> store_;
 };
 
 TEST_P(FarmFlow, PlaysToTheWinPanelAndOn) {

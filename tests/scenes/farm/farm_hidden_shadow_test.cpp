@@ -28,6 +28,7 @@
 #include "scenes/art/sprites.hpp"
 #include "scenes/build_table.hpp"
 #include "scenes/farm/farm_level_data.hpp"
+#include "scenes/farm/farm_level_fixture.hpp"
 #include "scenes/farm/farm_pilot.hpp"
 
 using namespace engine;
@@ -36,28 +37,12 @@ using testing_support::IsShown;
 
 namespace {
 
-class HiddenShadow : public ::testing::Test {
+class HiddenShadow : public farm_test::FarmLevelTest {
  protected:
   void SetUp() override {
     art::RegisterGameSprites();
-    AppController::ResetForTests();
-    store_ = PrefStore::OpenMemory();
-    Prefs::Use(store_.get());
-    ads_ = std::make_unique<testing_support::FakeAdNetworks>(h_.engine());
-    h_.engine().SetBuildTable(scenes::BuildTable());
+    farm_test::FarmLevelTest::SetUp();
   }
-  void TearDown() override {
-    h_.engine().LoadSceneNow([](engine::Scene&) {});
-    ads_.reset();
-    Prefs::Use(nullptr);
-    Time::SetTimeScale(1);
-    AppController::ResetForTests();
-  }
-
-  testing_support::Harness h_;
-  Pilot pilot_{h_};
-  std::unique_ptr<testing_support::FakeAdNetworks> ads_;
-  std::unique_ptr<PrefStore> store_;
 };
 
 // Pixels whose colour differs by more than a step of rounding.

@@ -1,5 +1,6 @@
 // The real farm level under a test: a fresh in-memory store, the local ad networks faked, the
 // game's scene table, a landscape screen; and a pilot to play it. Opens a level as the menus do.
+// `Base` is the test's gtest base, so a table of cases (`TestWithParam`) shares it too.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +19,8 @@
 
 namespace farm_test {
 
-class FarmLevelTest : public ::testing::Test {
+template <class Base = ::testing::Test>
+class FarmLevelBase : public Base {
  protected:
   void SetUp() override {
     AppController::ResetForTests();
@@ -52,5 +54,7 @@ class FarmLevelTest : public ::testing::Test {
   std::unique_ptr<testing_support::FakeAdNetworks> ads_;
   std::unique_ptr<engine::PrefStore> store_;
 };
+
+using FarmLevelTest = FarmLevelBase<>;
 
 }  // namespace farm_test

@@ -43,7 +43,7 @@ UiRect MarkerBox(const Quorrel::WayPoint& wp) {
 class FarmMarker : public farm_test::FarmLevelTest, public ::testing::WithParamInterface<bool> {
  protected:
   void TearDown() override {
-    FarmLevelTest::TearDown();
+    farm_test::FarmLevelTest::TearDown();
     engine::Screen::SetSize(1280, 720);
   }
 };

@@ -19,6 +19,7 @@
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "scenes/build_table.hpp"
 #include "scenes/farm/farm_level_data.hpp"
+#include "scenes/farm/farm_level_fixture.hpp"
 #include "scenes/farm/farm_pilot.hpp"
 
 using namespace engine;
@@ -35,30 +36,8 @@ struct FullSpeedZoneCase {
   bool byKey;           // pressed with E instead of a click
 };
 
-class FullSpeedZone : public ::testing::TestWithParam<FullSpeedZoneCase> {
- protected:
-  void SetUp() override {
-    AppController::ResetForTests();
-    Screen::SetSize(1280, 720);
-    store_ = PrefStore::OpenMemory();
-    Prefs::Use(store_.get());
-    ads_ = std::make_unique<testing_support::FakeAdNetworks>(h_.engine());
-    h_.engine().SetBuildTable(scenes::BuildTable());
-  }
-  void TearDown() override {
-    pilot_.ReleaseAll();
-    h_.engine().LoadSceneNow([](engine::Scene&) {});
-    ads_.reset();
-    Prefs::Use(nullptr);
-    Time::SetTimeScale(1);
-    AppController::ResetForTests();
-  }
-
-  testing_support::Harness h_;
-  Pilot pilot_{h_};
-  std::unique_ptr<testing_support::FakeAdNetworks> ads_;
-  std::unique_ptr<PrefStore> store_;
-};
+class FullSpeedZone
+    : public farm_test::FarmLevelBase<::testing::TestWithParam<FullSpeedZoneCase>> {};
 
 TEST_P(FullSpeedZone, ReleasingTheThrottleOnEnteringStillGivesTheButton) {
   const FullSpeedZoneCase c = GetParam();
